@@ -1,0 +1,66 @@
+# Helpers that every subsystem folder uses, so adding a library, a test, a
+# benchmark or a fuzz target is one call.
+
+set_property(GLOBAL PROPERTY TOVAK_LIBRARIES "")
+
+# tovak_library(<name> SOURCES ... [DEPS ...])
+# Builds the static library tovak_<name>; its folder's parent (src/) is on the include path,
+# so code includes "common/DateTime.h", "table/TarnTable.h" and so on.
+function(tovak_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(tovak_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(tovak_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(tovak_${name} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY TOVAK_LIBRARIES tovak_${name})
+endfunction()
+
+# tovak_test(<name> SOURCES ... [DEPS ...] [GUI])
+# One GoogleTest program per call, registered with CTest test by test. GUI tests get a
+# QApplication on the offscreen platform; the others a QCoreApplication.
+function(tovak_test name)
+  if(NOT TOVAK_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE tovak_testmain_gui)
+  else()
+    target_link_libraries(${name} PRIVATE tovak_testmain)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+               ENVIRONMENT "TOVAK_PROGRAM_DIR=${TOVAK_BUILD_DATA_DIR};QT_QPA_PLATFORM=offscreen")
+  add_dependencies(${name} tovak_data)
+endfunction()
+
+# tovak_bench(<name> SOURCES ... [DEPS ...])
+function(tovak_bench name)
+  if(NOT TOVAK_BUILD_BENCH OR TOVAK_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tovak_benchsupport benchmark::benchmark ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  add_dependencies(benchmarks ${name})
+endfunction()
+
+# tovak_fuzzer(<name> SOURCES ... [DEPS ...])
+# Built only with -DTOVAK_FUZZ=ON (the 'fuzz' preset); the source defines LLVMFuzzerTestOneInput.
+function(tovak_fuzzer name)
+  if(NOT TOVAK_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+endfunction()

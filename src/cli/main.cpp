@@ -1,0 +1,81 @@
+#include "cli/CliCommand.h"
+#include "common/Messages.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+std::map<QString, TCliCommand>& Registry() {
+  static std::map<QString, TCliCommand> commands;
+  return commands;
+}
+
+void PrintUsage(FILE* to) {
+  std::fprintf(to, "usage: tovak-cli COMMAND [ARGUMENTS]\n");
+  for (const auto& [name, cmd] : Registry()) {
+    for (const QString& line : cmd.usage.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+      std::fprintf(to, "  tovak-cli %s\n", line.toUtf8().constData());
+  }
+}
+}  // namespace
+
+bool RegisterCliCommand(TCliCommand command) {
+  const QString name = command.name;
+  Registry()[name] = std::move(command);
+  return true;
+}
+
+void CliOut(const QString& line) {
+  const QByteArray bytes = line.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+  std::fputc('\n', stdout);
+}
+
+void CliErr(const QString& line) {
+  const QByteArray bytes = line.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+  std::fputc('\n', stderr);
+}
+
+int CliFail(const QString& message) {
+  CliErr(message);
+  return 1;
+}
+
+int CliUsage(const QString& usage) {
+  for (const QString& line : usage.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    CliErr(QStringLiteral("usage: tovak-cli ") + line);
+  return 1;
+}
+
+QByteArray CliReadStdin() {
+  QByteArray all;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, stdin)) > 0) all.append(buf, static_cast<qsizetype>(n));
+  return all;
+}
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  // Libraries report failures as one line on stderr; the caption is left out.
+  SetMessageSink([](const QString& text, const QString&, TMsgKind) { CliErr(text); });
+  QStringList args = app.arguments();
+  args.removeFirst();
+  if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("help")) {
+    PrintUsage(args.isEmpty() ? stderr : stdout);
+    return args.isEmpty() ? 1 : 0;
+  }
+  const auto it = Registry().find(args[0]);
+  if (it == Registry().end()) {
+    CliErr(QStringLiteral("unknown command: ") + args[0]);
+    PrintUsage(stderr);
+    return 1;
+  }
+  args.removeFirst();
+  const int rc = it->second.run(args);
+  std::fflush(stdout);
+  return rc;
+}

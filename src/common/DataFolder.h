@@ -1,0 +1,35 @@
+#pragma once
+// Where files live.
+//
+// The data folder holds every file the suite writes: settings, logs, tables. It is
+// $TOVAK_DATA_DIR when set, else $XDG_DATA_HOME/Tovak (usually ~/.local/share/Tovak).
+// The program folder holds read-only data shipped with the programs (country list,
+// language files, rig files, seed tables): $TOVAK_PROGRAM_DIR when set, else
+// <prefix>/share/tovak beside the installed binary, else data/ of the build tree.
+//
+// Both paths end with '/'. An existing entry is found whatever the letter case of its
+// name, so a folder "log" made by hand serves as "Log".
+#include <QString>
+
+// The data folder, with a trailing '/'. Computed once, on first use.
+QString DataFolder();
+// The program folder, with a trailing '/'. Computed once, on first use.
+QString ProgramFolder();
+// Forget the cached folders so the next call reads the environment again (tests).
+void ResetFolders();
+
+// Joins a relative path ("Log/NewLog.tvk", "DATA\\Calls.dat") to a folder, taking each
+// component's existing spelling when an entry of that name exists in another letter case.
+QString ResolveInFolder(const QString& folder, const QString& relative);
+QString DataPath(const QString& relative);
+QString ProgramPath(const QString& relative);
+
+// A read-only data file the programs may also rewrite (country.dat): the copy in the data
+// folder when there is one, else the program folder's.
+QString ReadableDataFile(const QString& relative);
+
+// A stored path may come from another installation with '\' separators.
+QString NormalizeStoredPath(const QString& path);
+
+// Makes sure `folder` exists with every missing parent; false when it cannot be made.
+bool EnsureFolder(const QString& folder);
