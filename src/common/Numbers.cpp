@@ -126,3 +126,14 @@ QString FormatFloatExact(double value) {
   if (s == "-0") s = "0";
   return QString::fromLatin1(s.c_str());
 }
+
+QString FormatDisplayFloat(double value) {
+  QString s = QString::number(value, 'f', 6);
+  if (s.contains(QLatin1Char('.'))) {
+    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+  }
+  if (s == QLatin1String("-0")) s = QStringLiteral("0");
+  s.replace(QLatin1Char('.'), DecimalSeparator());
+  return s;
+}

@@ -28,3 +28,7 @@ bool TryStrToFloat(QStringView text, double* out);
 QString FormatFloat(double value, int digits = 15);
 // Shortest text that reads back to exactly the same double (for dumps and round trips).
 QString FormatFloatExact(double value);
+
+// A float as the grids show it by default ("0.######"): at most six decimals, no trailing
+// zeros, with the current decimal separator.
+QString FormatDisplayFloat(double value);

@@ -1,0 +1,383 @@
+#pragma once
+// The data-set layer every table of the suite is worked through.
+//
+// TTarnDataset holds one view of a record store (TTarnCursor): the ordered list of visible
+// records built from the index fields, the filter and the range; the current record; the
+// edit buffer; the field objects; the events. TTarnTable binds a data set to a file, a
+// memory image, an empty set of field definitions, or another table (a clone that shares
+// the other table's records but keeps its own view).
+#include "common/DateTime.h"
+#include "table/TarnCursor.h"
+#include "table/TarnError.h"
+#include "table/TarnFilter.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TTarnDataset;
+class TTarnTable;
+
+enum class TDataSetState { Inactive, Browse, Edit, Insert, SetKey, CalcFields, Filter };
+enum class TFieldRole { Data, Calculated, Lookup };
+enum class TAlignment { Left, Right, Center };
+
+// Option sets (bit masks).
+enum TTarnSortOption { vsoCaseInsensitive = 1, vsoDescendSort = 2, vsoInsertInOrder = 4 };
+enum TTarnSaveOption { savAutoBackup = 1, savSlowMode = 2, savSortOnIndex = 4 };
+enum TFilterOption { foCaseInsensitive = 1, foNoPartialCompare = 2 };
+enum TLocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
+enum class TTarnLoadMode { lmClear, lmFile, lmClone, lmStream };
+
+// One field of a data set: a stored field, a calculated one (OnCalcFields fills it) or a
+// lookup (its value comes from another data set).
+class TField {
+ public:
+  QString FieldName() const { return name_; }
+  TFieldRole Role() const { return role_; }
+  TTarnFieldKind DataType() const { return kind_; }
+  int Size() const { return size_; }
+  int Index() const { return index_; }
+  TTarnDataset* DataSet() const { return dataset_; }
+  // The stored field's layout; nullptr for calculated and lookup fields.
+  const TTarnField* StoreField() const;
+
+  // Published properties.
+  QString DisplayLabel;  // empty: the field name
+  int Tag = 0;
+  bool Visible = true;
+  bool ReadOnly = false;
+  bool Required = false;
+  TAlignment Alignment = TAlignment::Left;
+  QString DisplayFormat;      // floats: a "0.##"-style pattern; empty: "0.######"
+  QString DefaultExpression;  // overrides the stored default text of new records
+  // Lookup fields: KeyFields of this data set matched against LookupKeyFields of LookupDataSet.
+  TTarnDataset* LookupDataSet = nullptr;
+  QString LookupKeyFields, LookupResultField, KeyFields;
+
+  std::function<void(TField& field, QString& text, bool displayText)> OnGetText;
+  std::function<void(TField& field, const QString& text)> OnSetText;
+  std::function<void(TField& field)> OnChange;
+
+  QString DisplayName() const { return DisplayLabel.isEmpty() ? name_ : DisplayLabel; }
+
+  // Values of the data set's active record.
+  bool IsNull() const;
+  QVariant Value() const;
+  void SetValue(const QVariant& v);
+  void Clear() { SetValue(QVariant()); }
+  QString AsString() const;
+  void SetAsString(const QString& text);
+  int AsInteger() const;
+  void SetAsInteger(int v) { SetValue(v); }
+  qint64 AsLargeInt() const;
+  double AsFloat() const;
+  void SetAsFloat(double v) { SetValue(v); }
+  bool AsBoolean() const;
+  void SetAsBoolean(bool v) { SetValue(v); }
+  TDateTime AsDateTime() const;
+  void SetAsDateTime(TDateTime v);
+  QByteArray AsBytes() const;  // raw code-page bytes of text, or the bytes of a large object
+  // The text a grid shows (OnGetText with displayText = true, else the display format).
+  QString DisplayText() const;
+  // The text an editor shows and accepts (OnGetText with displayText = false, else AsString).
+  QString Text() const;
+  void SetText(const QString& text);
+
+ private:
+  friend class TTarnDataset;
+  TField(TTarnDataset* ds, QString name, TFieldRole role, TTarnFieldKind kind, int size)
+      : dataset_(ds), name_(std::move(name)), role_(role), kind_(kind), size_(size) {}
+  TTarnDataset* dataset_;
+  QString name_;
+  TFieldRole role_;
+  TTarnFieldKind kind_;
+  int size_;
+  int index_ = -1;       // position among the data set's fields
+  int storeIndex_ = -1;  // stored fields: index in the cursor's field list
+  int calcIndex_ = -1;   // calculated and lookup fields: slot in the calculated values
+};
+
+// A field definition for tables created empty (lmClear).
+struct TFieldDef {
+  QString name;
+  TTarnFieldKind kind = TTarnFieldKind::SmallStr;
+  int size = 0;
+  bool required = false;
+  QString defaultText;
+};
+
+// Grids and other views bound to a data set.
+class TTarnObserver {
+ public:
+  virtual ~TTarnObserver() = default;
+  virtual void DatasetReset() = 0;                   // opened, closed, view rebuilt
+  virtual void RowChanged(int row) = 0;              // a visible record's values changed
+  virtual void RowInserted(int row) = 0;
+  virtual void RowRemoved(int row) = 0;
+  virtual void CurrentChanged(int /*row*/) {}
+};
+
+using TBookmark = std::shared_ptr<TTarnRecord>;
+using TDataSetEvent = std::function<void(TTarnDataset&)>;
+
+// The database a table's file name is relative to.
+class TTarnDatabase {
+ public:
+  QString DatabasePath() const { return path_; }
+  void SetDatabasePath(const QString& path);  // adds the trailing separator
+  QString DateFormat = QStringLiteral("mm/dd/yyyy");
+
+ private:
+  QString path_;
+};
+
+class TTarnDataset {
+ public:
+  TTarnDataset();
+  virtual ~TTarnDataset();
+  TTarnDataset(const TTarnDataset&) = delete;
+  TTarnDataset& operator=(const TTarnDataset&) = delete;
+
+  // --- published properties
+  TTarnDatabase* Database = nullptr;
+  QString Notes;
+  bool PartialOpen = false;
+  bool ReadOnly = false;
+  int SaveOptions = 0;
+  QString UniqueFieldNames;
+  bool AutoCalcFields = true;
+  QString Name;  // for messages and the view settings
+
+  QString Version() const { return QStringLiteral("TarnDB Engine v5.10"); }
+  QString IndexFieldNames() const { return indexFieldNames_; }
+  void SetIndexFieldNames(const QString& names);
+  int SortOptions() const { return sortOptions_; }
+  void SetSortOptions(int options);
+  QString RangeFieldNames() const { return rangeFieldNames_; }
+  void SetRangeFieldNames(const QString& names);
+  QString MasterFields() const { return masterFields_; }
+  void SetMasterFields(const QString& names);
+  TTarnDataset* MasterSource() const { return master_; }
+  void SetMasterSource(TTarnDataset* master);
+  QString Filter() const { return filterText_; }
+  void SetFilter(const QString& expression);  // parses now; throws and drops the old filter on error
+  bool Filtered() const { return filtered_; }
+  void SetFiltered(bool on);
+  int FilterOptions() const { return filterOptions_; }
+  void SetFilterOptions(int options);
+
+  // --- events
+  TDataSetEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforePost, AfterPost, BeforeDelete, AfterDelete,
+      BeforeScroll, AfterScroll, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit, BeforeCancel, AfterCancel;
+  TDataSetEvent OnNewRecord, OnCalcFields, OnNeedToSaveChange;
+  std::function<void(TTarnDataset&, bool& accept)> OnFilterRecord;
+  std::function<void(TTarnDataset&, int percent)> OnCallback;
+  std::function<void(TTarnDataset&, const TTarnRecordData&)> OnDestroyRecordData;
+
+  // --- open and close
+  bool Active() const { return state_ != TDataSetState::Inactive; }
+  void SetActive(bool on) { on ? Open() : Close(); }
+  void Open();
+  void Close();
+  TDataSetState State() const { return state_; }
+
+  // --- fields
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  TField* Fields(int i) const { return fields_[static_cast<size_t>(i)]; }
+  TField* FindField(const QString& name) const;
+  TField* FieldByName(const QString& name) const;  // throws "Field %s is not found"
+  bool FieldExists(const QString& name) const { return FindField(name) != nullptr; }
+  // Calculated and lookup fields are defined before the data set opens and stay.
+  TField* AddCalcField(const QString& name, TTarnFieldKind kind, int size = 0);
+  TField* AddLookupField(const QString& name, TTarnFieldKind kind, int size, TTarnDataset* lookup,
+                         const QString& keyFields, const QString& lookupKeyFields, const QString& resultField);
+  // Per-field settings that survive a reopen (labels, tags, alignment ...), applied at each open.
+  std::function<void(TTarnDataset&)> OnCreateFields;
+
+  // --- navigation (record numbers are 1-based; 0 when the view is empty)
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  int MoveBy(int distance);
+  bool Bof() const { return bof_; }
+  bool Eof() const { return eof_; }
+  int RecNo() const;
+  void SetRecNo(int recNo);
+  int RecordCount() const { return static_cast<int>(view_.size()); }
+  bool IsEmpty() const { return view_.empty(); }
+
+  // --- editing
+  void Edit();
+  void Insert();
+  void Append();
+  void Post();
+  void Cancel();
+  void Delete();
+  // Posts a pending edit or insert (a move to another record does this too).
+  void CheckBrowseMode();
+  bool Modified() const { return modCounter_ > 0; }
+
+  // --- bookmarks and searching
+  TBookmark GetBookmark() const;
+  bool BookmarkValid(const TBookmark& b) const;
+  void GotoBookmark(const TBookmark& b);
+  bool Locate(const QString& keyFields, const QVariantList& values, int options = 0);
+  QVariant Lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields);
+
+  // --- views bound to this data set
+  void AddObserver(TTarnObserver* o);
+  void RemoveObserver(TTarnObserver* o);
+  void DisableControls();
+  void EnableControls();
+  bool ControlsDisabled() const { return disableCount_ > 0; }
+
+  // --- the engine's own operations
+  void SaveToFile(const QString& path);
+  QByteArray SaveToStream();
+  void LoadFromStream(const QByteArray& image);
+  void SaveChanges();
+  void CommitChanges();
+  void CancelChanges();
+  void EmptyTable();
+  // Start and end keys on RangeFieldNames, one text per field separated by TAB.
+  void SetRange(const QString& start, const QString& end);
+  void CancelRange();
+  void Refresh() { RebuildView(); }
+
+  // --- access for grids: rows of the view without moving the current record
+  TTarnRecordPtr ViewRecord(int row) const { return view_[static_cast<size_t>(row)]; }
+  QVariant ValueAt(int row, const TField* field);
+  QString DisplayTextAt(int row, const TField* field);
+  int CurrentRow() const { return current_; }
+
+  std::shared_ptr<TTarnCursor> Cursor() const { return cursor_; }
+  // The store's live records as an immutable snapshot (cheap: shares the record data).
+  TTarnSnapshot Snapshot() const { return cursor_->Snapshot(); }
+  void RebuildView();
+
+ protected:
+  // Fills the cursor (load modes); called by Open with the state still inactive.
+  virtual void DoOpenCursor() = 0;
+  virtual void DoCloseCursor() {}
+  // The file a SaveChanges writes; empty when the data set has none.
+  virtual QString OwnFilePath() const { return QString(); }
+  virtual TTarnDataset* CloneSource() const { return nullptr; }
+  std::shared_ptr<TTarnCursor> cursor_;
+
+ private:
+  friend class TField;
+  friend class TTarnTable;
+
+  struct TActiveBuffer {
+    const TTarnRecordData* data = nullptr;
+    std::vector<QVariant>* calc = nullptr;
+  };
+
+  void CheckActive() const;
+  void BuildFields();
+  std::vector<int> KeyFieldIndexes(const QString& names) const;
+  bool FieldRightAligned(int storeIndex) const;
+  void ApplyDefaults();
+  void CalculateFields(const TTarnRecordData* data, std::vector<QVariant>* calc);
+  void SetCurrent(int row, bool events);
+  void Scrolled();
+  void IncModified();
+  void DecModified();
+  void ResetModified();
+  void NotifyReset();
+  void NotifyRowChanged(int row);
+  void NotifyRowInserted(int row);
+  void NotifyRowRemoved(int row);
+  void RebuildOtherViews();
+  void CheckKeyViolation(const TTarnRecordData& data, const TTarnRecord* self, const QString& prefix) const;
+  int InsertPosition(const TTarnRecordData& data) const;
+  int CompareIndex(const TTarnRecordData& a, const TTarnRecordData& b) const;
+  bool InRange(const TTarnRecordData& data) const;
+  void MasterChanged();
+  QVariant ReadStored(const TField& f, const TTarnRecordData& data) const;
+  void WriteStored(const TField& f, const QVariant& v);
+  QVariant ReadValue(const TField& f) const;
+  void WriteValue(TField& f, const QVariant& v);
+  TActiveBuffer CurrentActive() const;
+
+  TDataSetState state_ = TDataSetState::Inactive;
+  std::vector<TField*> fields_;                        // stored fields, then the others
+  std::vector<std::unique_ptr<TField>> storedFields_;  // rebuilt at each open
+  std::vector<std::unique_ptr<TField>> extraFields_;   // calculated and lookup fields (defined once)
+  int displayCalcRow_ = -1;
+  std::vector<TTarnRecordPtr> view_;
+  int current_ = -1;
+  bool bof_ = true, eof_ = true;
+  std::optional<TTarnRecordData> editBuffer_;
+  std::vector<QVariant> editCalc_;
+  std::vector<QVariant> currentCalc_;
+  int currentCalcRow_ = -1;
+  std::vector<QVariant> displayCalc_;
+  std::optional<TActiveBuffer> activeOverride_;
+  QString indexFieldNames_;
+  std::vector<int> indexFields_;
+  int sortOptions_ = 0;
+  QString rangeFieldNames_;
+  std::vector<int> rangeFields_;
+  std::optional<TTarnRecordData> rangeStart_, rangeEnd_;
+  int rangeStartCount_ = 0, rangeEndCount_ = 0;
+  QString masterFields_;
+  TTarnDataset* master_ = nullptr;
+  std::vector<TTarnDataset*> details_;
+  QString filterText_;
+  std::vector<TTarnFilterTerm> filterTerms_;
+  bool filtered_ = false;
+  int filterOptions_ = 0;
+  int modCounter_ = 0;
+  int disableCount_ = 0;
+  bool resetPending_ = false;
+  std::vector<TTarnObserver*> observers_;
+};
+
+class TTarnTable : public TTarnDataset {
+ public:
+  TTarnTable();
+  ~TTarnTable() override;
+
+  QString TableName() const { return tableName_; }
+  void SetTableName(const QString& name);  // closes; lmFile for a name, lmClear for none
+  TTarnLoadMode LoadMode = TTarnLoadMode::lmClear;
+  TTarnTable* CloneDS = nullptr;
+  std::vector<TFieldDef> FieldDefs;
+  bool StoreDefs = false;
+  bool CheckKeyViolation = false;
+  QString Password;
+  // Offered every record read by a load; a record it refuses is dropped.
+  std::function<bool(const TTarnRecordData&)> LoadFilter;
+
+  void CloneFrom(TTarnTable* source);
+  // The file path: TableName itself when it has a folder or no database is set, else
+  // DatabasePath + TableName.
+  QString FilePath() const;
+  const std::vector<TTarnTable*>& Clones() const { return clones_; }
+
+ protected:
+  void DoOpenCursor() override;
+  void DoCloseCursor() override;
+  QString OwnFilePath() const override;
+  TTarnDataset* CloneSource() const override { return LoadMode == TTarnLoadMode::lmClone ? cloneOf_ : nullptr; }
+
+ private:
+  friend class TTarnDataset;
+  void LoadImage(const QByteArray& image);
+  QString tableName_;
+  QByteArray streamImage_;
+  bool hasStreamImage_ = false;
+  TTarnTable* cloneOf_ = nullptr;
+  std::vector<TTarnTable*> clones_;
+};

@@ -1,0 +1,154 @@
+#include "table/TarnDatasetCompare.h"
+
+#include "common/CodePage.h"
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+enum class Group { Int, Float, Bool, SmallStr, String, Memo, Opaque };
+
+Group GroupOf(TTarnFieldKind k) {
+  switch (k) {
+    case TTarnFieldKind::SmallInt:
+    case TTarnFieldKind::Integer:
+    case TTarnFieldKind::Int64:
+    case TTarnFieldKind::Date:
+    case TTarnFieldKind::Time:
+    case TTarnFieldKind::AutoInc:
+      return Group::Int;
+    case TTarnFieldKind::Double:
+    case TTarnFieldKind::Currency:
+    case TTarnFieldKind::DateTime:
+      return Group::Float;
+    case TTarnFieldKind::Boolean:
+      return Group::Bool;
+    case TTarnFieldKind::SmallStr:
+      return Group::SmallStr;
+    case TTarnFieldKind::String:
+      return Group::String;
+    case TTarnFieldKind::Memo:
+    case TTarnFieldKind::FmtMemo:
+      return Group::Memo;
+    default:
+      return Group::Opaque;
+  }
+}
+
+qint64 IntValue(const TTarnField& f, const TTarnRecordData& r) {
+  switch (f.kind) {
+    case TTarnFieldKind::SmallInt: return r.GetInt16(f);
+    case TTarnFieldKind::Int64: return r.GetInt64(f);
+    default: return r.GetInt32(f);
+  }
+}
+
+// Upper-case table of the current code page, rebuilt when the code page changes.
+struct UpperTable {
+  std::shared_ptr<const TCodePage> page;
+  std::array<unsigned char, 256> map{};
+};
+
+const UpperTable& CurrentUpperTable() {
+  static std::mutex mutex;
+  static std::shared_ptr<UpperTable> table;
+  const auto page = CurrentCodePage();
+  std::lock_guard<std::mutex> lock(mutex);
+  if (!table || table->page != page) {
+    auto t = std::make_shared<UpperTable>();
+    t->page = page;
+    for (int b = 0; b < 256; ++b) {
+      const char c = static_cast<char>(b);
+      const QString s = page->ToUnicode(&c, 1).toUpper();
+      bool lost = false;
+      const QByteArray up = page->FromUnicode(s, &lost);
+      t->map[static_cast<size_t>(b)] = (!lost && up.size() == 1) ? static_cast<unsigned char>(up[0]) : static_cast<unsigned char>(b);
+    }
+    table = t;
+  }
+  return *table;
+}
+
+template <typename T>
+int Cmp(T a, T b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+}  // namespace
+
+bool KindsCompatible(TTarnFieldKind a, TTarnFieldKind b) {
+  if (a == b) return true;
+  auto intish = [](TTarnFieldKind k) {
+    return k == TTarnFieldKind::Integer || k == TTarnFieldKind::Date || k == TTarnFieldKind::Time ||
+           k == TTarnFieldKind::AutoInc;
+  };
+  auto floatish = [](TTarnFieldKind k) {
+    return k == TTarnFieldKind::Double || k == TTarnFieldKind::Currency || k == TTarnFieldKind::DateTime;
+  };
+  return (intish(a) && intish(b)) || (floatish(a) && floatish(b));
+}
+
+QByteArray UpperBytes(const QByteArray& bytes) {
+  const auto& t = CurrentUpperTable();
+  QByteArray out(bytes.size(), Qt::Uninitialized);
+  for (qsizetype i = 0; i < bytes.size(); ++i) out[i] = static_cast<char>(t.map[static_cast<unsigned char>(bytes[i])]);
+  return out;
+}
+
+int CompareText(const QByteArray& a, const QByteArray& b, bool caseInsensitive) {
+  const qsizetype n = std::min(a.size(), b.size());
+  if (caseInsensitive) {
+    const auto& t = CurrentUpperTable();
+    for (qsizetype i = 0; i < n; ++i) {
+      const unsigned char x = t.map[static_cast<unsigned char>(a[i])];
+      const unsigned char y = t.map[static_cast<unsigned char>(b[i])];
+      if (x != y) return x < y ? -1 : 1;
+    }
+  } else if (n > 0) {
+    const int c = std::memcmp(a.constData(), b.constData(), static_cast<size_t>(n));
+    if (c != 0) return c < 0 ? -1 : 1;
+  }
+  return Cmp(a.size(), b.size());
+}
+
+int CompareFieldValues(const TTarnField& fa, const TTarnRecordData& a, const TTarnField& fb,
+                       const TTarnRecordData& b, bool caseInsensitive, bool rightAligned) {
+  switch (GroupOf(fa.kind)) {
+    case Group::Int:
+      if (GroupOf(fb.kind) == Group::Float) return Cmp(static_cast<double>(IntValue(fa, a)), b.GetDouble(fb));
+      return Cmp(IntValue(fa, a), IntValue(fb, b));
+    case Group::Float:
+      if (GroupOf(fb.kind) == Group::Int) return Cmp(a.GetDouble(fa), static_cast<double>(IntValue(fb, b)));
+      return Cmp(a.GetDouble(fa), b.GetDouble(fb));
+    case Group::Bool: {
+      const bool x = a.GetInt16(fa) != 0;
+      const bool y = b.GetInt16(fb) != 0;
+      if (x == y) return 0;
+      return x ? -1 : 1;  // true sorts before false
+    }
+    case Group::SmallStr: {
+      const QByteArray x = a.GetBytes(fa);
+      const QByteArray y = b.GetBytes(fb);
+      if (rightAligned && x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+      return CompareText(x, y, caseInsensitive);
+    }
+    case Group::String: {
+      const bool ex = a.IsEmpty(fa);
+      const bool ey = b.IsEmpty(fb);
+      if (ex || ey) return Cmp(!ex, !ey);
+      return CompareText(a.GetBytes(fa), b.GetBytes(fb), caseInsensitive);
+    }
+    case Group::Memo: {
+      const QByteArray x = a.GetBytes(fa);
+      const QByteArray y = b.GetBytes(fb);
+      if (x.isEmpty() || y.isEmpty()) return Cmp(x.size(), y.size());
+      return CompareText(x, y, caseInsensitive);
+    }
+    case Group::Opaque:
+      return 0;
+  }
+  return 0;
+}
