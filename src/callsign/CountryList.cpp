@@ -154,6 +154,10 @@ TCountryData TCountryData::NotInLibrary() {
   return d;
 }
 
+bool TCountryData::IsFound() const {
+  return !MainPrefix.isEmpty() || (!Name.isEmpty() && Name != QLatin1String(kNotInLibrary));
+}
+
 int MatchPrefixRecord(const TPrefix_Record& entry, QStringView text) {
   if (text.size() < entry.Length || entry.Length <= 0) return 0;
   if (entry.Exact) return text == QStringView(entry.Pattern) ? int(text.size()) : 0;

@@ -36,7 +36,8 @@ struct TCountryData {
 
   // The record every look-up returns when it finds nothing.
   static TCountryData NotInLibrary();
-  bool IsFound() const { return !MainPrefix.isEmpty() || !Name.isEmpty(); }
+  // False for the "Not in library!" record (and an all-empty one).
+  bool IsFound() const;
   bool operator==(const TCountryData&) const = default;
 };
 

@@ -30,7 +30,7 @@ int RunResolve(const QStringList& argsIn) {
     const QString c = call.trimmed().toUpper();
     const TCountryData d = list->FindCountry(c);
     QStringList cols{call};
-    if (!d.IsFound() || d.Name == QLatin1String(kNotInLibrary)) {
+    if (!d.IsFound()) {
       cols << QString() << QString::fromLatin1(kNotInLibrary);
       while (cols.size() < 11) cols << QString();
     } else {

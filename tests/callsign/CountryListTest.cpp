@@ -85,7 +85,8 @@ TEST(CountryList, ResolvesCalls) {
       {"UA3ABC/QRP", "UA", 16, 29, 15},
       {"TA1ABC/2", "TA", 20, 39, 16},    // main prefix "*TA1" rewritten as TA2
       {"3D2RAB/3", "3D2", 32, 56, 17},   // main prefix "3D2/R" rewritten as 3D3
-      {"XX/K1ABC", nullptr, 0, 0, 0},    // a base that matches nothing
+      {"XX/K1ABC", nullptr, 0, 0, 0},    // a base that matches nothing ...
+      {"XX/KH6", nullptr, 0, 0, 0},      // ... even with a suffix that matches in full
       {"ORPHAN", nullptr, 0, 0, 0},
       {"", nullptr, 0, 0, 0},
   };
@@ -158,6 +159,8 @@ TEST(CountryList, LookupsByField) {
   EXPECT_EQ(list->CountryByName(u"Bermuda Twin").Flag, 14);
   EXPECT_EQ(list->CountryByAdif(15).MainPrefix, "UA9");
   EXPECT_EQ(list->CountryByAdif(999), TCountryData::NotInLibrary());
+  EXPECT_FALSE(list->CountryByAdif(999).IsFound());
+  EXPECT_TRUE(list->CountryByName(u"Short Header").IsFound()) << "a country without a main prefix is still one";
   EXPECT_EQ(list->CountryByName(u"bermuda"), TCountryData::NotInLibrary());
   EXPECT_TRUE(list->CountryExists(u"UA9U"));
   EXPECT_FALSE(list->CountryExists(u"ua9u"));

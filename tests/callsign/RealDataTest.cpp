@@ -1,0 +1,113 @@
+// The country list generated at build time from the CTY files, and every call of MASTER.SCP.
+#include "callsign/CountryList.h"
+#include "callsign/FlagPictures.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+const char kMasterScp[] = "/usr/share/hamradio-files/MASTER.SCP";
+
+QString GeneratedFile(const char* name) { return QStringLiteral(TOVAK_BUILD_DATA_DIR "/") + QLatin1String(name); }
+
+std::shared_ptr<const TCountryList> Generated(QStringList* warnings = nullptr) {
+  return TCountryList::FromFile(GeneratedFile("country.dat"), warnings);
+}
+
+#define SKIP_WITHOUT_GENERATED_LIST()                                                                  \
+  if (!QFileInfo::exists(GeneratedFile("country.dat")))                                                \
+  GTEST_SKIP() << "no generated country.dat: install hamradio-files (scripts/setup) and rebuild"
+
+TEST(GeneratedList, LoadsCleanAndResolvesKnownCalls) {
+  SKIP_WITHOUT_GENERATED_LIST();
+  QStringList warnings;
+  const auto list = Generated(&warnings);
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join('\n'));
+  EXPECT_GT(list->CountryCount(), 330);
+  EXPECT_GT(list->Prefixes().size(), 10000u);
+
+  const struct {
+    const char* call;
+    const char* mainPrefix;
+    int adif;
+  } cases[] = {
+      {"DL1ABC", "DL", 230},  {"K1ABC", "K", 291},    {"UA9ABC", "UA9", 15},   {"UA3ABC/9", "UA9", 15},
+      {"KH6ABC", "KH6", 110}, {"VP2EAB", "VP2E", 12}, {"IT9ABC", "I", 248},  // Sicily counts as Italy
+      {"TA1ABC", "TA", 390},  {"9A1A", "9A", 497},    {"EA8/DL1ABC", "EA8", 29}, {"DL1ABC/EA8", "EA8", 29},
+  };
+  for (const auto& c : cases) {
+    const TCountryData d = list->FindCountry(QString::fromLatin1(c.call));
+    EXPECT_EQ(d.MainPrefix, c.mainPrefix) << c.call;
+    EXPECT_EQ(d.ADIF, c.adif) << c.call;
+  }
+  // Every country has its ADIF number, and no main prefix is left with the award-only "*".
+  for (const TCountryData& c : list->Countries()) {
+    EXPECT_GT(c.ADIF, 0) << qPrintable(c.Name);
+    EXPECT_FALSE(c.MainPrefix.startsWith('*')) << qPrintable(c.Name);
+  }
+  // Sicily's zones are Italy's; African Italy keeps its own through the alias overrides.
+  EXPECT_EQ(list->FindCountry(u"IG9ABC").WAZ, 33);
+  EXPECT_EQ(list->FindCountry(u"IG9ABC").MainPrefix, "I");
+}
+
+TEST(GeneratedList, FlagsMatchTheFlagFile) {
+  SKIP_WITHOUT_GENERATED_LIST();
+  if (!QFileInfo::exists(GeneratedFile("flags.dll")))
+    GTEST_SKIP() << "no generated flags.dll: install famfamfam-flag-png (scripts/setup) and rebuild";
+  TFlagPictures flags;
+  ASSERT_TRUE(LoadFlagPictures(GeneratedFile("flags.dll"), &flags));
+  const auto list = Generated();
+  int withFlag = 0;
+  for (const TCountryData& c : list->Countries()) {
+    EXPECT_LT(c.Flag, flags.Count()) << qPrintable(c.Name) << ": the highest number is the blank picture";
+    withFlag += c.Flag != 0;
+  }
+  EXPECT_GT(withFlag, 300);
+  // Flag 0 shows the blank (white) picture; Japan's flag is white with a red middle.
+  for (int y = 0; y < TFlagPictures::kHeight; ++y)
+    for (int x = 0; x < TFlagPictures::kWidth; ++x) ASSERT_EQ(flags.PixelIndex(0, x, y), 15);
+  const int japan = list->CountryByPrefix(u"JA").Flag;
+  EXPECT_EQ(flags.PixelIndex(japan, 0, 0), 15);
+  EXPECT_EQ(flags.PixelIndex(japan, 9, 6), 9);
+  EXPECT_NE(list->CountryByPrefix(u"DL").Flag, list->CountryByPrefix(u"F").Flag);
+}
+
+TEST(GeneratedList, ResolvesEveryCallOfMasterScp) {
+  SKIP_WITHOUT_GENERATED_LIST();
+  QFile f(QString::fromLatin1(kMasterScp));
+  if (!f.open(QIODevice::ReadOnly)) GTEST_SKIP() << kMasterScp << " missing: install hamradio-files (scripts/setup)";
+  const auto list = Generated();
+  int calls = 0;
+  QStringList unresolved;
+  for (const QByteArray& raw : f.readAll().split('\n')) {
+    const QString call = QString::fromLatin1(raw).trimmed();
+    if (call.isEmpty() || call.startsWith('#')) continue;
+    ++calls;
+    if (!list->FindCountry(call).IsFound()) unresolved << call;
+  }
+  EXPECT_GT(calls, 80000);
+  // A call may only fail to resolve when its prefix is one the CTY list does not allocate
+  // (typos and placeholders such as XX0XX), or when it is a portable call whose digit
+  // rewrite of the main prefix names no entity (JD1BNN/3: Ogasawara's JD + 3).
+  QStringList unexplained;
+  for (const QString& call : unresolved) {
+    const QString base = call.section('/', 0, 0);
+    const QString suffix = call.section('/', 1, 1);
+    const bool unknownBase = !list->MatchCountry(base).IsFound();
+    const bool digitRewrite = suffix.size() == 1 && suffix[0].isDigit();
+    if (!unknownBase && !digitRewrite) unexplained << call;
+  }
+  EXPECT_TRUE(unexplained.isEmpty()) << qPrintable(unexplained.join(' '));
+  EXPECT_LT(unresolved.size(), calls / 1000);
+  std::printf("MASTER.SCP: %d calls, %d unresolved: %s\n", calls, int(unresolved.size()),
+              qPrintable(unresolved.join(' ')));
+}
+
+}  // namespace
