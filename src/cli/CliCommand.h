@@ -14,6 +14,9 @@ struct TCliCommand {
 };
 
 bool RegisterCliCommand(TCliCommand command);
+// A second word under a command registered elsewhere ("table filter" beside "table dump"):
+// main() tries these before the command itself. `command.name` is the second word.
+bool RegisterCliSubcommand(const QString& parent, TCliCommand command);
 
 // Output helpers: UTF-8, "\n" line ends.
 void CliOut(const QString& line);     // one line on stdout
@@ -28,3 +31,6 @@ QByteArray CliReadStdin();
 #define TOVAK_CLI_CONCAT(a, b) TOVAK_CLI_CONCAT2(a, b)
 #define TOVAK_CLI_COMMAND(...) \
   static const bool TOVAK_CLI_CONCAT(gCliRegistered_, __LINE__) = RegisterCliCommand(TCliCommand{__VA_ARGS__})
+#define TOVAK_CLI_SUBCOMMAND(parent, ...)                           \
+  static const bool TOVAK_CLI_CONCAT(gCliRegistered_, __LINE__) = \
+      RegisterCliSubcommand(parent, TCliCommand{__VA_ARGS__})

@@ -12,14 +12,30 @@ std::map<QString, TCliCommand>& Registry() {
   return commands;
 }
 
+std::map<QString, std::map<QString, TCliCommand>>& SubRegistry() {
+  static std::map<QString, std::map<QString, TCliCommand>> commands;
+  return commands;
+}
+
+void PrintLines(FILE* to, const QString& usage) {
+  for (const QString& line : usage.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    std::fprintf(to, "  tovak-cli %s\n", line.toUtf8().constData());
+}
+
 void PrintUsage(FILE* to) {
   std::fprintf(to, "usage: tovak-cli COMMAND [ARGUMENTS]\n");
   for (const auto& [name, cmd] : Registry()) {
-    for (const QString& line : cmd.usage.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-      std::fprintf(to, "  tovak-cli %s\n", line.toUtf8().constData());
+    PrintLines(to, cmd.usage);
+    for (const auto& [sub, subCmd] : SubRegistry()[name]) PrintLines(to, subCmd.usage);
   }
 }
 }  // namespace
+
+bool RegisterCliSubcommand(const QString& parent, TCliCommand command) {
+  const QString name = command.name;
+  SubRegistry()[parent][name] = std::move(command);
+  return true;
+}
 
 bool RegisterCliCommand(TCliCommand command) {
   const QString name = command.name;
@@ -67,6 +83,18 @@ int main(int argc, char** argv) {
   if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("help")) {
     PrintUsage(args.isEmpty() ? stderr : stdout);
     return args.isEmpty() ? 1 : 0;
+  }
+  if (args.size() >= 2) {
+    const auto subs = SubRegistry().find(args[0]);
+    if (subs != SubRegistry().end()) {
+      const auto sub = subs->second.find(args[1]);
+      if (sub != subs->second.end()) {
+        const TCliCommand& cmd = sub->second;
+        const int rc = cmd.run(args.mid(2));
+        std::fflush(stdout);
+        return rc;
+      }
+    }
   }
   const auto it = Registry().find(args[0]);
   if (it == Registry().end()) {

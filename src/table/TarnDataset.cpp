@@ -1004,13 +1004,14 @@ void TTarnDataset::Post() {
     const TTarnRecordPtr rec = cursor_->Append(data);
     int pos = static_cast<int>(view_.size());
     if ((sortOptions_ & vsoInsertInOrder) && !indexFields_.empty()) pos = InsertPosition(*data);
-    view_.insert(view_.begin() + pos, rec);
     editBuffer_.reset();
     state_ = TDataSetState::Browse;
+    NotifyRowInserted(pos, true);
+    view_.insert(view_.begin() + pos, rec);
     current_ = pos;
     bof_ = eof_ = false;
     currentCalcRow_ = displayCalcRow_ = -1;
-    NotifyRowInserted(pos);
+    NotifyRowInserted(pos, false);
   }
   if (AfterPost) AfterPost(*this);
 }
@@ -1046,13 +1047,14 @@ void TTarnDataset::Delete() {
     throw ETarnError(QStringLiteral("Error deleting record: ") + e.Message());
   }
   if (wasInserted && OnDestroyRecordData && data) OnDestroyRecordData(*this, *data);
+  NotifyRowRemoved(row, true);
   view_.erase(view_.begin() + row);
   current_ = view_.empty() ? -1 : std::min(row, static_cast<int>(view_.size()) - 1);
   bof_ = current_ <= 0;
   eof_ = view_.empty();
   currentCalcRow_ = displayCalcRow_ = -1;
   IncModified();
-  NotifyRowRemoved(row);
+  NotifyRowRemoved(row, false);
   RebuildOtherViews();
   Scrolled();
   if (AfterDelete) AfterDelete(*this);
@@ -1290,20 +1292,20 @@ void TTarnDataset::NotifyRowChanged(int row) {
   for (TTarnObserver* o : observers_) o->RowChanged(row);
 }
 
-void TTarnDataset::NotifyRowInserted(int row) {
+void TTarnDataset::NotifyRowInserted(int row, bool before) {
   if (disableCount_ > 0) {
     resetPending_ = true;
     return;
   }
-  for (TTarnObserver* o : observers_) o->RowInserted(row);
+  for (TTarnObserver* o : observers_) before ? o->RowAboutToBeInserted(row) : o->RowInserted(row);
 }
 
-void TTarnDataset::NotifyRowRemoved(int row) {
+void TTarnDataset::NotifyRowRemoved(int row, bool before) {
   if (disableCount_ > 0) {
     resetPending_ = true;
     return;
   }
-  for (TTarnObserver* o : observers_) o->RowRemoved(row);
+  for (TTarnObserver* o : observers_) before ? o->RowAboutToBeRemoved(row) : o->RowRemoved(row);
 }
 
 // ---- saving and the store

@@ -121,7 +121,10 @@ class TTarnObserver {
   virtual ~TTarnObserver() = default;
   virtual void DatasetReset() = 0;                   // opened, closed, view rebuilt
   virtual void RowChanged(int row) = 0;              // a visible record's values changed
+  // Insertions and removals come in two steps so a view can read the old rows first.
+  virtual void RowAboutToBeInserted(int /*row*/) {}
   virtual void RowInserted(int row) = 0;
+  virtual void RowAboutToBeRemoved(int /*row*/) {}
   virtual void RowRemoved(int row) = 0;
   virtual void CurrentChanged(int /*row*/) {}
 };
@@ -296,8 +299,8 @@ class TTarnDataset {
   void ResetModified();
   void NotifyReset();
   void NotifyRowChanged(int row);
-  void NotifyRowInserted(int row);
-  void NotifyRowRemoved(int row);
+  void NotifyRowInserted(int row, bool before);
+  void NotifyRowRemoved(int row, bool before);
   void RebuildOtherViews();
   void CheckKeyViolation(const TTarnRecordData& data, const TTarnRecord* self, const QString& prefix) const;
   int InsertPosition(const TTarnRecordData& data) const;
