@@ -1,0 +1,601 @@
+#include "radio/RigCommands.h"
+
+#include "common/Numbers.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct TParamName {
+  uint32_t bit;
+  const char* name;
+};
+
+constexpr TParamName kParamNames[] = {
+    {pmUnknown, "pmUnknown"}, {pmFreq, "pmFreq"},       {pmFreqA, "pmFreqA"},       {pmFreqB, "pmFreqB"},
+    {pmPitch, "pmPitch"},     {pmRitOffset, "pmRitOffset"}, {pmRit0, "pmRit0"},     {pmVfoAA, "pmVfoAA"},
+    {pmVfoAB, "pmVfoAB"},     {pmVfoBA, "pmVfoBA"},     {pmVfoBB, "pmVfoBB"},       {pmVfoA, "pmVfoA"},
+    {pmVfoB, "pmVfoB"},       {pmVfoEqual, "pmVfoEqual"}, {pmVfoSwap, "pmVfoSwap"}, {pmSplitOn, "pmSplitOn"},
+    {pmSplitOff, "pmSplitOff"}, {pmRitOn, "pmRitOn"},   {pmRitOff, "pmRitOff"},     {pmXitOn, "pmXitOn"},
+    {pmXitOff, "pmXitOff"},   {pmRx, "pmRx"},           {pmTx, "pmTx"},             {pmCW_U, "pmCW_U"},
+    {pmCW_L, "pmCW_L"},       {pmSSB_U, "pmSSB_U"},     {pmSSB_L, "pmSSB_L"},       {pmDIG_U, "pmDIG_U"},
+    {pmDIG_L, "pmDIG_L"},     {pmAM, "pmAM"},           {pmFM, "pmFM"},
+};
+
+constexpr const char* kFormatNames[] = {"vfText", "vfBinL", "vfBinB", "vfBcdLU", "vfBcdLS",
+                                        "vfBcdBU", "vfBcdBS", "vfYaesu"};
+
+// ---------------------------------------------------------------------------------------
+// The INI text, read with the line rules of the suite's settings files: a header is a line
+// that is exactly "[name]" (name compared without case, first header wins); a section's
+// body runs to the next line that begins with "["; a key matches a line that starts with
+// the key (case-sensitive) followed by any spaces and "="; empty lines are skipped and every
+// other line (";" comments) is ignored. CR LF, LF and lone CR all end a line.
+class TRigIniText {
+ public:
+  explicit TRigIniText(const QByteArray& text) {
+    const char* p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype start = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;  // a UTF-8 mark from an editor
+    for (qsizetype i = start; i <= n; ++i) {
+      if (i == n || p[i] == '\n' || p[i] == '\r') {
+        if (i == n && start == n) break;
+        lines_.push_back(QByteArrayView(p + start, i - start));
+        if (i < n && p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
+        start = i + 1;
+      }
+    }
+    for (qsizetype i = 0; i < static_cast<qsizetype>(lines_.size()); ++i) {
+      const QByteArrayView line = lines_[static_cast<size_t>(i)];
+      if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+        const QByteArray name = line.sliced(1, line.size() - 2).toByteArray().toLower();
+        if (!headers_.contains(name)) headers_.insert(name, i);
+      }
+    }
+  }
+
+  bool HasSection(const QByteArray& section) const { return headers_.contains(section.toLower()); }
+
+  // The value of `key` in `section` (untrimmed), or nothing when the section or key is missing.
+  std::optional<QByteArrayView> Read(const QByteArray& section, QByteArrayView key) const {
+    const auto it = headers_.constFind(section.toLower());
+    if (it == headers_.constEnd()) return std::nullopt;
+    for (size_t i = static_cast<size_t>(*it) + 1; i < lines_.size(); ++i) {
+      const QByteArrayView line = lines_[i];
+      if (line.isEmpty()) continue;
+      if (line.front() == '[') break;
+      if (!line.startsWith(key)) continue;
+      qsizetype j = key.size();
+      while (j < line.size() && line[j] == ' ') ++j;
+      if (j < line.size() && line[j] == '=') return line.sliced(j + 1);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::vector<QByteArrayView> lines_;
+  QHash<QByteArray, qsizetype> headers_;
+};
+
+// Values are read trimmed: a stray space after a command or a field must not turn a good
+// line into a malformed one.
+QByteArray ReadValue(const TRigIniText& ini, const QByteArray& section, QByteArrayView key) {
+  const auto v = ini.Read(section, key);
+  return v ? v->trimmed().toByteArray() : QByteArray();
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IsTextForm(const QByteArray& text) { return text.size() >= 2 && text.front() == '(' && text.back() == ')'; }
+
+// Hexadecimal pairs; "." only separates groups; an odd last digit is ignored.
+bool ParseHex(QByteArrayView text, QByteArray* out) {
+  QByteArray digits;
+  digits.reserve(text.size());
+  for (const char c : text) {
+    if (c == '.') continue;
+    if (HexDigit(c) < 0) return false;
+    digits.append(c);
+  }
+  out->clear();
+  out->reserve(digits.size() / 2);
+  for (qsizetype i = 0; i + 1 < digits.size(); i += 2)
+    out->append(static_cast<char>(HexDigit(digits[i]) * 16 + HexDigit(digits[i + 1])));
+  return true;
+}
+
+// Decimal integer with an optional sign.
+bool ParseInt(const QByteArray& text, int* out) {
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok, 10);
+  if (ok) *out = v;
+  return ok;
+}
+
+struct TReader {
+  const TRigIniText& ini;
+  QString* error;
+
+  bool Fail(const QByteArray& section, QByteArrayView key, const QString& reason) {
+    if (error) *error = QStringLiteral("[%1] %2: %3").arg(QString::fromLatin1(section), QString::fromLatin1(key), reason);
+    return false;
+  }
+
+  bool Bytes(const QByteArray& section, QByteArrayView key, const QByteArray& text, QByteArray* out) {
+    if (ParseRigBytes(text, out)) return true;
+    return Fail(section, key, QStringLiteral("not a hexadecimal byte string: %1").arg(QString::fromLatin1(text)));
+  }
+
+  bool Pattern(const QByteArray& section, QByteArrayView key, const QByteArray& text, TValidate* out) {
+    if (ParseRigValidate(text, out)) return true;
+    return Fail(section, key, QStringLiteral("not a valid reply pattern: %1").arg(QString::fromLatin1(text)));
+  }
+
+  bool ReplyLength(const QByteArray& section, int* out) {
+    const QByteArray text = ReadValue(ini, section, "ReplyLength");
+    *out = 0;
+    if (text.isEmpty()) return true;
+    if (!ParseInt(text, out) || *out < 0)
+      return Fail(section, "ReplyLength", QStringLiteral("not a length: %1").arg(QString::fromLatin1(text)));
+    return true;
+  }
+
+  // "Start|Len|Format|Multiply|Add[|Param]"
+  bool Value(const QByteArray& section, QByteArrayView key, const QByteArray& text, TRigValue* out) {
+    const QList<QByteArray> f = text.split('|');
+    if (f.size() < 5) return Fail(section, key, QStringLiteral("fewer than five fields"));
+    TRigValue v;
+    v.Present = true;
+    if (!ParseInt(f[0], &v.Start)) return Fail(section, key, QStringLiteral("Start is not an integer"));
+    if (!ParseInt(f[1], &v.Len)) return Fail(section, key, QStringLiteral("Len is not an integer"));
+    // Lengths are checked against the reply buffer before anything is sized by them.
+    if (v.Start < 0 || v.Len < 0 || v.Start > kMaxRigValueBytes || v.Len > kMaxRigValueBytes - v.Start)
+      return Fail(section, key, QStringLiteral("Start or Len out of range"));
+    v.Format = ValueFormatFromName(QString::fromLatin1(f[2].trimmed()));
+    v.Multiply = LenientStrToFloat(QString::fromLatin1(f[3]));
+    v.Add = LenientStrToFloat(QString::fromLatin1(f[4]));
+    v.Param = f.size() >= 6 ? RigParamFromName(QString::fromLatin1(f[5].trimmed())) : pmUnknown;
+    *out = v;
+    return true;
+  }
+
+  // "pattern|Param" or "mask|value|Param"
+  bool Flag(const QByteArray& section, QByteArrayView key, const QByteArray& text, TFlag* out) {
+    QList<QByteArray> f;
+    if (text.startsWith('(')) {
+      // A text pattern may itself hold "|"; the parameter is after the closing parenthesis.
+      const qsizetype close = text.lastIndexOf(')');
+      const qsizetype bar = close < 0 ? -1 : text.indexOf('|', close);
+      if (bar < 0) return Fail(section, key, QStringLiteral("too few fields"));
+      f = {text.left(bar), text.mid(bar + 1)};
+    } else {
+      f = text.split('|');
+    }
+    if (f.size() < 2) return Fail(section, key, QStringLiteral("too few fields"));
+    TFlag flag;
+    if (f.size() == 2) {
+      if (!Pattern(section, key, f[0].trimmed(), &flag.Pattern)) return false;
+      flag.Param = RigParamFromName(QString::fromLatin1(f[1].trimmed()));
+    } else {
+      if (!Pattern(section, key, f[0].trimmed() + '|' + f[1].trimmed(), &flag.Pattern)) return false;
+      flag.Param = RigParamFromName(QString::fromLatin1(f[2].trimmed()));
+    }
+    *out = flag;
+    return true;
+  }
+
+  // Command, Validate and ReplyLength, shared by every kind of section.
+  bool Common(const QByteArray& section, QByteArray* command, TValidate* validate, int* replyLength) {
+    if (!Bytes(section, "Command", ReadValue(ini, section, "Command"), command)) return false;
+    if (!Pattern(section, "Validate", ReadValue(ini, section, "Validate"), validate)) return false;
+    return ReplyLength(section, replyLength);
+  }
+};
+
+}  // namespace
+
+const uint32_t kSetCommandParams[kSetCommandCount] = {
+    pmFreqA,  pmFreqB,  pmFreq,   pmRitOffset, pmRit0,  pmPitch, pmSplitOn, pmSplitOff, pmVfoA,  pmVfoB,
+    pmVfoEqual, pmVfoSwap, pmVfoAA, pmVfoAB,  pmVfoBA, pmVfoBB, pmRitOn,   pmRitOff,   pmXitOn, pmXitOff,
+    pmRx,     pmTx,     pmCW_U,   pmCW_L,      pmSSB_U, pmSSB_L, pmDIG_U,   pmDIG_L,    pmAM,    pmFM};
+
+int SetCommandIndex(uint32_t param) {
+  for (int i = 0; i < kSetCommandCount; ++i)
+    if (kSetCommandParams[i] == param) return i;
+  return -1;
+}
+
+const TSetCommand& TRigCommands::SetCommand(uint32_t param) const {
+  static const TSetCommand kNone;
+  const int i = SetCommandIndex(param);
+  return i < 0 ? kNone : Set[i];
+}
+
+QString RigParamName(uint32_t param) {
+  for (const auto& p : kParamNames)
+    if (p.bit == param) return QString::fromLatin1(p.name);
+  return {};
+}
+
+uint32_t RigParamFromName(QStringView name) {
+  for (const auto& p : kParamNames)
+    if (name.compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0) return p.bit;
+  return pmUnknown;
+}
+
+QString RigParamMaskNames(TRigParamMask mask) {
+  QStringList names;
+  for (const auto& p : kParamNames)
+    if (mask & p.bit) names << QString::fromLatin1(p.name);
+  return names.join(QLatin1Char(','));
+}
+
+QString ValueFormatName(TValueFormat format) {
+  return format < vfNone ? QString::fromLatin1(kFormatNames[format]) : QStringLiteral("none");
+}
+
+TValueFormat ValueFormatFromName(QStringView name) {
+  for (int i = 0; i < vfNone; ++i)
+    if (name.compare(QLatin1String(kFormatNames[i]), Qt::CaseInsensitive) == 0) return static_cast<TValueFormat>(i);
+  return vfNone;
+}
+
+bool TValidate::Matches(const uint8_t* data, qsizetype size) const {
+  if (Value.isEmpty()) return true;
+  if (size < Value.size()) return false;
+  for (qsizetype i = 0; i < Value.size(); ++i) {
+    const uint8_t mask = i < Mask.size() ? static_cast<uint8_t>(Mask[i]) : 0xFF;
+    if ((data[i] & mask) != static_cast<uint8_t>(Value[i])) return false;
+  }
+  return true;
+}
+
+bool ParseRigBytes(const QByteArray& text, QByteArray* out) {
+  if (IsTextForm(text)) {
+    *out = text.mid(1, text.size() - 2);
+    out->replace('.', '\0');
+    return true;
+  }
+  return ParseHex(text, out);
+}
+
+bool ParseRigValidate(const QByteArray& text, TValidate* out) {
+  TValidate v;
+  if (IsTextForm(text)) {
+    QByteArray inner = text.mid(1, text.size() - 2);
+    const qsizetype bar = inner.indexOf('|');
+    if (bar >= 0) inner.truncate(bar);
+    v.Mask.fill('\xFF', inner.size());
+    v.Value = inner;
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+      if (inner[i] == '.') {
+        v.Mask[i] = 0;
+        v.Value[i] = 0;
+      }
+    }
+  } else {
+    const qsizetype bar = text.indexOf('|');
+    if (bar < 0) {
+      if (!ParseHex(text, &v.Value)) return false;
+      v.Mask.resize(v.Value.size());
+      for (qsizetype i = 0; i < v.Value.size(); ++i) v.Mask[i] = v.Value[i] == 0 ? '\0' : '\xFF';
+    } else {
+      if (!ParseHex(QByteArrayView(text).first(bar), &v.Mask)) return false;
+      if (!ParseHex(QByteArrayView(text).sliced(bar + 1), &v.Value)) return false;
+      if (v.Mask.size() != v.Value.size()) return false;
+      // A value bit outside the mask can never match; keep the pattern as written.
+    }
+  }
+  *out = v;
+  return true;
+}
+
+std::optional<uint8_t> DecodeReplyEnd(const QByteArray& replyEnd) {
+  if (replyEnd.startsWith('(')) {
+    if (replyEnd.size() >= 2) return static_cast<uint8_t>(replyEnd[1]);
+    return std::nullopt;
+  }
+  if (replyEnd.size() == 2 && HexDigit(replyEnd[0]) >= 0 && HexDigit(replyEnd[1]) >= 0)
+    return static_cast<uint8_t>(HexDigit(replyEnd[0]) * 16 + HexDigit(replyEnd[1]));
+  return std::nullopt;
+}
+
+bool ReadRigIniText(const QByteArray& text, TRigFile* out, QString* error) {
+  *out = TRigFile();
+  if (text.size() > kMaxRigFileBytes) {
+    if (error) *error = QStringLiteral("file too large");
+    return false;
+  }
+  const TRigIniText ini(text);
+  TReader r{ini, error};
+  TRigFile rig;
+
+  // INIT, then INIT1, INIT2, ... up to the first one without a command.
+  for (int n = 0;; ++n) {
+    const QByteArray section = n == 0 ? QByteArray("INIT") : "INIT" + QByteArray::number(n);
+    const QByteArray command = ReadValue(ini, section, "Command");
+    if (command.isEmpty()) {
+      if (n == 0) continue;
+      break;
+    }
+    TInitCommand init;
+    init.Section = QString::fromLatin1(section);
+    if (!r.Common(section, &init.Command, &init.Validate, &init.ReplyLength)) return false;
+    rig.Commands.Init.push_back(init);
+  }
+
+  for (int i = 0; i < kSetCommandCount; ++i) {
+    TSetCommand& set = rig.Commands.Set[i];
+    set.Param = kSetCommandParams[i];
+    const QByteArray section = RigParamName(set.Param).toLatin1();
+    if (!ini.HasSection(section)) continue;
+    if (ReadValue(ini, section, "Command").isEmpty()) continue;
+    if (!r.Common(section, &set.Command, &set.Validate, &set.ReplyLength)) return false;
+    set.ReplyEnd = ReadValue(ini, section, "ReplyEnd");
+    const QByteArray value = ReadValue(ini, section, "Value");
+    if (!value.isEmpty() && !r.Value(section, "Value", value, &set.Value)) return false;
+    set.Exists = true;
+    rig.WriteableParams |= set.Param;
+  }
+
+  for (int n = 1;; ++n) {
+    const QByteArray section = "STATUS" + QByteArray::number(n);
+    if (!ini.HasSection(section) || ReadValue(ini, section, "Command").isEmpty()) break;
+    TStatusCommand st;
+    st.Section = QString::fromLatin1(section);
+    if (!r.Common(section, &st.Command, &st.Validate, &st.ReplyLength)) return false;
+    if (st.ReplyLength == 0) st.ReplyLength = static_cast<int>(st.Validate.Value.size());
+    st.ReplyEnd = ReadValue(ini, section, "ReplyEnd");
+    for (int k = 0;; ++k) {
+      const QByteArray key = k == 0 ? QByteArray("Value") : "Value" + QByteArray::number(k);
+      const QByteArray text = ReadValue(ini, section, key);
+      if (text.isEmpty()) {
+        if (k == 0) continue;
+        break;
+      }
+      TRigValue v;
+      if (!r.Value(section, key, text, &v)) return false;
+      st.Values.push_back(v);
+      rig.ReadableParams |= v.Param;
+    }
+    for (int k = 1;; ++k) {
+      const QByteArray key = "Flag" + QByteArray::number(k);
+      const QByteArray text = ReadValue(ini, section, key);
+      if (text.isEmpty()) break;
+      TFlag flag;
+      if (!r.Flag(section, key, text, &flag)) return false;
+      st.Flags.push_back(flag);
+      rig.ReadableParams |= flag.Param;
+    }
+    rig.Commands.Status.push_back(std::move(st));
+  }
+
+  *out = std::move(rig);
+  return true;
+}
+
+bool ReadRigIniFile(const QString& path, TRigFile* out, QString* error) {
+  *out = TRigFile();
+  QFile file(path);
+  if (!file.exists()) {
+    if (error) *error = QStringLiteral("file not found");
+    return false;
+  }
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error) *error = QStringLiteral("cannot read the file");
+    return false;
+  }
+  if (file.size() > kMaxRigFileBytes) {
+    if (error) *error = QStringLiteral("file too large");
+    return false;
+  }
+  return ReadRigIniText(file.read(kMaxRigFileBytes + 1), out, error);
+}
+
+// ---------------------------------------------------------------------------------------
+// Value codec
+
+double RoundHalfEven(double v) {
+  // Exact halves go to the even neighbour; everything else to the nearest integer.
+  const double r = std::round(v);
+  if (std::fabs(v - std::trunc(v)) == 0.5) return 2.0 * std::round(v / 2.0);
+  return r;
+}
+
+namespace {
+constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+
+// Appends one decimal digit (or an out-of-range nibble, used as it is) to `acc`.
+bool PushDigit(int64_t* acc, int digit) {
+  *acc = *acc * 10 + digit;
+  return *acc <= kInt32Max;
+}
+bool PushByte(int64_t* acc, uint8_t b) {
+  *acc = *acc * 256 + b;
+  return *acc <= kInt32Max;
+}
+}  // namespace
+
+std::optional<int32_t> DecodeRawNumber(TValueFormat format, const uint8_t* b, int n) {
+  int64_t acc = 0;
+  bool negative = false;
+  switch (format) {
+    case vfText:
+      for (int i = 0; i < n; ++i) {
+        const uint8_t c = b[i];
+        if (c == '+') continue;
+        if (c == '-') {
+          negative = true;
+          continue;
+        }
+        if (c < '0' || c > '9') return std::nullopt;
+        if (!PushDigit(&acc, c - '0')) return std::nullopt;
+      }
+      break;
+    case vfBinL:
+    case vfBinB: {
+      if (n == 0) break;
+      const bool lsbFirst = format == vfBinL;
+      negative = (lsbFirst ? b[n - 1] : b[0]) == 0xFF;
+      for (int k = 0; k < n; ++k) {
+        uint8_t x = lsbFirst ? b[n - 1 - k] : b[k];
+        if (negative) {
+          // FF stands for 00 and x for 256 - x; a 00 byte has no meaning in a negative value.
+          if (x == 0x00) return std::nullopt;
+          x = x == 0xFF ? 0 : static_cast<uint8_t>(256 - x);
+        }
+        if (!PushByte(&acc, x)) return std::nullopt;
+      }
+      break;
+    }
+    case vfBcdLU:
+    case vfBcdLS:
+    case vfBcdBU:
+    case vfBcdBS: {
+      const bool lsbFirst = format == vfBcdLU || format == vfBcdLS;
+      int first = 0;
+      int last = n;  // digit bytes [first, last)
+      if (format == vfBcdLS && n > 0 && b[n - 1] == 0xFF) {
+        negative = true;
+        last = n - 1;
+      }
+      if (format == vfBcdBS && n > 0 && b[0] == 0xFF) {
+        negative = true;
+        first = 1;
+      }
+      for (int k = 0; k < last - first; ++k) {
+        const uint8_t x = lsbFirst ? b[last - 1 - k] : b[first + k];
+        if (!PushDigit(&acc, x >> 4) || !PushDigit(&acc, x & 0x0F)) return std::nullopt;
+      }
+      break;
+    }
+    case vfYaesu: {
+      int first = 0;
+      if (n > 0 && b[0] == 0x80) {
+        negative = true;
+        first = 1;
+      }
+      for (int k = first; k < n; ++k)
+        if (!PushByte(&acc, b[k])) return std::nullopt;
+      break;
+    }
+    case vfNone:
+    default:
+      return 0;
+  }
+  return static_cast<int32_t>(negative ? -acc : acc);
+}
+
+TDecodedValue DecodeRigValue(const TRigValue& v, const uint8_t* reply, qsizetype replySize) {
+  if (!v.Present || v.Start < 0 || v.Len < 0 || v.Start > replySize || v.Len > replySize - v.Start) return {};
+  const auto raw = DecodeRawNumber(v.Format, reply + v.Start, v.Len);
+  if (!raw) return {};
+  const double scaled = RoundHalfEven(static_cast<double>(*raw) * v.Multiply + v.Add);
+  if (!std::isfinite(scaled) || scaled > static_cast<double>(kInt32Max) ||
+      scaled < static_cast<double>(std::numeric_limits<int32_t>::min()))
+    return {};
+  return {v.Param, static_cast<int32_t>(scaled)};
+}
+
+TDecodedValue DecodeRigValue(const TRigValue& v, const QByteArray& reply) {
+  return DecodeRigValue(v, reinterpret_cast<const uint8_t*>(reply.constData()), reply.size());
+}
+
+QByteArray EncodeRigValue(TValueFormat format, int len, double multiply, double add, int64_t value, bool* ok) {
+  if (ok) *ok = true;
+  if (len <= 0) return {};
+  len = std::min(len, kMaxRigValueBytes);
+  QByteArray out(len, '\0');
+  auto* b = reinterpret_cast<uint8_t*>(out.data());
+  const double scaled = RoundHalfEven(static_cast<double>(value) * multiply + add);
+  if (!std::isfinite(scaled) || scaled > static_cast<double>(kInt32Max) ||
+      scaled < static_cast<double>(std::numeric_limits<int32_t>::min())) {
+    if (ok) *ok = false;
+    return out;
+  }
+  const int64_t v = static_cast<int64_t>(scaled);
+  const bool negative = v < 0;
+  uint64_t mag = static_cast<uint64_t>(negative ? -v : v);
+
+  // Binary magnitude, least significant byte at `at(0)`.
+  auto putBinary = [&](auto at) {
+    for (int k = 0; k < len && mag != 0; ++k) {
+      b[at(k)] = static_cast<uint8_t>(mag & 0xFF);
+      mag >>= 8;
+    }
+  };
+  // Decimal pairs, least significant pair at `at(0)`, over `count` bytes.
+  auto putBcd = [&](auto at, int count) {
+    for (int k = 0; k < count && mag != 0; ++k) {
+      const uint8_t lo = static_cast<uint8_t>(mag % 10);
+      mag /= 10;
+      const uint8_t hi = static_cast<uint8_t>(mag % 10);
+      mag /= 10;
+      b[at(k)] = static_cast<uint8_t>(hi << 4 | lo);
+    }
+  };
+
+  switch (format) {
+    case vfText: {
+      QByteArray text = QByteArray::number(static_cast<qlonglong>(v));
+      if (text.size() < len) text.prepend(QByteArray(len - text.size(), '0'));
+      out = text.left(len);
+      break;
+    }
+    case vfBinL:
+    case vfBinB: {
+      if (format == vfBinL)
+        putBinary([](int k) { return k; });
+      else
+        putBinary([len](int k) { return len - 1 - k; });
+      if (negative)
+        for (int i = 0; i < len; ++i) b[i] = b[i] == 0 ? 0xFF : static_cast<uint8_t>(256 - b[i]);
+      break;
+    }
+    case vfBcdLU:
+      if (!negative) putBcd([](int k) { return k; }, len);
+      break;
+    case vfBcdBU:
+      if (!negative) putBcd([len](int k) { return len - 1 - k; }, len);
+      break;
+    case vfBcdLS:
+      putBcd([](int k) { return k; }, len);
+      if (negative) b[len - 1] = 0xFF;
+      break;
+    case vfBcdBS:
+      putBcd([len](int k) { return len - 1 - k; }, len);
+      if (negative) b[0] = 0xFF;
+      break;
+    case vfYaesu:
+      putBinary([len](int k) { return len - 1 - k; });
+      if (negative) b[0] = 0x80;
+      break;
+    case vfNone:
+    default:
+      break;
+  }
+  return out;
+}
+
+QByteArray BuildSetCommand(const TSetCommand& cmd, int64_t value, bool* ok) {
+  if (ok) *ok = true;
+  QByteArray out = cmd.Command;
+  if (!cmd.Value.Present) return out;
+  const TRigValue& v = cmd.Value;
+  const QByteArray bytes = EncodeRigValue(v.Format, v.Len, v.Multiply, v.Add, value, ok);
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const qsizetype at = v.Start + i;
+    if (at < 0 || at >= out.size()) break;
+    out[at] = bytes[i];
+  }
+  return out;
+}
