@@ -95,8 +95,11 @@ TTvIniFile::TTvIniFile(const QString& fileName, bool writeBack) : fileName_(file
   if (fileName_.isEmpty() || !QFileInfo::exists(fileName_)) return;
   bool ok = false;
   lines_ = ReadTextFile(fileName_, &ok);
-  // A file that is there but cannot be read must not be replaced by an empty one at the end.
-  if (!ok) writeBack_ = false;
+  // A file that is there but cannot be read must not be replaced by what little we hold.
+  if (!ok) {
+    readFailed_ = true;
+    writeBack_ = false;
+  }
 }
 
 TTvIniFile::~TTvIniFile() {
@@ -144,7 +147,7 @@ QStringList TTvIniFile::ReadTextFile(const QString& path, bool* ok) {
 bool TTvIniFile::Flush() {
   if (fileName_.isEmpty()) return true;
   const QFileInfo info(fileName_);
-  bool ok = EnsureFolder(info.absolutePath());
+  bool ok = !readFailed_ && EnsureFolder(info.absolutePath());
   if (ok) {
     const bool existed = info.exists();
     QSaveFile file(fileName_);

@@ -52,7 +52,9 @@ class TTvIniFile {
 
   // Creates the file's folder with every missing parent and writes all lines atomically.
   // On failure shows "Can not create file <file name>" (caption "Error"), keeps the lines
-  // and returns false; the next flush tries again. An empty file name writes nothing.
+  // and returns false; the next flush tries again. An empty file name writes nothing. A
+  // file that existed but could not be read when the object was made (unreadable, or over
+  // 64 MiB) is never overwritten: flushing it fails, and destruction does not write.
   bool Flush();
   void Clear();
 
@@ -136,6 +138,7 @@ class TTvIniFile {
   QString fileName_;
   QStringList lines_;
   bool writeBack_ = true;
+  bool readFailed_ = false;  // the file exists but could not be read: never overwrite it
 
   mutable bool headersValid_ = false;
   mutable QHash<QString, int> headers_;              // folded section name -> header line

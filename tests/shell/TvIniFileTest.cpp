@@ -372,6 +372,24 @@ TEST(TvIniFile, FailedFlushKeepsTheLinesAndTriesAgain) {
   EXPECT_EQ(ReadWholeFile(path), QByteArray("[S]\r\nK=v\r\n"));
 }
 
+TEST(TvIniFile, AnOversizedFileIsNeitherReadNorReplaced) {
+  TTestDataFolder folder;
+  TMessageRecorder messages;
+  const QString path = folder.File("huge.ini");
+  WriteWholeFile(path, "[S]\r\nK=v\r\n");
+  const qint64 size = 65LL * 1024 * 1024;
+  ASSERT_TRUE(QFile::resize(path, size));  // sparse: cheap to make
+  {
+    TTvIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("S", "K", "def"), "def");
+    ini.WriteString("S", "K", "new");
+    EXPECT_FALSE(ini.Flush());
+  }
+  EXPECT_EQ(messages.Texts(), QStringList{"Can not create file " + path});
+  EXPECT_EQ(QFileInfo(path).size(), size);
+  EXPECT_TRUE(ReadWholeFile(path).startsWith("[S]\r\nK=v\r\n"));
+}
+
 TEST(TvIniFile, ExistingFileKeepsItsPermissions) {
   TTestDataFolder folder;
   const QString path = folder.File("shared.ini");
