@@ -259,6 +259,7 @@ void TComPort::MarkLost() {
 void TComPort::CheckLineErrors(int fd) {
   serialline::TErrorCounts c;
   if (!serialline::ErrorCounts(fd, &c)) return;
+  std::lock_guard lock(stateMutex_);  // the poll thread and the owner thread may both transfer
   // Tested in this order; a later error overwrites an earlier one.
   if (c.frame != errFrame_) lastError_ = kComErrFrame;
   if (c.overrun != errOverrun_) lastError_ = kComErrOverrun;
@@ -457,6 +458,7 @@ void TComPort::ReaderLoop(int fd, int wakeFd, uint64_t generation) {
         [self, count, generation] {
           if (!self) return;
           if (self->generation_.load() == generation && self->OnRxChar) self->OnRxChar(count);
+          if (!self) return;  // the handler may have deleted the port
           {
             std::lock_guard lock(self->readerMutex_);
             self->readerAck_ = true;

@@ -1,8 +1,11 @@
 #include "radio/RigCommands.h"
 
+#include "common/DataFolder.h"
 #include "common/Numbers.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <cmath>
@@ -381,6 +384,28 @@ bool ReadRigIniText(const QByteArray& text, TRigFile* out, QString* error) {
 
   *out = std::move(rig);
   return true;
+}
+
+QStringList RigNames() {
+  QStringList names;
+  for (const QString& folder : {DataPath(QStringLiteral("Rigs")), ProgramPath(QStringLiteral("Rigs"))}) {
+    const QDir dir(folder);
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files)) {
+      if (f.suffix().compare(QLatin1String("ini"), Qt::CaseInsensitive) != 0) continue;
+      if (!names.contains(f.completeBaseName())) names << f.completeBaseName();
+    }
+  }
+  names.sort(Qt::CaseInsensitive);
+  names.prepend(QStringLiteral("None"));
+  return names;
+}
+
+QString RigFilePath(const QString& name) {
+  // The name comes from a settings file: it must not lead out of the Rigs folder.
+  if (name.isEmpty() || name == QLatin1String("None") || name.contains(QLatin1Char('/')) ||
+      name.contains(QLatin1Char('\\')) || name == QLatin1String("..") || name == QLatin1String("."))
+    return {};
+  return ReadableDataFile(QStringLiteral("Rigs/") + name + QStringLiteral(".ini"));
 }
 
 bool ReadRigIniFile(const QString& path, TRigFile* out, QString* error) {

@@ -10,6 +10,7 @@
 // radios).
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -153,6 +154,13 @@ struct TRigFile {
   TRigParamMask ReadableParams = 0;
   TRigParamMask WriteableParams = 0;
 };
+
+// The rig choices of the setup dialogs: "None", then the name (file name without ".ini") of
+// every rig file in Rigs/ of the data folder and of the program folder, sorted, each once.
+QStringList RigNames();
+// The file of a rig name: Rigs/<name>.ini, the data folder's copy first. Empty for "None",
+// an empty name, or a name holding a path separator.
+QString RigFilePath(const QString& name);
 
 // Reads a rig description. Returns false when the file is missing, unreadable or malformed;
 // `error` (when given) then names the section, the key and the reason. On failure `out` is

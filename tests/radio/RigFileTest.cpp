@@ -215,4 +215,23 @@ TEST(RigFile, ShippedRigFilesLoad) {
   }
 }
 
+TEST(RigFile, NamesAndPathsOfTheSetupList) {
+  TTestDataFolder data;
+  ASSERT_TRUE(QDir().mkpath(data.File(QStringLiteral("Rigs"))));
+  WriteWholeFile(data.File(QStringLiteral("Rigs/My Rig.ini")), "[STATUS1]\r\nCommand=(IF;)\r\n");
+  WriteWholeFile(data.File(QStringLiteral("Rigs/K3.ini")), "[STATUS1]\r\nCommand=(IF;)\r\n");
+  WriteWholeFile(data.File(QStringLiteral("Rigs/notes.txt")), "not a rig");
+  const QStringList names = RigNames();
+  ASSERT_FALSE(names.isEmpty());
+  EXPECT_EQ(names.first(), QStringLiteral("None"));
+  EXPECT_TRUE(names.contains(QStringLiteral("My Rig")));
+  EXPECT_TRUE(names.contains(QStringLiteral("TS-2000")));
+  EXPECT_EQ(names.count(QStringLiteral("K3")), 1);
+  EXPECT_FALSE(names.contains(QStringLiteral("notes")));
+
+  EXPECT_EQ(RigFilePath(QStringLiteral("K3")), data.File(QStringLiteral("Rigs/K3.ini")));  // own copy first
+  EXPECT_EQ(RigFilePath(QStringLiteral("IC-7300")), ProgramPath(QStringLiteral("Rigs/IC-7300.ini")));
+  for (const char* bad : {"None", "", "../tovak", "..\\x", "/etc/passwd"}) EXPECT_TRUE(RigFilePath(QString::fromLatin1(bad)).isEmpty()) << bad;
+}
+
 }  // namespace
