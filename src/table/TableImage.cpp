@@ -610,6 +610,9 @@ bool WriteTableImage(const TTableImageContent& content, const TTableWriteOptions
                     .arg(kMaxCommentLength));
   const bool protect = !options.password.isEmpty();
   const QByteArray password = protect ? PasswordBytes(options.password) : QByteArray();
+  // A character the code page lacks would turn into "?" and make different passwords equal.
+  if (protect && !CurrentCodePage()->CanEncode(options.password))
+    return fail(QStringLiteral("Password has characters that code page %1 cannot store").arg(CurrentCodePage()->Name()));
   if (protect && password.size() > kMaxPasswordLength)
     return fail(QStringLiteral("Password is too long (at most %1 characters)").arg(kMaxPasswordLength));
   if (content.records.size() > static_cast<size_t>(std::numeric_limits<qint32>::max()))

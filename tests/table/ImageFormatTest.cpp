@@ -246,7 +246,7 @@ TEST_F(ImageFormat, WriterRefusesWhatItsReaderWouldReject) {
   struct Case {
     const char* what;
     std::function<void(TTableImageContent&, TTableWriteOptions&)> change;
-    const char* error;
+    const char* error;  // the message, or its start
   };
   const std::vector<Case> cases = {
       {"string of 8192", [&](auto& c, auto&) { c.records = {record("ok"), record(QByteArray(8192, 'x'))}; },
@@ -255,6 +255,8 @@ TEST_F(ImageFormat, WriterRefusesWhatItsReaderWouldReject) {
        "Table comment is too long (32768 bytes, at most 32767)"},
       {"password of 256", [&](auto&, auto& o) { o.password = QString(256, 'p'); },
        "Password is too long (at most 255 characters)"},
+      {"password outside the code page", [&](auto&, auto& o) { o.password = QString::fromUtf8("\u4e2d\u6587"); },
+       "Password has characters that code page"},
       {"default with ~", [&](auto& c, auto&) {
          TTarnField f = MakeField("X", TTarnFieldKind::Integer);
          f.defaultText = "a~b";
@@ -262,7 +264,7 @@ TEST_F(ImageFormat, WriterRefusesWhatItsReaderWouldReject) {
        }, "Default or extra text of field 'X' cannot be stored"},
       {"section over 99999", [&](auto& c, auto&) {
          for (int i = 0; i < 5000; ++i) c.fields.Add(MakeField(QStringLiteral("Field%1xxxxxxxxxx").arg(i), TTarnFieldKind::Integer));
-       }, nullptr},
+       }, "Field descriptions are too long ("},
       {"record of other fields", [&](auto& c, auto&) { c.records = {std::make_shared<TTarnRecordData>()}; },
        "Record 1 does not match the fields of the table"},
   };
@@ -275,11 +277,7 @@ TEST_F(ImageFormat, WriterRefusesWhatItsReaderWouldReject) {
     QString error;
     EXPECT_FALSE(WriteTableImage(c, o, &out, &error)) << k.what;
     EXPECT_EQ(out, "untouched") << k.what;
-    if (k.error) {
-      EXPECT_EQ(error.toStdString(), k.error);
-    } else {
-      EXPECT_TRUE(error.startsWith("Field descriptions are too long")) << error.toStdString();
-    }
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8(k.error))) << error.toStdString();
   }
   // The limits themselves are fine.
   TTableImageContent c;
