@@ -53,7 +53,11 @@ bool FlagPixels(const QString& file, TPixels* out) {
       canvas.setPixel(x, y, qRgb((qRed(s) * a + 255 * (255 - a)) / 255, (qGreen(s) * a + 255 * (255 - a)) / 255,
                                  (qBlue(s) * a + 255 * (255 - a)) / 255));
     }
-  const QImage scaled = canvas.scaled(TFlagPictures::kWidth, TFlagPictures::kHeight, Qt::IgnoreAspectRatio,
+  // The pictures have a one-pixel shaded frame; the flag proper lies inside it.
+  const QImage inner = canvas.width() > 4 && canvas.height() > 4
+                           ? canvas.copy(1, 1, canvas.width() - 2, canvas.height() - 2)
+                           : canvas;
+  const QImage scaled = inner.scaled(TFlagPictures::kWidth, TFlagPictures::kHeight, Qt::IgnoreAspectRatio,
                                       Qt::FastTransformation);
   for (int y = 0; y < TFlagPictures::kHeight; ++y)
     for (int x = 0; x < TFlagPictures::kWidth; ++x) (*out)[size_t(y)][size_t(x)] = NearestPaletteIndex(scaled.pixel(x, y));

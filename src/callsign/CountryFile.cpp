@@ -142,14 +142,18 @@ QByteArray WriteCountryFile(const std::vector<TCountryFileRecord>& records) {
     }
     out += line + "\r\n";
 
-    const QByteArray list = r.PrefixList.toLatin1();
+    // Blanks mean nothing in an alias list; leaving them out keeps a wrapped list from
+    // losing or gaining them where a line is cut and trimmed again on reading.
+    QString compact = r.PrefixList;
+    compact.removeIf([](QChar c) { return c.isSpace(); });
+    const QByteArray list = compact.toLatin1();
     if (list.isEmpty()) continue;
     if (list.size() < 66) {
       out += "    " + list + "\r\n";
       continue;
     }
     QByteArray cur;
-    for (const QString& token : Tokens(r.PrefixList)) {
+    for (const QString& token : Tokens(compact)) {
       cur += token.toLatin1();
       if (cur.size() > 64) {
         out += "    " + cur + "\r\n";

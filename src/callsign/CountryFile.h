@@ -35,7 +35,7 @@ std::optional<std::vector<TCountryFileRecord>> ReadCountryFilePath(const QString
 
 // The file image in the fixed layout: fields 2..10 start at columns 28, 33, 38, 44, 53,
 // 63, 71, 79 and 85; the alias list on lines indented by four spaces, wrapped after the
-// entry that takes a line past 64 characters. Lines end with CR LF.
+// entry that takes a line past 64 characters, blanks left out. Lines end with CR LF.
 QByteArray WriteCountryFile(const std::vector<TCountryFileRecord>& records);
 // Writes atomically; when keepBackup is set an existing file is first kept as
 // "<name>.bak" (country.dat -> country.bak). False with *error on failure, the old file intact.

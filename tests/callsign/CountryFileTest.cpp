@@ -37,7 +37,8 @@ TEST(CountryFile, WritesTheFixedColumns) {
 TEST(CountryFile, WrapsLongListsAndReadsThemBack) {
   QStringList entries;
   for (int i = 0; i < 40; ++i) entries << QStringLiteral("=AB%1CD").arg(i * 7);
-  TCountryFileRecord r = Record("Long Land", "LL", entries.join(',') + ';');
+  // Blanks in the list are left out, wherever a line is cut.
+  TCountryFileRecord r = Record("Long Land", "LL", entries.join(" , ") + " ;");
   r.Flag = 0;
   r.ADIF = 7;
   TCountryFileRecord shortOne = Record("Short Land", "SL", QString(65, 'S'));  // 65 characters: one line
@@ -60,7 +61,7 @@ TEST(CountryFile, WrapsLongListsAndReadsThemBack) {
 
   const std::vector<TCountryFileRecord> back = ReadCountryFile(image);
   ASSERT_EQ(back.size(), 2u);
-  EXPECT_EQ(back[0].PrefixList, r.PrefixList);
+  EXPECT_EQ(back[0].PrefixList, entries.join(',') + ';');
   EXPECT_EQ(back[0].Flag, 0);
   EXPECT_EQ(back[0].ADIF, 7);
   EXPECT_FALSE(back[1].Flag.has_value());
