@@ -598,11 +598,7 @@ void TTarnDataset::RebuildView() {
     view.push_back(rec);
   }
   indexFields_ = index;
-  if (!indexFields_.empty()) {
-    std::stable_sort(view.begin(), view.end(), [this](const TTarnRecordPtr& a, const TTarnRecordPtr& b) {
-      return CompareIndex(*a->data, *b->data) < 0;
-    });
-  }
+  if (!indexFields_.empty()) SortRecords(view);
   view_.swap(view);
   current_ = view_.empty() ? -1 : 0;
   if (keep) {
@@ -614,6 +610,21 @@ void TTarnDataset::RebuildView() {
   currentCalcRow_ = displayCalcRow_ = -1;
   NotifyReset();
   Scrolled();
+}
+
+void TTarnDataset::SortRecords(std::vector<TTarnRecordPtr>& records) const {
+  std::vector<bool> right(static_cast<size_t>(cursor_->fields.Count()));
+  for (int i = 0; i < cursor_->fields.Count(); ++i) right[static_cast<size_t>(i)] = FieldRightAligned(i);
+  TTarnSortKeys keys(cursor_->fields, indexFields_, right, (sortOptions_ & vsoCaseInsensitive) != 0,
+                     (sortOptions_ & vsoDescendSort) != 0);
+  for (const TTarnRecordPtr& r : records) keys.Add(*r->data);
+  std::vector<uint32_t> order(records.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [&keys](uint32_t a, uint32_t b) { return keys.Compare(a, b) < 0; });
+  std::vector<TTarnRecordPtr> sorted;
+  sorted.reserve(records.size());
+  for (uint32_t i : order) sorted.push_back(std::move(records[i]));
+  records.swap(sorted);
 }
 
 int TTarnDataset::CompareIndex(const TTarnRecordData& a, const TTarnRecordData& b) const {
@@ -1183,15 +1194,19 @@ void TTarnDataset::GotoBookmark(const TBookmark& b) {
 
 namespace {
 
-// Whether a record's value of `f` matches a searched value.
-bool KeyMatches(const TTarnField& f, const TTarnRecordData& data, const QVariant& wanted, int options,
+// Whether a record's value of `f` matches a searched value. Text is compared on the
+// code-page bytes, so a search over a large table allocates nothing per record.
+bool KeyMatches(const TTarnField& f, const TTarnRecordData& data, const QByteArray& wantedText, int options,
                 const TTarnRecordData* converted) {
   if (IsTextKind(f.kind) || f.kind == TTarnFieldKind::Memo || f.kind == TTarnFieldKind::FmtMemo) {
-    const QString have = DecodeLegacy(data.GetBytes(f));
-    const QString want = wanted.isNull() ? QString() : wanted.toString();
-    const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    if (options & loPartialKey) return have.startsWith(want, cs);
-    return have.compare(want, cs) == 0;
+    std::string_view have = RawText(f, data);
+    const std::string_view want(wantedText.constData(), static_cast<size_t>(wantedText.size()));
+    const bool ci = (options & loCaseInsensitive) != 0;
+    if (options & loPartialKey) {
+      if (have.size() < want.size()) return false;
+      have = have.substr(0, want.size());
+    }
+    return CompareText(have, want, ci) == 0;
   }
   if (!converted) return false;
   return CompareField(f, data, *converted, false) == 0;
@@ -1213,12 +1228,16 @@ bool TTarnDataset::Locate(const QString& keyFields, const QVariantList& values, 
       convertible[i] = false;
     }
   }
+  std::vector<QByteArray> texts;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const QVariant& v = values[static_cast<qsizetype>(i)];
+    texts.push_back(v.isNull() ? QByteArray() : EncodeLegacy(v.toString()));
+  }
   for (size_t row = 0; row < view_.size(); ++row) {
     const TTarnRecordData& data = *view_[row]->data;
     bool all = true;
     for (size_t i = 0; i < keys.size() && all; ++i)
-      all = KeyMatches(cursor_->fields[keys[i]], data, values[static_cast<qsizetype>(i)], options,
-                       convertible[i] ? &converted : nullptr);
+      all = KeyMatches(cursor_->fields[keys[i]], data, texts[i], options, convertible[i] ? &converted : nullptr);
     if (all) {
       SetCurrent(static_cast<int>(row), true);
       bof_ = eof_ = false;
@@ -1242,12 +1261,16 @@ QVariant TTarnDataset::Lookup(const QString& keyFields, const QVariantList& valu
     }
   }
   const QStringList results = SplitNames(resultFields);
+  std::vector<QByteArray> texts;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const QVariant& v = values[static_cast<qsizetype>(i)];
+    texts.push_back(v.isNull() ? QByteArray() : EncodeLegacy(v.toString()));
+  }
   for (size_t row = 0; row < view_.size(); ++row) {
     const TTarnRecordData& data = *view_[row]->data;
     bool all = true;
     for (size_t i = 0; i < keys.size() && all; ++i)
-      all = KeyMatches(cursor_->fields[keys[i]], data, values[static_cast<qsizetype>(i)], 0,
-                       convertible[i] ? &converted : nullptr);
+      all = KeyMatches(cursor_->fields[keys[i]], data, texts[i], 0, convertible[i] ? &converted : nullptr);
     if (!all) continue;
     QVariantList out;
     for (const QString& name : results) out << ValueAt(static_cast<int>(row), FieldByName(name));

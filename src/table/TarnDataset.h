@@ -305,6 +305,8 @@ class TTarnDataset {
   void CheckKeyViolation(const TTarnRecordData& data, const TTarnRecord* self, const QString& prefix) const;
   int InsertPosition(const TTarnRecordData& data) const;
   int CompareIndex(const TTarnRecordData& a, const TTarnRecordData& b) const;
+  // Sorts records by the index fields and sort options (stable).
+  void SortRecords(std::vector<TTarnRecordPtr>& records) const;
   bool InRange(const TTarnRecordData& data) const;
   void MasterChanged();
   QVariant ReadStored(const TField& f, const TTarnRecordData& data) const;

@@ -98,17 +98,27 @@ QByteArray UpperBytes(const QByteArray& bytes) {
   return out;
 }
 
-int CompareText(const QByteArray& a, const QByteArray& b, bool caseInsensitive) {
-  const qsizetype n = std::min(a.size(), b.size());
+std::string_view RawText(const TTarnField& f, const TTarnRecordData& r) {
+  if (IsLongKind(f.kind)) {
+    if (f.longIndex < 0 || f.longIndex >= r.Longs().size()) return {};
+    const QByteArray& b = r.Longs()[f.longIndex];
+    return std::string_view(b.constData(), static_cast<size_t>(b.size()));
+  }
+  const char* p = r.Fixed().constData() + f.offset;
+  return std::string_view(p, strnlen(p, static_cast<size_t>(f.slotSize)));
+}
+
+int CompareText(std::string_view a, std::string_view b, bool caseInsensitive) {
+  const size_t n = std::min(a.size(), b.size());
   if (caseInsensitive) {
     const auto& t = CurrentUpperTable();
-    for (qsizetype i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i) {
       const unsigned char x = t.map[static_cast<unsigned char>(a[i])];
       const unsigned char y = t.map[static_cast<unsigned char>(b[i])];
       if (x != y) return x < y ? -1 : 1;
     }
   } else if (n > 0) {
-    const int c = std::memcmp(a.constData(), b.constData(), static_cast<size_t>(n));
+    const int c = std::memcmp(a.data(), b.data(), n);
     if (c != 0) return c < 0 ? -1 : 1;
   }
   return Cmp(a.size(), b.size());
@@ -130,8 +140,8 @@ int CompareFieldValues(const TTarnField& fa, const TTarnRecordData& a, const TTa
       return x ? -1 : 1;  // true sorts before false
     }
     case Group::SmallStr: {
-      const QByteArray x = a.GetBytes(fa);
-      const QByteArray y = b.GetBytes(fb);
+      const std::string_view x = RawText(fa, a);
+      const std::string_view y = RawText(fb, b);
       if (rightAligned && x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
       return CompareText(x, y, caseInsensitive);
     }
@@ -139,16 +149,77 @@ int CompareFieldValues(const TTarnField& fa, const TTarnRecordData& a, const TTa
       const bool ex = a.IsEmpty(fa);
       const bool ey = b.IsEmpty(fb);
       if (ex || ey) return Cmp(!ex, !ey);
-      return CompareText(a.GetBytes(fa), b.GetBytes(fb), caseInsensitive);
+      return CompareText(RawText(fa, a), RawText(fb, b), caseInsensitive);
     }
     case Group::Memo: {
-      const QByteArray x = a.GetBytes(fa);
-      const QByteArray y = b.GetBytes(fb);
-      if (x.isEmpty() || y.isEmpty()) return Cmp(x.size(), y.size());
+      const std::string_view x = RawText(fa, a);
+      const std::string_view y = RawText(fb, b);
+      if (x.empty() || y.empty()) return Cmp(x.size(), y.size());
       return CompareText(x, y, caseInsensitive);
     }
     case Group::Opaque:
       return 0;
+  }
+  return 0;
+}
+
+TTarnSortKeys::TTarnSortKeys(const TTarnFieldList& list, const std::vector<int>& fields,
+                             const std::vector<bool>& rightAligned, bool caseInsensitive, bool descending)
+    : list_(list), fields_(fields), right_(rightAligned), ci_(caseInsensitive), desc_(descending) {}
+
+void TTarnSortKeys::Add(const TTarnRecordData& r) {
+  for (int idx : fields_) {
+    const TTarnField& f = list_[idx];
+    Part p{};
+    p.text = nullptr;
+    p.size = 0;
+    switch (GroupOf(f.kind)) {
+      case Group::Int: p.i = IntValue(f, r); break;
+      case Group::Float: p.d = r.GetDouble(f); break;
+      case Group::Bool: p.i = r.GetInt16(f) != 0 ? 1 : 0; break;
+      case Group::SmallStr:
+      case Group::String:
+      case Group::Memo: {
+        const std::string_view s = RawText(f, r);
+        p.text = s.data();
+        p.size = s.size();
+        break;
+      }
+      case Group::Opaque: break;
+    }
+    parts_.push_back(p);
+  }
+}
+
+int TTarnSortKeys::Compare(size_t a, size_t b) const {
+  const size_t k = fields_.size();
+  const Part* x = &parts_[a * k];
+  const Part* y = &parts_[b * k];
+  for (size_t j = 0; j < k; ++j) {
+    const int idx = fields_[j];
+    int c = 0;
+    switch (GroupOf(list_[idx].kind)) {
+      case Group::Int: c = Cmp(x[j].i, y[j].i); break;
+      case Group::Float: c = Cmp(x[j].d, y[j].d); break;
+      case Group::Bool: c = x[j].i == y[j].i ? 0 : (x[j].i ? -1 : 1); break;
+      case Group::SmallStr:
+        if (right_[static_cast<size_t>(idx)] && x[j].size != y[j].size) {
+          c = x[j].size < y[j].size ? -1 : 1;
+        } else {
+          c = CompareText(std::string_view(x[j].text, x[j].size), std::string_view(y[j].text, y[j].size), ci_);
+        }
+        break;
+      case Group::String:
+      case Group::Memo:
+        if (x[j].size == 0 || y[j].size == 0) {
+          c = Cmp(x[j].size, y[j].size);
+        } else {
+          c = CompareText(std::string_view(x[j].text, x[j].size), std::string_view(y[j].text, y[j].size), ci_);
+        }
+        break;
+      case Group::Opaque: break;
+    }
+    if (c != 0) return desc_ ? -c : c;
   }
   return 0;
 }
