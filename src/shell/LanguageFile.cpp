@@ -55,6 +55,7 @@ void TLanguageFile::SetLines(const QStringList& lines) {
     return a.line.compare(b.line, Qt::CaseInsensitive) < 0;
   });
   entries_.clear();
+  maxNameLength_ = 0;
   byFoldedName_.clear();
   byName_.clear();
   entries_.reserve(kept.size());
@@ -63,6 +64,7 @@ void TLanguageFile::SetLines(const QStringList& lines) {
     entries_.push_back({l.line.left(l.eq), l.line.mid(l.eq + 1)});
     InsertFirst(byFoldedName_, entries_.back().name.toCaseFolded(), index);
     InsertFirst(byName_, entries_.back().name, index);
+    maxNameLength_ = std::max(maxNameLength_, l.eq);
   }
 }
 
@@ -74,7 +76,8 @@ QString TLanguageFile::TranslateCore(const QString& text) const {
   // sorted order wins.
   int best = -1;
   qsizetype bestLength = 0;
-  for (qsizetype p = 1; p < text.size(); ++p) {
+  const qsizetype longest = std::min<qsizetype>(text.size() - 1, maxNameLength_);
+  for (qsizetype p = 1; p <= longest; ++p) {
     if (!IsPrefixSeparator(text[p])) continue;
     const int index = byName_.value(text.left(p), -1);
     if (index >= 0 && (best < 0 || index < best)) {

@@ -39,6 +39,7 @@ class TLanguageFile {
   std::vector<TEntry> entries_;       // sorted by the whole line, ignoring letter case
   QHash<QString, int> byFoldedName_;  // first entry of each name, ignoring letter case
   QHash<QString, int> byName_;        // first entry of each exact name
+  qsizetype maxNameLength_ = 0;
 };
 
 // The path of a language file named in the settings ([Language] Language): the file name

@@ -193,18 +193,19 @@ int TTvIniFile::SectionIndex(const QString& section) const {
   return headers_.value(section.toCaseFolded(), -1);
 }
 
-const QHash<QString, int>& TTvIniFile::KeyIndex(int header) const {
+const QHash<QString, QList<int>>& TTvIniFile::KeyIndex(int header) const {
   auto it = keyIndex_.find(header);
   if (it != keyIndex_.end()) return *it;
-  QHash<QString, int> index;
+  QHash<QString, QList<int>> index;
   for (int i = header + 1; i < lines_.size() && !StartsBody(lines_[i]); ++i) {
     const QString& line = lines_[i];
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0) continue;
-    // Every key this line answers: the text before "=" less any number of its trailing spaces.
+    // Filed under the text before "=" without its trailing spaces; a key with trailing
+    // spaces is looked up under the same name and checked against each line.
     qsizetype k = eq;
     while (k > 0 && line[k - 1] == QLatin1Char(' ')) --k;
-    for (; k <= eq; ++k) InsertFirst(index, line.left(k), i);
+    index[line.left(k)].append(i);
   }
   return *keyIndex_.insert(header, std::move(index));
 }
@@ -213,8 +214,13 @@ int TTvIniFile::FindReadLine(const QString& section, const QString& key, qsizety
   const int header = SectionIndex(section);
   if (header < 0) return -1;
   if (!key.contains(QLatin1Char('='))) {
-    const int line = KeyIndex(header).value(key, -1);
-    if (line >= 0 && ReadMatch(lines_[line], key, valueStart)) return line;
+    qsizetype k = key.size();
+    while (k > 0 && key[k - 1] == QLatin1Char(' ')) --k;
+    const auto& index = KeyIndex(header);
+    const auto found = index.constFind(QStringView(key).left(k).toString());
+    if (found == index.constEnd()) return -1;
+    for (const int line : *found)
+      if (ReadMatch(lines_[line], key, valueStart)) return line;
     return -1;
   }
   // A key holding "=" is not in the index: scan the body.

@@ -29,6 +29,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -133,7 +134,7 @@ class TTvIniFile {
                  const TProgress& progress) const;
   void DropIndex();
   void BuildHeaderIndex() const;
-  const QHash<QString, int>& KeyIndex(int header) const;
+  const QHash<QString, QList<int>>& KeyIndex(int header) const;
 
   QString fileName_;
   QStringList lines_;
@@ -142,5 +143,5 @@ class TTvIniFile {
 
   mutable bool headersValid_ = false;
   mutable QHash<QString, int> headers_;              // folded section name -> header line
-  mutable QHash<int, QHash<QString, int>> keyIndex_;  // header line -> key -> first line
+  mutable QHash<int, QHash<QString, QList<int>>> keyIndex_;  // header line -> key -> lines
 };

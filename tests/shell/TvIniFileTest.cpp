@@ -66,6 +66,15 @@ TEST(TvIniFile, ReadMatchesKeysAndSectionsByTheFileRules) {
   EXPECT_EQ(sections, (QStringList{"existing", "MainSetup", "Other", " Padded ", "mainsetup", "Last"}));
 }
 
+TEST(TvIniFile, LongRunOfSpacesBeforeTheEqualsSign) {
+  // One entry per line in the look-up index, however many spaces precede the "=".
+  TTvIniFile ini;
+  ini.SetLines({"[S]", "K" + QString(200000, ' ') + "=v", "K=second"});
+  EXPECT_EQ(ini.ReadString("S", "K", ""), "v");
+  EXPECT_EQ(ini.ReadString("S", "K" + QString(199999, ' '), ""), "v");
+  EXPECT_EQ(ini.ReadString("S", "K" + QString(200001, ' '), "none"), "none");
+}
+
 TEST(TvIniFile, WritesReplaceInsertOrAppendLines) {
   const struct {
     const char* name;
