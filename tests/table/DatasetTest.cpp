@@ -500,3 +500,26 @@ TEST(Dataset, NavigationAndScrollEvents) {
 }
 
 }  // namespace
+
+#include "table/TarnBlobStream.h"
+
+namespace {
+
+TEST(Dataset, BlobStreamReadsAndWritesAField) {
+  TTarnTable t;
+  t.FieldDefs = {{"Photo", TTarnFieldKind::Graphic, 0, false, {}}, {"Note", TTarnFieldKind::Memo, 0, false, {}}};
+  t.Open();
+  t.Append();
+  {
+    TTarnBlobStream photo(t.FieldByName("Photo"), QIODevice::WriteOnly);
+    photo.write(QByteArray("\x89PNG\0\1", 6));
+    TTarnBlobStream note(t.FieldByName("Note"), QIODevice::WriteOnly);
+    note.write("line 1\r\nline 2");
+  }
+  t.Post();
+  TTarnBlobStream photo(t.FieldByName("Photo"), QIODevice::ReadOnly);
+  EXPECT_EQ(photo.readAll(), QByteArray("\x89PNG\0\1", 6));
+  EXPECT_EQ(t.FieldByName("Note")->AsString(), "line 1\r\nline 2");
+}
+
+}  // namespace
