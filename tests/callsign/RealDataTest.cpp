@@ -57,6 +57,17 @@ TEST(GeneratedList, LoadsCleanAndResolvesKnownCalls) {
   EXPECT_EQ(list->FindCountry(u"IG9ABC").MainPrefix, "I");
 }
 
+TEST(GeneratedList, CliResolvesWithTheProgramFolderList) {
+  SKIP_WITHOUT_GENERATED_LIST();
+  TTestDataFolder folder;  // no edited copy in the data folder
+  const TCliResult r = RunCli({"resolve", "DL1ABC", "VP2EAB/P"}, {},
+                              {QStringLiteral("TOVAK_PROGRAM_DIR=" TOVAK_BUILD_DATA_DIR)});
+  EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+  EXPECT_EQ(r.out,
+            "DL1ABC\tDL\tFed. Rep. of Germany\tEU\t14\t28\t51\t10\t-1\t230\tDL1\n"
+            "VP2EAB/P\tVP2E\tAnguilla\tNA\t8\t11\t18.23\t-63\t4\t12\tVP2\n");
+}
+
 TEST(GeneratedList, FlagsMatchTheFlagFile) {
   SKIP_WITHOUT_GENERATED_LIST();
   if (!QFileInfo::exists(GeneratedFile("flags.dll")))
