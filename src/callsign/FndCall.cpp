@@ -1,6 +1,7 @@
 #include "callsign/FndCall.h"
 
 #include "common/DataFolder.h"
+#include "common/Messages.h"
 
 #include <mutex>
 
@@ -43,6 +44,12 @@ bool LoadCountryList(const QString& path, QStringList* warnings) {
 void FreeCountryList() { SetCurrentCountryList(TCountryList::Empty()); }
 
 QString CountryListPath() { return ReadableDataFile(QStringLiteral("country.dat")); }
+
+bool LoadProgramCountryList() {
+  if (LoadCountryList(CountryListPath())) return true;
+  ShowMessage(QStringLiteral("Can not find country.dat!"), QStringLiteral("Error"));
+  return false;
+}
 
 TCountryData FindCountry(QStringView call) { return CurrentCountryList()->FindCountry(call); }
 TCountryData MatchCountry(QStringView text, int* matchLength) {

@@ -25,6 +25,9 @@ std::shared_ptr<const TCountryList> CurrentCountryList();
 
 // The program folder's country list: a copy the user edited in the data folder wins.
 QString CountryListPath();
+// Loads CountryListPath() at start-up or on a reload request. On failure shows "Can not
+// find country.dat!" (caption "Error") and returns false; the caller then ends the program.
+bool LoadProgramCountryList();
 
 TCountryData FindCountry(QStringView call);
 TCountryData MatchCountry(QStringView text, int* matchLength = nullptr);

@@ -227,6 +227,19 @@ TEST(FndCall, ReloadSwapsTheWholeList) {
 
   EXPECT_FALSE(LoadCountryList(folder.File("missing.dat")));
   EXPECT_EQ(FindCountry(u"L1A").WAZ, 5) << "a failed load keeps the list";
+  {
+    TScopedEnv programDir("TOVAK_PROGRAM_DIR", folder.File("empty_program_folder"));
+    TTestDataFolder noCopy;
+    TMessageRecorder messages;
+    EXPECT_FALSE(LoadProgramCountryList());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, "Can not find country.dat!");
+    EXPECT_EQ(messages.Messages()[0].caption, "Error");
+    EXPECT_EQ(FindCountry(u"L1A").WAZ, 5);
+    WriteWholeFile(noCopy.File("country.dat"), "Land:9:6:EU:0:0:0:L:7:8:\n L;\n");  // the user's edited copy
+    EXPECT_TRUE(LoadProgramCountryList());
+    EXPECT_EQ(FindCountry(u"L1A").WAZ, 9);
+  }
   FreeCountryList();
   EXPECT_EQ(FindCountry(u"L1A"), TCountryData::NotInLibrary());
   EXPECT_EQ(CountryCount(), 0);
