@@ -280,8 +280,10 @@ TTableReadResult ReadTableImage(const QByteArray& image, const TTableReadOptions
   const std::vector<TFieldPlan> plan = PlanFields(fields);
   const int fixedSize = fields.FixedSize();
   std::vector<TTarnRecordDataPtr>& records = result.content.records;
-  // Never trust the declared count for the reservation: each record takes at least F bytes.
-  if (recordCount > 0) records.reserve(static_cast<size_t>(std::min<qint64>(recordCount, remain() / fieldCount)));
+  // Never trust the declared count for the reservation: each record takes at least F bytes,
+  // and beyond a million records the list grows as records are actually read.
+  if (recordCount > 0)
+    records.reserve(static_cast<size_t>(std::min<qint64>({recordCount, remain() / fieldCount, 1000000})));
   int autoIncIndex = -1;
   for (int i = 0; i < fields.Count(); ++i) {
     if (fields[i].kind == TTarnFieldKind::AutoInc) {
