@@ -789,6 +789,65 @@ void TTarnDataset::SetFilterOptions(int options) {
   if (Active() && filtered_) RebuildView();
 }
 
+bool TTarnDataset::PassesView(const TTarnRecordPtr& rec) {
+  if (!rec->IsLive()) return false;
+  if (rangeStart_ && !InRange(*rec->data)) return false;
+  if (!filtered_) return true;
+  if (!filterTerms_.empty()) {
+    std::vector<bool> right(static_cast<size_t>(cursor_->fields.Count()));
+    for (int i = 0; i < cursor_->fields.Count(); ++i) right[static_cast<size_t>(i)] = FieldRightAligned(i);
+    const TTarnBoundFilter filter(filterTerms_, cursor_->fields, (filterOptions_ & foCaseInsensitive) != 0, right);
+    if (!filter.Accepts(*rec->data)) return false;
+  }
+  if (OnFilterRecord) {
+    bool accept = true;
+    std::vector<QVariant> calc;
+    const auto saved = activeOverride_;
+    activeOverride_ = TActiveBuffer{rec->data.get(), &calc};
+    try {
+      WithState(state_, TDataSetState::Filter, [&] { OnFilterRecord(*this, accept); });
+    } catch (...) {
+      activeOverride_ = saved;
+      throw;
+    }
+    activeOverride_ = saved;
+    if (!accept) return false;
+  }
+  return true;
+}
+
+void TTarnDataset::SyncRecord(const TTarnRecordPtr& rec) {
+  if (!Active() || !rec) return;
+  const TTarnRecordPtr keep = current_ >= 0 ? view_[static_cast<size_t>(current_)] : nullptr;
+  const auto it = std::find(view_.begin(), view_.end(), rec);
+  if (it != view_.end()) {
+    const int row = static_cast<int>(it - view_.begin());
+    NotifyRowRemoved(row, true);
+    view_.erase(it);
+    NotifyRowRemoved(row, false);
+  }
+  if (PassesView(rec)) {
+    const int pos = indexFields_.empty() ? static_cast<int>(view_.size()) : InsertPosition(*rec->data);
+    NotifyRowInserted(pos, true);
+    view_.insert(view_.begin() + pos, rec);
+    NotifyRowInserted(pos, false);
+  }
+  current_ = view_.empty() ? -1 : 0;
+  if (keep) {
+    const auto k = std::find(view_.begin(), view_.end(), keep);
+    if (k != view_.end()) current_ = static_cast<int>(k - view_.begin());
+  }
+  bof_ = current_ <= 0;
+  eof_ = view_.empty();
+  currentCalcRow_ = displayCalcRow_ = -1;
+}
+
+void TTarnDataset::SyncOtherViews(const TTarnRecordPtr& rec) {
+  const std::vector<TTarnDataset*> others = cursor_->Datasets();
+  for (TTarnDataset* ds : others)
+    if (ds != this && ds->Active()) ds->SyncRecord(rec);
+}
+
 void TTarnDataset::RebuildOtherViews() {
   const std::vector<TTarnDataset*> others = cursor_->Datasets();
   for (TTarnDataset* ds : others)
@@ -905,7 +964,7 @@ void TTarnDataset::Edit() {
   editCalc_.clear();
   state_ = TDataSetState::Edit;
   IncModified();
-  if (!extraFields_.empty()) CalculateFields(&*editBuffer_, &editCalc_);
+  if (!extraFields_.empty()) CalculateFields(&*editBuffer_, &editCalc_, current_);
   if (AfterEdit) AfterEdit(*this);
 }
 
@@ -921,6 +980,7 @@ void TTarnDataset::Insert() {
   try {
     ApplyDefaults();
     if (OnNewRecord) OnNewRecord(*this);
+    if (!extraFields_.empty()) CalculateFields(&*editBuffer_, &editCalc_, RecordCount());
   } catch (...) {
     editBuffer_.reset();
     state_ = TDataSetState::Browse;
@@ -1066,7 +1126,7 @@ void TTarnDataset::Delete() {
   currentCalcRow_ = displayCalcRow_ = -1;
   IncModified();
   NotifyRowRemoved(row, false);
-  RebuildOtherViews();
+  SyncOtherViews(rec);
   Scrolled();
   if (AfterDelete) AfterDelete(*this);
 }
@@ -1080,13 +1140,13 @@ TTarnDataset::TActiveBuffer TTarnDataset::CurrentActive() const {
     return TActiveBuffer{editBuffer_ ? &*editBuffer_ : nullptr, &self->editCalc_};
   if (current_ < 0 || static_cast<size_t>(current_) >= view_.size()) return TActiveBuffer{nullptr, &self->currentCalc_};
   if (!extraFields_.empty() && currentCalcRow_ != current_) {
-    self->CalculateFields(view_[static_cast<size_t>(current_)]->data.get(), &self->currentCalc_);
+    self->CalculateFields(view_[static_cast<size_t>(current_)]->data.get(), &self->currentCalc_, current_);
     self->currentCalcRow_ = current_;
   }
   return TActiveBuffer{view_[static_cast<size_t>(current_)]->data.get(), &self->currentCalc_};
 }
 
-void TTarnDataset::CalculateFields(const TTarnRecordData* data, std::vector<QVariant>* calc) {
+void TTarnDataset::CalculateFields(const TTarnRecordData* data, std::vector<QVariant>* calc, int row) {
   calc->assign(extraFields_.size(), QVariant());
   if (!data) return;
   const auto savedOverride = activeOverride_;
@@ -1102,7 +1162,15 @@ void TTarnDataset::CalculateFields(const TTarnRecordData* data, std::vector<QVar
       (*calc)[static_cast<size_t>(f->calcIndex_)] =
           f->LookupDataSet->Lookup(f->LookupKeyFields, keys, f->LookupResultField);
     }
-    if (OnCalcFields && AutoCalcFields) WithState(state_, TDataSetState::CalcFields, [&] { OnCalcFields(*this); });
+    const int savedRow = calcRow_;
+    calcRow_ = row;
+    try {
+      if (OnCalcFields && AutoCalcFields) WithState(state_, TDataSetState::CalcFields, [&] { OnCalcFields(*this); });
+    } catch (...) {
+      calcRow_ = savedRow;
+      throw;
+    }
+    calcRow_ = savedRow;
   } catch (...) {
     activeOverride_ = savedOverride;
     throw;
@@ -1137,7 +1205,8 @@ void TTarnDataset::WriteValue(TField& f, const QVariant& v) {
     throw ETarnError(QStringLiteral("Table is not in edit or insert mode"));
   StoreValue(cursor_->fields[f.storeIndex_], *editBuffer_, v);
   if (f.OnChange) f.OnChange(f);
-  if (!extraFields_.empty() && AutoCalcFields) CalculateFields(&*editBuffer_, &editCalc_);
+  if (!extraFields_.empty() && AutoCalcFields)
+    CalculateFields(&*editBuffer_, &editCalc_, state_ == TDataSetState::Insert ? RecordCount() : current_);
 }
 
 QVariant TTarnDataset::ValueAt(int row, const TField* field) {
@@ -1145,7 +1214,7 @@ QVariant TTarnDataset::ValueAt(int row, const TField* field) {
   const TTarnRecordData* data = view_[static_cast<size_t>(row)]->data.get();
   if (field->role_ == TFieldRole::Data) return ReadStoredValue(cursor_->fields[field->storeIndex_], *data);
   if (displayCalcRow_ != row) {
-    CalculateFields(data, &displayCalc_);
+    CalculateFields(data, &displayCalc_, row);
     displayCalcRow_ = row;
   }
   const auto idx = static_cast<size_t>(field->calcIndex_);
@@ -1156,7 +1225,7 @@ QString TTarnDataset::DisplayTextAt(int row, const TField* field) {
   if (row == current_ && (state_ == TDataSetState::Edit || state_ == TDataSetState::Insert)) return field->DisplayText();
   const TTarnRecordData* data = view_[static_cast<size_t>(row)]->data.get();
   if (!extraFields_.empty() && displayCalcRow_ != row) {
-    CalculateFields(data, &displayCalc_);
+    CalculateFields(data, &displayCalc_, row);
     displayCalcRow_ = row;
   }
   const auto saved = activeOverride_;

@@ -262,11 +262,17 @@ class TTarnDataset {
   QVariant ValueAt(int row, const TField* field);
   QString DisplayTextAt(int row, const TField* field);
   int CurrentRow() const { return current_; }
+  // While OnCalcFields runs: the 1-based position of the record being calculated in the
+  // view (RecordCount() + 1 for a new record), 0 when it has none.
+  int CalcRecNo() const { return calcRow_ + 1; }
 
   std::shared_ptr<TTarnCursor> Cursor() const { return cursor_; }
   // The store's live records as an immutable snapshot (cheap: shares the record data).
   TTarnSnapshot Snapshot() const { return cursor_->Snapshot(); }
   void RebuildView();
+  // Brings one record's place in this view up to date (after another data set sharing the
+  // store posted or deleted it) without rebuilding the whole view.
+  void SyncRecord(const TTarnRecordPtr& rec);
 
  protected:
   // Fills the cursor (load modes); called by Open with the state still inactive.
@@ -291,7 +297,7 @@ class TTarnDataset {
   std::vector<int> KeyFieldIndexes(const QString& names) const;
   bool FieldRightAligned(int storeIndex) const;
   void ApplyDefaults();
-  void CalculateFields(const TTarnRecordData* data, std::vector<QVariant>* calc);
+  void CalculateFields(const TTarnRecordData* data, std::vector<QVariant>* calc, int row);
   void SetCurrent(int row, bool events);
   void Scrolled();
   void IncModified();
@@ -302,6 +308,8 @@ class TTarnDataset {
   void NotifyRowInserted(int row, bool before);
   void NotifyRowRemoved(int row, bool before);
   void RebuildOtherViews();
+  void SyncOtherViews(const TTarnRecordPtr& rec);
+  bool PassesView(const TTarnRecordPtr& rec);
   void CheckKeyViolation(const TTarnRecordData& data, const TTarnRecord* self, const QString& prefix) const;
   int InsertPosition(const TTarnRecordData& data) const;
   int CompareIndex(const TTarnRecordData& a, const TTarnRecordData& b) const;
@@ -320,6 +328,7 @@ class TTarnDataset {
   std::vector<std::unique_ptr<TField>> storedFields_;  // rebuilt at each open
   std::vector<std::unique_ptr<TField>> extraFields_;   // calculated and lookup fields (defined once)
   int displayCalcRow_ = -1;
+  int calcRow_ = -1;
   std::vector<TTarnRecordPtr> view_;
   int current_ = -1;
   bool bof_ = true, eof_ = true;

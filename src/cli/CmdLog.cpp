@@ -1,0 +1,114 @@
+// tovak-cli log new FILE
+// tovak-cli log add FILE FIELD=VALUE...
+// tovak-cli log list FILE [--filter EXPR]
+// tovak-cli log gen FILE N [--seed S]
+#include "cli/CliCommand.h"
+#include "log/DataMod.h"
+#include "log/SyntheticLog.h"
+#include "table/TableImage.h"
+#include "table/TableText.h"
+
+namespace {
+
+const char kUsage[] =
+    "log new FILE\n"
+    "log add FILE FIELD=VALUE...\n"
+    "log list FILE [--filter EXPR]\n"
+    "log gen FILE N [--seed S]";
+
+QString RecordLine(TTarnDataset& ds, const TTarnRecordData& data) {
+  const TTarnFieldList& fields = ds.Cursor()->fields;
+  QStringList values;
+  values.reserve(fields.Count());
+  for (const TTarnField& f : fields.Fields()) values.append(FormatFieldValue(f, data));
+  return values.join(QLatin1Char('\t'));
+}
+
+int New(const QString& path) {
+  TDataMod dm;
+  QString error;
+  if (!dm.CreateNewLog(path, &error)) return CliFail(error);
+  return 0;
+}
+
+int Add(const QString& path, const QStringList& assignments) {
+  std::vector<std::pair<QString, QString>> values;
+  for (const QString& a : assignments) {
+    const qsizetype eq = a.indexOf(QLatin1Char('='));
+    if (eq <= 0) return CliFail(QStringLiteral("not FIELD=VALUE: ") + a);
+    values.emplace_back(a.left(eq), a.mid(eq + 1));
+  }
+  TDataMod dm;
+  QString error;
+  if (!dm.OpenLog(path, &error)) return CliFail(error);
+  TTarnTable& log = dm.LogTable;
+  try {
+    log.Append();
+    for (const auto& [name, value] : values) log.FieldByName(name)->SetText(value);
+    log.Post();
+  } catch (const ETarnError& e) {
+    log.Cancel();
+    // Nothing changed: the file is left exactly as it was.
+    log.CancelChanges();
+    return CliFail(e.Message());
+  }
+  const QString line = RecordLine(log, *log.GetBookmark()->data);
+  if (!dm.CloseLog(&error)) return CliFail(error);
+  CliOut(line);
+  return 0;
+}
+
+int List(const QString& path, const QString& filter) {
+  TDataMod dm;
+  QString error;
+  if (!dm.OpenLog(path, &error)) return CliFail(error);
+  TTarnTable& log = dm.LogTable;
+  try {
+    if (!filter.isEmpty()) {
+      log.SetFilter(filter);
+      log.SetFiltered(true);
+    }
+  } catch (const ETarnError& e) {
+    return CliFail(e.Message());
+  }
+  for (int row = 0; row < log.RecordCount(); ++row) CliOut(RecordLine(log, *log.ViewRecord(row)->data));
+  return 0;
+}
+
+int Gen(const QString& path, const QString& countText, const QString& seedText) {
+  bool ok = false;
+  const int count = countText.toInt(&ok);
+  if (!ok || count < 0) return CliFail(QStringLiteral("not a record count: ") + countText);
+  quint32 seed = 1;
+  if (!seedText.isEmpty()) {
+    seed = seedText.toUInt(&ok);
+    if (!ok) return CliFail(QStringLiteral("not a seed: ") + seedText);
+  }
+  QByteArray image;
+  QString error;
+  if (!WriteTableImage(MakeSyntheticLog(count, seed), {}, &image, &error)) return CliFail(error);
+  if (!SaveImageToFile(image, path, false, &error)) return CliFail(error);
+  return 0;
+}
+
+int RunLog(const QStringList& args) {
+  const QString usage = QString::fromLatin1(kUsage);
+  if (args.size() < 2) return CliUsage(usage);
+  const QString& sub = args[0];
+  if (sub == QLatin1String("new") && args.size() == 2) return New(args[1]);
+  if (sub == QLatin1String("add") && args.size() >= 3) return Add(args[1], args.mid(2));
+  if (sub == QLatin1String("list")) {
+    if (args.size() == 2) return List(args[1], QString());
+    if (args.size() == 4 && args[2] == QLatin1String("--filter")) return List(args[1], args[3]);
+    return CliUsage(usage);
+  }
+  if (sub == QLatin1String("gen")) {
+    if (args.size() == 3) return Gen(args[1], args[2], QString());
+    if (args.size() == 5 && args[3] == QLatin1String("--seed")) return Gen(args[1], args[2], args[4]);
+  }
+  return CliUsage(usage);
+}
+
+}  // namespace
+
+TOVAK_CLI_COMMAND(QStringLiteral("log"), QString::fromLatin1(kUsage), RunLog);

@@ -1,0 +1,597 @@
+#include "log/DataMod.h"
+
+#include "common/DataFolder.h"
+#include "common/DateTime.h"
+#include "common/Messages.h"
+#include "common/Numbers.h"
+#include "log/FreqFormat.h"
+#include "log/LogSaver.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace {
+
+QString Str(TTarnDataset& ds, const char* field) { return ds.FieldByName(QLatin1String(field))->AsString(); }
+bool Bool(TTarnDataset& ds, const char* field) { return ds.FieldByName(QLatin1String(field))->AsBoolean(); }
+TField* F(TTarnDataset& ds, const char* field) { return ds.FieldByName(QLatin1String(field)); }
+
+// A file-name mask ("*", "?", "[set]") as an anchored, case-insensitive expression.
+QRegularExpression MaskExpression(const QString& mask) {
+  QString re = QStringLiteral("^");
+  bool inSet = false;
+  for (QChar c : mask) {
+    if (inSet) {
+      if (c == QLatin1Char(']')) {
+        inSet = false;
+        re += c;
+      } else if (c == QLatin1Char('\\')) {
+        re += QStringLiteral("\\\\");
+      } else {
+        re += c;
+      }
+      continue;
+    }
+    if (c == QLatin1Char('*')) {
+      re += QStringLiteral(".*");
+    } else if (c == QLatin1Char('?')) {
+      re += QLatin1Char('.');
+    } else if (c == QLatin1Char('[')) {
+      inSet = true;
+      re += c;
+    } else {
+      re += QRegularExpression::escape(QString(c));
+    }
+  }
+  if (inSet) re += QLatin1Char(']');
+  re += QLatin1Char('$');
+  return QRegularExpression(re, QRegularExpression::CaseInsensitiveOption);
+}
+
+// "1,3-5,9": whether n is one of the numbers or inside one of the ranges.
+bool InValueList(qint64 n, const QString& list) {
+  for (const QString& item : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QStringList bounds = item.split(QLatin1Char('-'));
+    bool ok1 = false, ok2 = false;
+    if (bounds.size() == 1) {
+      if (bounds[0].trimmed().toLongLong(&ok1) == n && ok1) return true;
+    } else if (bounds.size() == 2) {
+      const qint64 lo = bounds[0].trimmed().toLongLong(&ok1);
+      const qint64 hi = bounds[1].trimmed().toLongLong(&ok2);
+      if (ok1 && ok2 && lo <= n && n <= hi) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool LogRecordPasses(const TLogFilterCriteria& c, TTarnDataset& log) {
+  if (!c.callMask.isEmpty() && !MaskExpression(c.callMask).match(Str(log, "Call")).hasMatch()) return false;
+  if (!c.bands.isEmpty() && !c.bands.contains(Str(log, "Band"))) return false;
+  if (!c.modes.isEmpty() && !c.modes.contains(Str(log, "Mode"))) return false;
+  if (c.useCountries && !c.countries.isEmpty() && !c.countries.contains(Str(log, "Country"))) return false;
+  if (c.useInterval) {
+    const QDate d = F(log, "DateQSO")->Value().toDate();
+    if (!d.isValid() || d < c.from || d > c.to) return false;
+  }
+  auto pair = [&](const std::optional<std::pair<bool, bool>>& want, const char* r, const char* s) {
+    return !want || (Bool(log, r) == want->first && Bool(log, s) == want->second);
+  };
+  if (!pair(c.paper, "QSLR", "QSLS") || !pair(c.lotw, "LoTWR", "LoTWS") || !pair(c.eqsl, "eQSLR", "eQSLS")) return false;
+  for (const auto& cf : c.custom) {
+    TField* f = log.FindField(cf.field);
+    if (!f) return false;
+    if (cf.interval) {
+      bool ok = false;
+      const qint64 n = f->AsString().trimmed().toLongLong(&ok);
+      if (f->IsNull() || !ok || !InValueList(n, cf.value)) return false;
+    } else if (f->AsString().compare(cf.value, Qt::CaseInsensitive) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+TDataMod::TDataMod(TLogSettings settings, QObject* parent) : QObject(parent), Settings(std::move(settings)) {
+  LogTable.Name = QStringLiteral("LogTable");
+  LogTable.FieldDefs = LogFieldDefs();
+  LogTable.SaveOptions = savAutoBackup;
+  SetUpLogFields(LogTable);
+  for (TTarnTable* clone : {&CheckTable, &CallSearchTable, &CountrySearchTable}) {
+    SetUpLogFields(*clone);
+    clone->SetIndexFieldNames(QString());
+  }
+  CheckTable.Name = QStringLiteral("CheckTable");
+  CallSearchTable.Name = QStringLiteral("CallSearchTable");
+  CountrySearchTable.Name = QStringLiteral("CountrySearchTable");
+  InstallHandlers();
+
+  QPointer<TDataMod> self(this);
+  TLogSaver::Instance().SetFailureSink([self](const QString& path, const QString& message) {
+    if (!self) return;
+    QMetaObject::invokeMethod(
+        self.data(),
+        [self, path, message] {
+          if (self) emit self->SaveFailed(path, message);
+        },
+        Qt::QueuedConnection);
+  });
+  scrollTimer_.setInterval(500);
+  connect(&scrollTimer_, &QTimer::timeout, this, [this] {
+    if (moveSettled_ || QDateTime::currentMSecsSinceEpoch() - lastMoveMs_ < 500) return;
+    moveSettled_ = true;
+    if (Hooks.currentCallSettled) Hooks.currentCallSettled(lastMoveCall_);
+  });
+}
+
+TDataMod::~TDataMod() {
+  TLogSaver::Instance().SetFailureSink({});
+  scrollTimer_.stop();
+  for (TTarnTable* clone : {&CheckTable, &CallSearchTable, &CountrySearchTable}) clone->Close();
+  LogTable.Close();
+}
+
+void TDataMod::SetUpLogDisplay(TTarnDataset& ds) {
+  auto prev = ds.OnCreateFields;
+  ds.OnCreateFields = [this, prev](TTarnDataset& d) {
+    if (prev) prev(d);
+    if (TField* freq = d.FindField(QStringLiteral("Freq"))) {
+      freq->OnGetText = [this](TField& f, QString& text, bool display) {
+        if (!display) {
+          text = f.AsString();
+          return;
+        }
+        text = FormatLogFreq(f.AsFloat(), Settings.freqMultiplier, DecimalSeparator(),
+                             DecimalSeparator() == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(','));
+      };
+      freq->OnSetText = [this](TField& f, const QString& text) {
+        const auto mhz = ParseLogFreq(text, Settings.freqMultiplier, DecimalSeparator());
+        if (!mhz) throw ETarnError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        f.SetAsFloat(*mhz);
+      };
+    }
+    if (TField* dist = d.FindField(QStringLiteral("Distance"))) {
+      dist->OnGetText = [](TField& f, QString& text, bool display) {
+        text = display ? FormatDistance(f.AsFloat(), DecimalSeparator(),
+                                        DecimalSeparator() == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(','))
+                       : f.AsString();
+      };
+    }
+    for (const char* name : {"SFIindex", "Aindex", "Kindex"}) {
+      if (TField* idx = d.FindField(QLatin1String(name))) {
+        idx->OnGetText = [](TField& f, QString& text, bool) { text = f.AsInteger() == -1 ? QString() : f.AsString(); };
+      }
+    }
+    if (TField* flag = d.FindField(QStringLiteral("FlagNumer"))) {
+      // As text (not for display) the flag number reads as the record's country.
+      flag->OnGetText = [](TField& f, QString& text, bool display) {
+        text = display ? f.AsString() : f.DataSet()->FieldByName(QStringLiteral("Country"))->AsString();
+      };
+    }
+  };
+}
+
+void TDataMod::InstallHandlers() {
+  SetUpLogDisplay(LogTable);
+  for (TTarnTable* clone : {&CheckTable, &CallSearchTable, &CountrySearchTable}) SetUpLogDisplay(*clone);
+  auto numer = [](TTarnDataset& ds) {
+    if (TField* n = ds.FindField(QStringLiteral("Numer"))) n->SetAsInteger(ds.CalcRecNo());
+  };
+  LogTable.OnCalcFields = numer;
+  for (TTarnTable* clone : {&CheckTable, &CallSearchTable, &CountrySearchTable}) clone->OnCalcFields = numer;
+  LogTable.OnNewRecord = [this](TTarnDataset& ds) { OnNewLogRecord(ds); };
+  LogTable.BeforeEdit = [this](TTarnDataset& ds) { BeforeLogEdit(ds); };
+  LogTable.BeforeDelete = [this](TTarnDataset& ds) { BeforeLogEdit(ds); };
+  LogTable.BeforePost = [this](TTarnDataset& ds) { BeforeLogPost(ds); };
+  LogTable.AfterPost = [this](TTarnDataset& ds) { AfterLogPost(ds); };
+  LogTable.AfterDelete = [this](TTarnDataset& ds) { AfterLogDelete(ds); };
+  LogTable.AfterScroll = [this](TTarnDataset& ds) { AfterLogScroll(ds); };
+  LogTable.OnFilterRecord = [this](TTarnDataset& ds, bool& accept) {
+    accept = !filter_ || LogRecordPasses(*filter_, ds);
+  };
+}
+
+// ---- tables and files
+
+bool TDataMod::OpenAuxTables(QString* error) {
+  const std::vector<std::pair<const char*, TTarnTable*>> tables = {
+      {"ManagerT", &ManagerT},       {"AddressT", &AddressT},   {"PrimaryAreasTable", &PrimaryAreasTable},
+      {"SecondaryAreasTable", &SecondaryAreasTable}, {"CallsTable", &CallsTable}, {"LocatorsTable", &LocatorsTable}};
+  for (const TAuxTableSpec& spec : AuxTableSpecs()) {
+    TTarnTable* t = nullptr;
+    for (const auto& [name, table] : tables)
+      if (qstrcmp(name, spec.table) == 0) t = table;
+    if (!t) continue;
+    t->Close();
+    t->Name = QString::fromLatin1(spec.table);
+    const QString path = DataPath(QString::fromLatin1(spec.file));
+    try {
+      if (QFileInfo::exists(path)) {
+        t->SetTableName(path);
+        t->Open();
+      } else {
+        // Missing: opened empty and written to its file at once.
+        t->SetTableName(QString());
+        t->FieldDefs = spec.fields;
+        t->Open();
+        EnsureFolder(QFileInfo(path).absolutePath());
+        t->SaveToFile(path);
+        t->Close();
+        t->SetTableName(path);
+        t->Open();
+      }
+      if (spec.insertInOrder) t->SetSortOptions(vsoInsertInOrder);
+      if (spec.index && *spec.index) t->SetIndexFieldNames(QString::fromLatin1(spec.index));
+    } catch (const ETarnError& e) {
+      if (error) *error = e.Message();
+      return false;
+    }
+  }
+  RebuildCallsCache();
+  return true;
+}
+
+bool TDataMod::OpenLog(const QString& path, QString* error) {
+  if (LogTable.Active()) CloseLog(nullptr);
+  try {
+    LogTable.SetTableName(path);
+    LogTable.Open();
+  } catch (const ETarnError& e) {
+    if (error) *error = e.Message();
+    return false;
+  }
+  logPath_ = path;
+  suspendHandlers_ = true;
+  try {
+    RemoveStatisticRecords();
+  } catch (...) {
+    suspendHandlers_ = false;
+    throw;
+  }
+  suspendHandlers_ = false;
+  LogTable.CommitChanges();  // the removed statistics record is not an unsaved change
+  LogTable.SetSortOptions((Settings.logAscending ? 0 : vsoDescendSort) | vsoInsertInOrder);
+  try {
+    LogTable.SetIndexFieldNames(Settings.logOrder);
+  } catch (const ETarnError&) {
+    LogTable.SetIndexFieldNames(QStringLiteral("DateQSO;TimeQSO"));
+  }
+  RefreshClones();
+  LogTable.Last();
+  CapturePreset();
+  scrollTimer_.start();
+  return true;
+}
+
+void TDataMod::RemoveStatisticRecords() {
+  // An old-style record first, then the current one and any further copies.
+  const QDate statDate = StatisticRecordDate();
+  while (LogTable.Locate(QStringLiteral("Call;DateQSO"), {QString::fromLatin1(kOldStatisticCall), statDate}))
+    LogTable.Delete();
+  bool loaded = false;
+  bool found = false;
+  while (LogTable.Locate(QStringLiteral("Call"), {QString::fromLatin1(kStatisticCall)})) {
+    if (!found) {
+      found = true;
+      const QByteArray image = F(LogTable, "Photo")->AsBytes();
+      if (Hooks.loadStatistics) loaded = Hooks.loadStatistics(image);
+    }
+    LogTable.Delete();
+  }
+  if (!loaded && Hooks.rebuildStatistics) Hooks.rebuildStatistics();
+}
+
+void TDataMod::AppendStatisticRecord() {
+  suspendHandlers_ = true;
+  try {
+    LogTable.Append();
+    F(LogTable, "Call")->SetAsString(QString::fromLatin1(kStatisticCall));
+    F(LogTable, "DateQSO")->SetValue(StatisticRecordDate());
+    F(LogTable, "TimeQSO")->SetValue(QTime(1, 0));
+    F(LogTable, "Freq")->SetAsFloat(21);
+    F(LogTable, "Mode")->SetAsString(QStringLiteral("CW"));
+    F(LogTable, "FlagNumer")->SetAsInteger(96);
+    if (Settings.profile) F(LogTable, "Name")->SetAsString(Settings.profile->name.left(15));
+    if (Hooks.statisticsImage) F(LogTable, "Photo")->SetValue(Hooks.statisticsImage());
+    LogTable.Post();
+  } catch (...) {
+    LogTable.Cancel();
+    suspendHandlers_ = false;
+    throw;
+  }
+  suspendHandlers_ = false;
+}
+
+bool TDataMod::CloseLog(QString* error) {
+  if (!LogTable.Active()) return true;
+  scrollTimer_.stop();
+  LogTable.CheckBrowseMode();
+  AppendStatisticRecord();
+  const bool ok = SaveLog(true);
+  if (!ok && error) *error = TLogSaver::Instance().LastError(logPath_);
+  for (TTarnTable* clone : {&CheckTable, &CallSearchTable, &CountrySearchTable}) clone->Close();
+  LogTable.Close();
+  return ok;
+}
+
+bool TDataMod::CreateNewLog(const QString& path, QString* error) {
+  // The previous content is closed without a statistics record.
+  for (TTarnTable* clone : {&CheckTable, &CallSearchTable, &CountrySearchTable}) clone->Close();
+  try {
+    LogTable.SetTableName(QString());
+    LogTable.FieldDefs = LogFieldDefs();
+    LogTable.Open();
+    LogTable.EmptyTable();
+    LogTable.CommitChanges();
+    LogTable.SetTableName(path);  // closes; the (empty) store stays
+    EnsureFolder(QFileInfo(path).absolutePath());
+  } catch (const ETarnError& e) {
+    if (error) *error = e.Message();
+    return false;
+  }
+  logPath_ = path;
+  if (!SaveLogInBackground(LogTable, path, true)) {
+    if (error) *error = TLogSaver::Instance().LastError(path);
+    return false;
+  }
+  if (Hooks.rebuildStatistics) Hooks.rebuildStatistics();
+  return OpenLog(path, error);
+}
+
+bool TDataMod::SaveLog(bool wait) {
+  if (logPath_.isEmpty()) return false;
+  return SaveLogInBackground(LogTable, logPath_, wait);
+}
+
+void TDataMod::RefreshClones() {
+  if (!LogTable.Active()) return;
+  const struct {
+    TTarnTable* table;
+    QString order;
+    bool descending;
+  } clones[] = {
+      {&CheckTable, Settings.checkOrder, !Settings.checkAscending},
+      {&CallSearchTable, QStringLiteral("Call;DateQSO;TimeQSO;BandType;Mode"), false},
+      {&CountrySearchTable, QStringLiteral("Country;Call;DateQSO;TimeQSO;BandType;Mode"), false},
+  };
+  const TBookmark posted = LogTable.GetBookmark();
+  for (const auto& c : clones) {
+    if (!c.table->Active()) {
+      c.table->CloneFrom(&LogTable);
+      c.table->SetSortOptions(c.descending ? vsoDescendSort : 0);
+      c.table->SetIndexFieldNames(c.order);
+    } else if (posted) {
+      c.table->SyncRecord(posted);
+    } else {
+      c.table->RebuildView();
+    }
+  }
+}
+
+// ---- record handlers
+
+TLogRecordKeys TDataMod::KeysOf(TTarnDataset& ds) const {
+  TLogRecordKeys k;
+  k.country = Str(ds, "Country");
+  k.band = Str(ds, "Band");
+  k.mode = Str(ds, "Mode");
+  k.qslr = Bool(ds, "QSLR");
+  k.qsls = Bool(ds, "QSLS");
+  k.lotwr = Bool(ds, "LoTWR");
+  k.lotws = Bool(ds, "LoTWS");
+  k.eqslr = Bool(ds, "eQSLR");
+  k.eqsls = Bool(ds, "eQSLS");
+  return k;
+}
+
+void TDataMod::OnNewLogRecord(TTarnDataset& ds) {
+  if (suspendHandlers_) return;
+  F(ds, "Color")->SetAsInteger(0xFFFFFF);
+  if (NewRecordMode == TNewRecordMode::Import) return;
+  if (NewRecordMode == TNewRecordMode::Preset && preset_) {
+    if (preset_->date.isValid()) F(ds, "DateQSO")->SetValue(preset_->date);
+    if (preset_->time.isValid()) F(ds, "TimeQSO")->SetValue(preset_->time);
+    F(ds, "Freq")->SetAsFloat(preset_->freq);
+    F(ds, "Mode")->SetAsString(preset_->mode);
+  } else {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    F(ds, "DateQSO")->SetValue(now.date());
+    F(ds, "TimeQSO")->SetValue(now.time());
+    if (Hooks.rigFreqMHz) F(ds, "Freq")->SetAsFloat(Hooks.rigFreqMHz());
+    if (Hooks.rigMode) F(ds, "Mode")->SetAsString(Hooks.rigMode().left(7));
+  }
+  if (Hooks.defaultReport) {
+    const QString report = Hooks.defaultReport(Str(ds, "Mode"));
+    F(ds, "RSTR")->SetAsString(report.left(15));
+    F(ds, "RSTS")->SetAsString(report.left(15));
+  }
+  for (const char* flag : {"QSLR", "QSLS", "SelectField", "Spec"}) F(ds, flag)->SetAsBoolean(false);
+  if (Hooks.currentFlag) F(ds, "FlagNumer")->SetAsInteger(Hooks.currentFlag());
+  F(ds, "Operator")->SetAsString(Settings.operatorCall.left(15));
+  F(ds, "SFIindex")->SetAsInteger(Settings.sfi);
+  F(ds, "Aindex")->SetAsInteger(Settings.aIndex);
+  F(ds, "Kindex")->SetAsInteger(Settings.kIndex);
+  F(ds, "Distance")->SetAsFloat(-1);
+  if (Settings.profile) {
+    const TStationProfileData& p = *Settings.profile;
+    const std::pair<const char*, QString> values[] = {
+        {"Operator", p.call}, {"MyState", p.state},  {"MyCounty", p.county}, {"MyLocator", p.locator},
+        {"MyIOTA", p.iota},   {"MyWFF", p.wff},      {"MyRIG", p.trcvr},     {"MyAnt", p.antenna},
+        {"MyPower", p.power}};
+    for (const auto& [field, value] : values) {
+      TField* f = F(ds, field);
+      f->SetAsString(value.left(f->Size()));
+    }
+  }
+}
+
+void TDataMod::BeforeLogEdit(TTarnDataset& ds) {
+  if (suspendHandlers_) return;
+  before_ = KeysOf(ds);
+}
+
+void TDataMod::BeforeLogPost(TTarnDataset& ds) {
+  if (suspendHandlers_ || inBeforePost_) return;
+  if (ds.State() != TDataSetState::Edit && ds.State() != TDataSetState::Insert) return;
+  inBeforePost_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{inBeforePost_};
+  bandWarnings_ = 0;
+
+  // 1. Placeholders for a missing call or mode.
+  if (Str(ds, "Call").trimmed().isEmpty()) F(ds, "Call")->SetAsString(QStringLiteral("?????"));
+  if (Str(ds, "Mode").trimmed().isEmpty()) F(ds, "Mode")->SetAsString(QStringLiteral("???"));
+
+  // 2. Band and frequency.
+  TField* band = F(ds, "Band");
+  TField* freq = F(ds, "Freq");
+  TField* bandType = F(ds, "BandType");
+  if (!band->AsString().isEmpty()) {
+    if (Hooks.bandNumberOfName) {
+      if (const auto number = Hooks.bandNumberOfName(band->AsString())) bandType->SetAsFloat(*number);
+    }
+    if (freq->AsFloat() < 0.001) {
+      freq->SetAsFloat(bandType->AsFloat());
+    } else if (Hooks.bandOfFreq) {
+      const auto ofFreq = Hooks.bandOfFreq(freq->AsFloat());
+      if (!ofFreq || ofFreq->first != bandType->AsFloat()) {
+        ++bandWarnings_;
+        ShowMessage(freq->AsString() + QStringLiteral(" not equal ") + band->AsString() + QLatin1Char('!'),
+                    QStringLiteral("Warning!"), TMsgKind::Warning);
+      }
+    }
+  } else if (freq->AsFloat() >= 0.001) {
+    if (Hooks.bandOfFreq) {
+      if (const auto ofFreq = Hooks.bandOfFreq(freq->AsFloat())) {
+        bandType->SetAsFloat(ofFreq->first);
+        band->SetAsString(ofFreq->second.left(10));
+      }
+    }
+  } else {
+    band->Clear();
+    freq->SetAsFloat(0);
+    bandType->SetAsFloat(0);
+  }
+
+  // 3. Distance; 4. the GPS locator.
+  if (Hooks.distanceKm) {
+    if (const auto km = Hooks.distanceKm(ds)) F(ds, "Distance")->SetAsFloat(*km);
+  }
+  if (Hooks.gpsLocator) {
+    const QString loc = Hooks.gpsLocator();
+    if (!loc.isEmpty()) F(ds, "MyLocator")->SetAsString(loc.left(6));
+  }
+
+  // 5. Call and Via without surrounding blanks.
+  for (const char* name : {"Call", "Via"}) {
+    TField* f = F(ds, name);
+    const QString trimmed = f->AsString().trimmed();
+    if (trimmed != f->AsString()) f->SetAsString(trimmed);
+  }
+
+  // 6. The statistics change code.
+  if (ds.State() == TDataSetState::Insert) {
+    changeCode_ = lcAdded;
+  } else {
+    changeCode_ = KeysOf(ds) == before_ ? lcOtherChanged : lcStatusChanged;
+  }
+}
+
+void TDataMod::AfterLogPost(TTarnDataset& ds) {
+  if (suspendHandlers_) return;
+  RefreshClones();
+  if (Hooks.statisticsUpdate) Hooks.statisticsUpdate(changeCode_, before_, ds);
+  CapturePreset();
+  SaveLog(false);
+  const QString name = Str(ds, "Name");
+  const QString qth = Str(ds, "QTH");
+  const QString via = Str(ds, "Via");
+  if (!name.isEmpty() || !qth.isEmpty() || !via.isEmpty()) UpdateCallsTable(Str(ds, "Call"), name, qth, via);
+}
+
+void TDataMod::AfterLogDelete(TTarnDataset& ds) {
+  if (suspendHandlers_) return;
+  if (Hooks.statisticsUpdate) Hooks.statisticsUpdate(lcRemoved, before_, ds);
+  SaveLog(false);
+}
+
+void TDataMod::AfterLogScroll(TTarnDataset& ds) {
+  if (suspendHandlers_ || !ds.Active() || ds.IsEmpty()) return;
+  lastMoveMs_ = QDateTime::currentMSecsSinceEpoch();
+  lastMoveCall_ = Str(ds, "Call");
+  moveSettled_ = false;
+}
+
+void TDataMod::CapturePreset() {
+  if (!LogTable.Active() || LogTable.IsEmpty()) return;
+  Preset p;
+  p.date = F(LogTable, "DateQSO")->Value().toDate();
+  p.time = F(LogTable, "TimeQSO")->Value().toTime();
+  p.freq = F(LogTable, "Freq")->AsFloat();
+  p.mode = Str(LogTable, "Mode");
+  preset_ = p;
+}
+
+void TDataMod::SetRecordFilter(std::optional<TLogFilterCriteria> criteria) {
+  filter_ = std::move(criteria);
+  if (!LogTable.Active()) return;
+  LogTable.SetFiltered(filter_.has_value());
+  LogTable.RebuildView();
+}
+
+// ---- calls table and cache
+
+void TDataMod::UpdateCallsTable(const QString& call, const QString& name, const QString& qth, const QString& via) {
+  if (!CallsTable.Active() || call.isEmpty()) return;
+  try {
+    if (CallsTable.Locate(QStringLiteral("Call"), {call})) {
+      CallsTable.Edit();
+    } else {
+      CallsTable.Append();
+      F(CallsTable, "Call")->SetAsString(call.left(20));
+    }
+    if (!via.isEmpty()) F(CallsTable, "Via")->SetAsString(via.left(20));
+    if (!name.isEmpty()) F(CallsTable, "Name")->SetAsString(name.left(15));
+    if (!qth.isEmpty()) F(CallsTable, "QTH")->SetAsString(qth.left(20));
+    CallsTable.Post();
+    CallsTable.SaveChanges();
+    CallsTable.CommitChanges();
+  } catch (const ETarnError& e) {
+    CallsTable.Cancel();
+    ShowMessage(e.Message(), QStringLiteral("Error"));
+    return;
+  }
+  // Only this call's entry changes; the cache is not rebuilt from the whole table.
+  TCallInfo info{Str(CallsTable, "Call"), Str(CallsTable, "Name"), Str(CallsTable, "QTH"), Str(CallsTable, "Via")};
+  std::lock_guard<std::mutex> lock(callsMutex_);
+  callsCache_[info.call.toUpper()] = info;
+}
+
+void TDataMod::RebuildCallsCache() {
+  std::unordered_map<QString, TCallInfo> cache;
+  if (CallsTable.Active()) {
+    TField* call = F(CallsTable, "Call");
+    TField* name = F(CallsTable, "Name");
+    TField* qth = F(CallsTable, "QTH");
+    TField* via = F(CallsTable, "Via");
+    for (int row = 0; row < CallsTable.RecordCount(); ++row) {
+      TCallInfo info{CallsTable.ValueAt(row, call).toString(), CallsTable.ValueAt(row, name).toString(),
+                     CallsTable.ValueAt(row, qth).toString(), CallsTable.ValueAt(row, via).toString()};
+      cache[info.call.toUpper()] = info;
+    }
+  }
+  std::lock_guard<std::mutex> lock(callsMutex_);
+  callsCache_.swap(cache);
+}
+
+std::optional<TCallInfo> TDataMod::LookupCall(const QString& call) const {
+  std::lock_guard<std::mutex> lock(callsMutex_);
+  const auto it = callsCache_.find(call.toUpper());
+  if (it == callsCache_.end()) return std::nullopt;
+  return it->second;
+}

@@ -1,0 +1,180 @@
+#pragma once
+// The data module: the log table with its clones, the auxiliary tables, the calls cache,
+// and the record handlers that complete every contact before it is stored.
+//
+// What other subsystems contribute to a post (band rules, distance, statistics, the
+// transceiver's frequency) comes through TLogHooks, set by those subsystems; a hook that
+// is not set leaves its step out.
+#include "log/LogSchema.h"
+#include "table/TarnDataset.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+// The status-relevant values of a record, remembered before an edit or a delete.
+struct TLogRecordKeys {
+  QString country, band, mode;
+  bool qslr = false, qsls = false, lotwr = false, lotws = false, eqslr = false, eqsls = false;
+  friend bool operator==(const TLogRecordKeys&, const TLogRecordKeys&) = default;
+};
+
+// Statistics change codes.
+enum TLogChange { lcRemoved = 0, lcAdded = 1, lcStatusChanged = 2, lcOtherChanged = 3 };
+
+struct TLogHooks {
+  // Band plan: the number of a band name, and the band (number, name) of a frequency in MHz.
+  std::function<std::optional<double>(const QString& band)> bandNumberOfName;
+  std::function<std::optional<std::pair<double, QString>>(double mhz)> bandOfFreq;
+  std::function<QString(const QString& mode)> defaultReport;
+  // Distance in km from the home position for the record being posted.
+  std::function<std::optional<double>(TTarnDataset& log)> distanceKm;
+  // The GPS locator while a GPS link runs; empty otherwise.
+  std::function<QString()> gpsLocator;
+  // The transceiver's frequency (MHz) and mode for new records in normal entry.
+  std::function<double()> rigFreqMHz;
+  std::function<QString()> rigMode;
+  std::function<int()> currentFlag;
+  // Worked/confirmed statistics: an update after a post or delete, the image stored in the
+  // statistics record, loading it back (false when it is damaged), and a full rebuild.
+  std::function<void(int code, const TLogRecordKeys& before, TTarnDataset& log)> statisticsUpdate;
+  std::function<QByteArray()> statisticsImage;
+  std::function<bool(const QByteArray& image)> loadStatistics;
+  std::function<void()> rebuildStatistics;
+  // The 500 ms fan-out after the current record changes: the call of the record moved to.
+  std::function<void(const QString& call)> currentCallSettled;
+};
+
+struct TStationProfileData {
+  QString name, call, state, county, locator, iota, wff, trcvr, antenna, power;
+  bool useGps = false;
+};
+
+// What the data module reads from the settings files.
+struct TLogSettings {
+  QString operatorCall;                     // [MainSetup] Operator
+  std::optional<TStationProfileData> profile;  // the current station profile, if any
+  QString logOrder = QStringLiteral("DateQSO;TimeQSO;Freq;Mode;Call");  // view settings [DataMod] LogTable
+  bool logAscending = true;                                              // [DataMod] LogTable_Order
+  QString checkOrder = QStringLiteral("Call;DateQSO;TimeQSO;");         // [DataMod] CheckTable
+  bool checkAscending = true;                                            // [DataMod] CheckTable_Order
+  int freqMultiplier = 1;                                                // [MainSetup] FreqFormatMult
+  int sfi = -1, aIndex = -1, kIndex = -1;                                // last solar indices fetched
+};
+
+enum class TNewRecordMode { Normal, Preset, Import };
+
+struct TCallInfo {
+  QString call, name, qth, via;
+};
+
+// Criteria of the find window ("Find and filter records").
+struct TLogFilterCriteria {
+  QString callMask;  // file-name mask: *, ?, [set]
+  QStringList bands, modes, countries;
+  bool useCountries = false;
+  bool useInterval = false;
+  QDate from, to;
+  std::optional<std::pair<bool, bool>> paper, lotw, eqsl;  // received, sent
+  struct Custom {
+    QString field;
+    QString value;
+    bool interval = false;
+  };
+  std::vector<Custom> custom;
+};
+// Whether the log's current record (or the record being filtered) passes the criteria.
+bool LogRecordPasses(const TLogFilterCriteria& c, TTarnDataset& log);
+
+class TDataMod : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TDataMod(TLogSettings settings = {}, QObject* parent = nullptr);
+  ~TDataMod() override;
+
+  TTarnTable LogTable;
+  TTarnTable CheckTable, CallSearchTable, CountrySearchTable;
+  TTarnTable ManagerT, AddressT, PrimaryAreasTable, SecondaryAreasTable, CallsTable, LocatorsTable;
+
+  TLogHooks Hooks;
+  TLogSettings Settings;
+  TNewRecordMode NewRecordMode = TNewRecordMode::Normal;
+
+  // Opens the auxiliary tables from the data folder (missing calls and locators tables are
+  // created empty). False with *error when one cannot be opened.
+  bool OpenAuxTables(QString* error);
+
+  // Opens a log file and runs the after-open steps (clones, statistics record). False with
+  // *error when the file cannot be opened; the log is closed then.
+  bool OpenLog(const QString& path, QString* error);
+  // Appends the statistics record, saves (waiting) and closes the log and its clones.
+  // False with *error when the final save failed (the log is closed all the same).
+  bool CloseLog(QString* error);
+  // Makes the log an empty log stored at `path`.
+  bool CreateNewLog(const QString& path, QString* error);
+  QString LogPath() const { return logPath_; }
+
+  // A background save of the log to its file; with `wait`, returns when it is written.
+  bool SaveLog(bool wait);
+
+  // Clone refresh: open the clones on the log or bring their views up to date.
+  void RefreshClones();
+
+  // The calls cache, safe from any thread.
+  std::optional<TCallInfo> LookupCall(const QString& call) const;
+  void RebuildCallsCache();
+
+  // The find window's record filter; nullopt removes it (every record passes).
+  void SetRecordFilter(std::optional<TLogFilterCriteria> criteria);
+
+  // Remember the current record's date, time, frequency and mode for preset entry.
+  void CapturePreset();
+
+  // How many "<Freq> not equal <Band>!" warnings the last post showed (tests, batch tools).
+  int BandWarnings() const { return bandWarnings_; }
+
+ signals:
+  // A background save failed (delivered on the UI thread): for the messages window.
+  void SaveFailed(const QString& path, const QString& message);
+
+ private:
+  void InstallHandlers();
+  void OnNewLogRecord(TTarnDataset& ds);
+  void BeforeLogEdit(TTarnDataset& ds);
+  void BeforeLogPost(TTarnDataset& ds);
+  void AfterLogPost(TTarnDataset& ds);
+  void AfterLogDelete(TTarnDataset& ds);
+  void AfterLogScroll(TTarnDataset& ds);
+  void UpdateCallsTable(const QString& call, const QString& name, const QString& qth, const QString& via);
+  void RemoveStatisticRecords();
+  void AppendStatisticRecord();
+  TLogRecordKeys KeysOf(TTarnDataset& ds) const;
+  void SetUpLogDisplay(TTarnDataset& ds);
+
+  QString logPath_;
+  bool inBeforePost_ = false;
+  bool suspendHandlers_ = false;
+  int changeCode_ = lcOtherChanged;
+  TLogRecordKeys before_;
+  int bandWarnings_ = 0;
+  struct Preset {
+    QDate date;
+    QTime time;
+    double freq = 0;
+    QString mode;
+  };
+  std::optional<Preset> preset_;
+  std::optional<TLogFilterCriteria> filter_;
+  QTimer scrollTimer_;
+  qint64 lastMoveMs_ = 0;
+  QString lastMoveCall_;
+  bool moveSettled_ = true;
+  mutable std::mutex callsMutex_;
+  std::unordered_map<QString, TCallInfo> callsCache_;
+};

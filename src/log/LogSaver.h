@@ -1,0 +1,51 @@
+#pragma once
+// Background saves of the log.
+//
+// The UI thread takes an immutable snapshot of the records (cheap: the record data is
+// shared, not copied) and hands it to the writer thread of the target file. Each file has
+// one writer, which writes snapshots in the order they were taken; a snapshot still
+// waiting is replaced by a newer one, since the newer one holds everything the older did.
+// Every write is atomic (a temporary file renamed over the old one), keeps the ".~d" copy
+// when asked, and a failure is reported and tried again by the next save of that file.
+#include "table/TarnCursor.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TTarnDataset;
+
+class TLogSaver {
+ public:
+  static TLogSaver& Instance();
+
+  // Queues the snapshot for `path` and returns at once.
+  void Save(TTarnSnapshot snapshot, const QString& path, bool autoBackup);
+  // Blocks until every save queued before the call has been written or has failed; true
+  // when the last write of each file still being saved at the call succeeded. It runs no event loop, so the
+  // user cannot re-enter the program while it waits.
+  bool Wait();
+  // Whether any save is queued or being written.
+  bool Busy() const;
+  // Told of each failed save, on the writer thread: the path and the reason. Consumers on the
+  // UI thread hand it on with a queued call.
+  void SetFailureSink(std::function<void(const QString& path, const QString& message)> sink);
+  // The reason of the last failed save of a file, empty after a successful one.
+  QString LastError(const QString& path) const;
+
+  ~TLogSaver();
+
+ private:
+  TLogSaver();
+  struct Worker;
+  Worker& WorkerFor(const QString& path);
+  void Run(Worker* w);
+  struct State;
+  std::unique_ptr<State> state_;
+  State& S() const;
+};
+
+// Saves the table's live records to `path` in the background; with `wait`, returns only
+// when every save started so far has ended, and false when the save of `path` failed.
+bool SaveLogInBackground(TTarnDataset& table, const QString& path, bool wait);

@@ -1,0 +1,296 @@
+// The data module: the log schema, the record handlers, the statistics record, the calls
+// table, the record filter and the frequency formats.
+#include "log/DataMod.h"
+#include "log/FreqFormat.h"
+#include "support/TestSupport.h"
+#include "table/TableImage.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A band plan stand-in: 40M is 7.0-7.3 MHz (number 7), 20M 14.0-14.35 MHz (number 14).
+void InstallBandHooks(TDataMod& dm) {
+  dm.Hooks.bandNumberOfName = [](const QString& band) -> std::optional<double> {
+    if (band == "40M") return 7.0;
+    if (band == "20M") return 14.0;
+    return std::nullopt;
+  };
+  dm.Hooks.bandOfFreq = [](double mhz) -> std::optional<std::pair<double, QString>> {
+    if (mhz >= 7.0 && mhz <= 7.3) return std::pair{7.0, QString("40M")};
+    if (mhz >= 14.0 && mhz <= 14.35) return std::pair{14.0, QString("20M")};
+    return std::nullopt;
+  };
+}
+
+class DataModTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = data_.File("Log/Test.tvk");
+    QString error;
+    ASSERT_TRUE(dm_.CreateNewLog(path_, &error)) << error.toStdString();
+    InstallBandHooks(dm_);
+  }
+  // Appends a record with the given FIELD=VALUE pairs; returns the warnings shown.
+  int Add(const QStringList& assignments) {
+    dm_.LogTable.Append();
+    for (const QString& a : assignments) {
+      const qsizetype eq = a.indexOf('=');
+      dm_.LogTable.FieldByName(a.left(eq))->SetText(a.mid(eq + 1));
+    }
+    dm_.LogTable.Post();
+    return dm_.BandWarnings();
+  }
+  QString Get(const char* field) { return dm_.LogTable.FieldByName(field)->AsString(); }
+
+  TTestDataFolder data_;
+  TMessageRecorder messages_;
+  TDataMod dm_;
+  QString path_;
+};
+
+TEST_F(DataModTest, NewLogHasExactlyTheLogFields) {
+  QByteArray image;
+  QString error;
+  ASSERT_TRUE(LoadImageFile(path_, &image, &error));
+  const TTableReadResult r = ReadTableImage(image, {});
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  const auto& specs = LogFieldSpecs();
+  ASSERT_EQ(r.content.fields.Count(), static_cast<int>(specs.size()));
+  for (int i = 0; i < r.content.fields.Count(); ++i) {
+    const TTarnField& f = r.content.fields[i];
+    EXPECT_EQ(f.name, specs[static_cast<size_t>(i)].name);
+    EXPECT_EQ(f.kind, specs[static_cast<size_t>(i)].kind) << f.name.toStdString();
+    EXPECT_EQ(f.size, specs[static_cast<size_t>(i)].size) << f.name.toStdString();
+  }
+  EXPECT_EQ(r.content.fields.Count(), 68);
+  EXPECT_EQ(r.content.records.size(), 0u);
+  // A few of the codes a foreign reader relies on.
+  EXPECT_EQ(r.content.fields[1].TypeCode(), 'K');   // Call, 20 characters
+  EXPECT_EQ(r.content.fields[11].TypeCode(), 's');  // Info, 50 characters
+  EXPECT_EQ(dm_.LogTable.FieldByName("Numer")->DisplayName(), QString::fromUtf8("\u2116"));
+  EXPECT_EQ(dm_.LogTable.FieldByName("DateQSO")->DisplayName(), "Date");
+  EXPECT_EQ(dm_.LogTable.FieldByName("SFIindex")->DisplayName(), "SFI");
+  EXPECT_EQ(dm_.LogTable.FieldByName("Photo")->Tag, -1);
+}
+
+TEST_F(DataModTest, BeforePostCompletesTheRecord) {
+  const struct {
+    QStringList set;
+    QString call, mode, band, freq, bandType;
+    int warnings;
+  } cases[] = {
+      {{"Call=UA3ABC", "Band=40M", "Freq=0", "Mode=CW"}, "UA3ABC", "CW", "40M", "7", "7", 0},
+      {{"Call=UA3ABC", "Band=40M", "Freq=14.025", "Mode=CW"}, "UA3ABC", "CW", "40M", "14.025", "7", 1},
+      {{"Call=UA3ABC", "Freq=14.025", "Mode=CW"}, "UA3ABC", "CW", "20M", "14.025", "14", 0},
+      {{"Call=UA3ABC", "Freq=0", "Mode=CW"}, "UA3ABC", "CW", "", "0", "0", 0},
+      {{"Call=UA3ABC", "Freq=3.5", "Mode=CW"}, "UA3ABC", "CW", "", "3.5", "0", 0},  // outside the plan
+      {{"Freq=7.01"}, "?????", "???", "40M", "7.01", "7", 0},
+      {{"Call=  ua9zz ", "Via= EA5XX ", "Freq=7.01", "Mode=FT8"}, "ua9zz", "FT8", "40M", "7.01", "7", 0},
+  };
+  for (const auto& c : cases) {
+    const int warnings = Add(c.set);
+    const std::string what = c.set.join(' ').toStdString();
+    EXPECT_EQ(Get("Call"), c.call) << what;
+    EXPECT_EQ(Get("Mode"), c.mode) << what;
+    EXPECT_EQ(Get("Band"), c.band) << what;
+    EXPECT_EQ(Get("Freq"), c.freq) << what;
+    EXPECT_EQ(Get("BandType"), c.bandType) << what;
+    EXPECT_EQ(warnings, c.warnings) << what;
+  }
+  EXPECT_EQ(Get("Via"), "EA5XX");
+  ASSERT_EQ(messages_.Texts().size(), 1u);
+  EXPECT_EQ(messages_.Texts()[0], "14.025 not equal 40M!");
+  EXPECT_EQ(messages_.Messages()[0].caption, "Warning!");
+}
+
+TEST_F(DataModTest, NewRecordDefaultsAndChangeCodes) {
+  dm_.Settings.operatorCall = "UA3XYZ";
+  dm_.Hooks.rigFreqMHz = [] { return 14.074; };
+  dm_.Hooks.rigMode = [] { return QString("FT8"); };
+  dm_.Hooks.defaultReport = [](const QString& mode) { return mode == "FT8" ? QString("-10") : QString("59"); };
+  std::vector<int> codes;
+  dm_.Hooks.statisticsUpdate = [&](int code, const TLogRecordKeys&, TTarnDataset&) { codes.push_back(code); };
+  Add({"Call=K1ABC"});
+  EXPECT_EQ(Get("Freq"), "14.074");
+  EXPECT_EQ(Get("Mode"), "FT8");
+  EXPECT_EQ(Get("RSTS"), "-10");
+  EXPECT_EQ(Get("Operator"), "UA3XYZ");
+  EXPECT_EQ(Get("Distance"), "-1");
+  EXPECT_EQ(Get("Color"), QString::number(0xFFFFFF));
+  EXPECT_EQ(dm_.LogTable.FieldByName("DateQSO")->Value().toDate(), QDateTime::currentDateTimeUtc().date());
+  EXPECT_EQ(dm_.LogTable.FieldByName("Numer")->AsInteger(), dm_.LogTable.RecNo());
+
+  auto edit = [&](const char* field, const QString& value) {
+    dm_.LogTable.Edit();
+    dm_.LogTable.FieldByName(field)->SetText(value);
+    dm_.LogTable.Post();
+  };
+  edit("Name", "John");   // not status-relevant
+  edit("Mode", "CW");     // status-relevant
+  edit("LoTWR", "True");  // a confirmation flag
+  dm_.LogTable.Delete();
+  EXPECT_EQ(codes, (std::vector<int>{lcAdded, lcOtherChanged, lcStatusChanged, lcStatusChanged, lcRemoved}));
+
+  dm_.NewRecordMode = TNewRecordMode::Import;
+  Add({"Call=W1AW", "Freq=7.1", "Mode=CW"});
+  EXPECT_EQ(Get("Operator"), "");  // import fills nothing but the colour
+  EXPECT_EQ(Get("Color"), QString::number(0xFFFFFF));
+}
+
+TEST_F(DataModTest, StatisticsRecordRoundTripsAndNeverShows) {
+  QByteArray stored = QByteArray("STATS\0image", 11);
+  dm_.Hooks.statisticsImage = [&] { return stored; };
+  QByteArray loaded;
+  int rebuilds = 0;
+  dm_.Hooks.loadStatistics = [&](const QByteArray& image) {
+    loaded = image;
+    return !image.isEmpty();
+  };
+  dm_.Hooks.rebuildStatistics = [&] { ++rebuilds; };
+  ASSERT_TRUE(dm_.OpenAuxTables(nullptr));
+  Add({"Call=UA3ABC", "Freq=14.025", "Mode=CW", "Name=Ivan"});
+  Add({"Call=K1ABC", "Freq=7.025", "Mode=CW"});
+  QString error;
+  ASSERT_TRUE(dm_.CloseLog(&error)) << error.toStdString();
+
+  // On disk the statistics record comes last.
+  TTarnTable raw;
+  raw.SetTableName(path_);
+  raw.Open();
+  ASSERT_EQ(raw.RecordCount(), 3);
+  raw.Last();
+  EXPECT_EQ(raw.FieldByName("Call")->AsString(), "StatisticForDXCC2");
+  EXPECT_EQ(raw.FieldByName("Photo")->AsBytes(), stored);
+  raw.Close();
+
+  ASSERT_TRUE(dm_.OpenLog(path_, &error));
+  EXPECT_EQ(loaded, stored);
+  EXPECT_EQ(rebuilds, 0);
+  EXPECT_EQ(dm_.LogTable.RecordCount(), 2);
+  EXPECT_FALSE(dm_.LogTable.Locate("Call", {"StatisticForDXCC2"}));
+  EXPECT_FALSE(dm_.CheckTable.Locate("Call", {"StatisticForDXCC2"}));
+  EXPECT_FALSE(dm_.LookupCall("StatisticForDXCC2"));
+  EXPECT_TRUE(dm_.LookupCall("ua3abc"));
+  EXPECT_FALSE(dm_.LogTable.Modified());
+
+  // A damaged image falls back to a rebuild; an old-style record is dropped.
+  stored.clear();
+  dm_.LogTable.Append();
+  dm_.LogTable.FieldByName("Call")->SetAsString("StatisticForDXCC");
+  dm_.LogTable.FieldByName("DateQSO")->SetValue(QDate(2072, 11, 9));
+  dm_.LogTable.FieldByName("Freq")->SetAsFloat(21);
+  dm_.LogTable.FieldByName("Mode")->SetAsString("CW");
+  dm_.LogTable.Post();
+  ASSERT_TRUE(dm_.CloseLog(&error));
+  ASSERT_TRUE(dm_.OpenLog(path_, &error));
+  EXPECT_EQ(rebuilds, 1);
+  EXPECT_EQ(dm_.LogTable.RecordCount(), 2);
+}
+
+TEST_F(DataModTest, ClonesFollowPostsAndDeletes) {
+  Add({"Call=UA3ABC", "Freq=14.025", "Mode=CW", "DateQSO=2024-01-02"});
+  Add({"Call=DL1AA", "Freq=7.025", "Mode=CW", "DateQSO=2024-01-01"});
+  ASSERT_EQ(dm_.CallSearchTable.RecordCount(), 2);
+  dm_.CallSearchTable.First();
+  EXPECT_EQ(dm_.CallSearchTable.FieldByName("Call")->AsString(), "DL1AA");
+  EXPECT_EQ(dm_.CountrySearchTable.RecordCount(), 2);
+  ASSERT_TRUE(dm_.LogTable.Locate("Call", {"DL1AA"}));
+  dm_.LogTable.Edit();
+  dm_.LogTable.FieldByName("Call")->SetAsString("ZZ9ZZ");
+  dm_.LogTable.Post();
+  dm_.CallSearchTable.Last();
+  EXPECT_EQ(dm_.CallSearchTable.FieldByName("Call")->AsString(), "ZZ9ZZ");
+  dm_.LogTable.Delete();
+  EXPECT_EQ(dm_.CheckTable.RecordCount(), 1);
+  EXPECT_EQ(dm_.CallSearchTable.RecordCount(), 1);
+}
+
+TEST_F(DataModTest, CallsTableLearnsNamesFromPosts) {
+  ASSERT_TRUE(dm_.OpenAuxTables(nullptr));
+  EXPECT_TRUE(QFileInfo::exists(data_.File("DATA/Calls.dat")));
+  Add({"Call=UA3ABC", "Freq=14.025", "Mode=CW", "Name=Ivan"});
+  Add({"Call=UA3ABC", "Freq=14.025", "Mode=CW", "QTH=Moscow"});
+  const auto info = dm_.LookupCall("UA3ABC");
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->name, "Ivan");
+  EXPECT_EQ(info->qth, "Moscow");
+  TTarnTable calls;
+  calls.SetTableName(data_.File("DATA/Calls.dat"));
+  calls.Open();
+  EXPECT_EQ(calls.RecordCount(), 1);
+}
+
+TEST_F(DataModTest, RecordFilterCriteria) {
+  Add({"Call=UA3ABC", "Freq=14.025", "Mode=CW", "DateQSO=2024-01-02", "LoTWR=True", "User1=15"});
+  Add({"Call=UA9ZZ", "Freq=7.025", "Mode=SSB", "DateQSO=2024-02-01", "User1=abc"});
+  Add({"Call=DL1AA", "Freq=7.025", "Mode=CW", "DateQSO=2023-12-31", "User1=7"});
+  auto calls = [&](const TLogFilterCriteria& c) {
+    dm_.SetRecordFilter(c);
+    QStringList out;
+    for (int r = 0; r < dm_.LogTable.RecordCount(); ++r)
+      out << dm_.LogTable.ValueAt(r, dm_.LogTable.FieldByName("Call")).toString();
+    out.sort();
+    return out;
+  };
+  TLogFilterCriteria c;
+  c.callMask = "ua[39]*";
+  EXPECT_EQ(calls(c), QStringList({"UA3ABC", "UA9ZZ"}));
+  c = {};
+  c.bands = {"40M"};
+  c.modes = {"CW"};
+  EXPECT_EQ(calls(c), QStringList({"DL1AA"}));
+  c = {};
+  c.useInterval = true;
+  c.from = QDate(2024, 1, 1);
+  c.to = QDate(2024, 1, 31);
+  EXPECT_EQ(calls(c), QStringList({"UA3ABC"}));
+  c = {};
+  c.lotw = std::pair{true, false};
+  EXPECT_EQ(calls(c), QStringList({"UA3ABC"}));
+  c = {};
+  c.custom = {{"User1", "1-9,15", true}};
+  EXPECT_EQ(calls(c), QStringList({"DL1AA", "UA3ABC"}));
+  c.custom = {{"User1", "ABC", false}};
+  EXPECT_EQ(calls(c), QStringList({"UA9ZZ"}));
+  dm_.SetRecordFilter(std::nullopt);
+  EXPECT_EQ(dm_.LogTable.RecordCount(), 3);
+}
+
+TEST_F(DataModTest, QuickMovesSettleOnceOnTheLastRecord) {
+  for (const char* call : {"A1A", "B2B", "C3C", "D4D"}) Add({QString("Call=") + call, "Freq=7.01", "Mode=CW"});
+  QStringList settled;
+  dm_.Hooks.currentCallSettled = [&](const QString& call) { settled << call; };
+  dm_.LogTable.First();
+  dm_.LogTable.Next();
+  dm_.LogTable.Next();
+  const QString last = Get("Call");
+  QTest::qWait(1300);
+  EXPECT_EQ(settled, QStringList({last}));
+}
+
+TEST(FreqFormat, ShowsAndReadsEachFormat) {
+  const struct {
+    double mhz;
+    int mult;
+    const char* text;
+  } cases[] = {
+      {14.25, 1, "14.250"},          {14.25, 1000, "14,250.0"},         {14.25, 1000000, "14,250,000"},
+      {14.2501, 100000, "14.250.10"}, {1296.1, 1000, "1,296,100.0"},    {0.1357, 100000, "0.135.70"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatLogFreq(c.mhz, c.mult), c.text) << c.text;
+    const auto back = ParseLogFreq(c.text, c.mult);
+    ASSERT_TRUE(back) << c.text;
+    EXPECT_NEAR(*back, c.mhz, 1e-9) << c.text;
+  }
+  EXPECT_EQ(FormatLogFreq(14.25, 7), "Big digit... change freq format");
+  EXPECT_FALSE(ParseLogFreq("abc", 1));
+  EXPECT_EQ(FormatDistance(1234.56), "1,234.6 km.");
+  EXPECT_EQ(FormatDistance(-1), "");
+}
+
+}  // namespace

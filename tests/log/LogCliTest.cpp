@@ -1,0 +1,44 @@
+// tovak-cli log sub-commands.
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LogCli, NewAddListGen) {
+  TTestDataFolder data;
+  const QString path = data.File("cli.tvk");
+  ASSERT_EQ(RunCli({"log", "new", path}).exitCode, 0);
+  const TCliResult add =
+      RunCli({"log", "add", path, "Call=UA3ABC", "DateQSO=2024-03-01", "TimeQSO=10:00:00", "Freq=14.025", "Mode=CW"});
+  ASSERT_EQ(add.exitCode, 0) << add.err.toStdString();
+  const QStringList values = add.out.trimmed().split('\t');
+  ASSERT_EQ(values.size(), 68);
+  EXPECT_EQ(values.mid(1, 5), QStringList({"UA3ABC", "2024-03-01", "10:00:00.000", "14.025", "CW"}));
+
+  // A value that does not fit changes nothing.
+  const QByteArray before = ReadWholeFile(path);
+  const TCliResult bad = RunCli({"log", "add", path, "Call=K1ABC", "Mode=TOOLONGMODE"});
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_EQ(bad.err, "Value of field 'Mode' is too long (11 characters, at most 7)\n");
+  EXPECT_EQ(ReadWholeFile(path), before);
+  EXPECT_EQ(RunCli({"log", "add", path, "Nope=1"}).exitCode, 1);
+
+  RunCli({"log", "add", path, "Call=DL1AA", "Freq=7.025", "Mode=SSB"});
+  const TCliResult list = RunCli({"log", "list", path});
+  EXPECT_EQ(list.out.count('\n'), 2) << list.out.toStdString();  // the statistics record is not listed
+  EXPECT_FALSE(list.out.contains("StatisticForDXCC2"));
+  const TCliResult filtered = RunCli({"log", "list", path, "--filter", "Mode = 'SSB'"});
+  EXPECT_TRUE(filtered.out.startsWith("0\tDL1AA\t")) << filtered.out.toStdString();
+  EXPECT_EQ(filtered.out.count('\n'), 1);
+
+  const QString gen = data.File("gen.tvk");
+  ASSERT_EQ(RunCli({"log", "gen", gen, "500", "--seed", "3"}).exitCode, 0);
+  const QByteArray first = ReadWholeFile(gen);
+  ASSERT_EQ(RunCli({"log", "gen", gen, "500", "--seed", "3"}).exitCode, 0);
+  EXPECT_EQ(ReadWholeFile(gen), first);  // deterministic
+  EXPECT_EQ(RunCli({"log", "list", gen}).out.count('\n'), 500);
+  EXPECT_EQ(RunCli({"log", "gen", gen}).exitCode, 1);
+}
+
+}  // namespace
