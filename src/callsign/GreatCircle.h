@@ -1,0 +1,31 @@
+#pragma once
+// Beam heading and great-circle distance with the logbook's own rounded constants.
+//
+// Degrees become radians by multiplying with 0.017453 and radians degrees with 57.295781
+// (rounded values, kept so that stored distances and shown headings stay the same), and a
+// degree of arc is 111.1 km.
+#include <QString>
+
+inline constexpr double kDegToRad = 0.017453;
+inline constexpr double kRadToDeg = 57.295781;
+inline constexpr double kKmPerDegree = 111.1;
+
+// Initial great-circle heading from home (homeLon, homeLat) to the other station
+// (lon, lat), in degrees, 0 <= h < 360; 0 for equal points.
+double Azimuth(double lon, double lat, double homeLon, double homeLat);
+// The long-path heading: short path + 180, less 360 when above 360.
+double LongPath(double shortPath);
+// Great-circle distance in km; 0 for equal points.
+double GreatCircleDistance(double lon, double lat, double homeLon, double homeLat);
+
+// "310°, 7504 km." with both values rounded half to even.
+QString HeadingDistanceText(double heading, double distanceKm);
+
+// The headings of the station in the entry line, for the rotor control. The user-interface
+// thread writes them after each heading computation; any thread may read them.
+struct TBeamHeadings {
+  double shortPath = 0;
+  double longPath = 0;
+};
+void SetBeamHeadings(double shortPath);
+TBeamHeadings BeamHeadings();
