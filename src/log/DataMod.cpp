@@ -238,7 +238,17 @@ bool TDataMod::OpenLog(const QString& path, QString* error) {
   if (LogTable.Active()) CloseLog(nullptr);
   try {
     LogTable.SetTableName(path);
-    LogTable.Open();
+    // The order is set before the open so the view is sorted once.
+    LogTable.SetSortOptions((Settings.logAscending ? 0 : vsoDescendSort) | vsoInsertInOrder);
+    LogTable.SetIndexFieldNames(Settings.logOrder);
+    try {
+      LogTable.Open();
+    } catch (const ETarnError&) {
+      if (LogTable.IndexFieldNames() == QLatin1String("DateQSO;TimeQSO")) throw;
+      // An order naming fields this log lacks falls back to date and time.
+      LogTable.SetIndexFieldNames(QStringLiteral("DateQSO;TimeQSO"));
+      LogTable.Open();
+    }
   } catch (const ETarnError& e) {
     if (error) *error = e.Message();
     return false;
@@ -253,12 +263,6 @@ bool TDataMod::OpenLog(const QString& path, QString* error) {
   }
   suspendHandlers_ = false;
   LogTable.CommitChanges();  // the removed statistics record is not an unsaved change
-  LogTable.SetSortOptions((Settings.logAscending ? 0 : vsoDescendSort) | vsoInsertInOrder);
-  try {
-    LogTable.SetIndexFieldNames(Settings.logOrder);
-  } catch (const ETarnError&) {
-    LogTable.SetIndexFieldNames(QStringLiteral("DateQSO;TimeQSO"));
-  }
   RefreshClones();
   LogTable.Last();
   CapturePreset();
@@ -360,9 +364,9 @@ void TDataMod::RefreshClones() {
   const TBookmark posted = LogTable.GetBookmark();
   for (const auto& c : clones) {
     if (!c.table->Active()) {
-      c.table->CloneFrom(&LogTable);
       c.table->SetSortOptions(c.descending ? vsoDescendSort : 0);
       c.table->SetIndexFieldNames(c.order);
+      c.table->CloneFrom(&LogTable);
     } else if (posted) {
       c.table->SyncRecord(posted);
     } else {
@@ -507,7 +511,7 @@ void TDataMod::AfterLogPost(TTarnDataset& ds) {
   RefreshClones();
   if (Hooks.statisticsUpdate) Hooks.statisticsUpdate(changeCode_, before_, ds);
   CapturePreset();
-  SaveLog(false);
+  if (AutoSave) SaveLog(false);
   const QString name = Str(ds, "Name");
   const QString qth = Str(ds, "QTH");
   const QString via = Str(ds, "Via");
@@ -517,7 +521,7 @@ void TDataMod::AfterLogPost(TTarnDataset& ds) {
 void TDataMod::AfterLogDelete(TTarnDataset& ds) {
   if (suspendHandlers_) return;
   if (Hooks.statisticsUpdate) Hooks.statisticsUpdate(lcRemoved, before_, ds);
-  SaveLog(false);
+  if (AutoSave) SaveLog(false);
 }
 
 void TDataMod::AfterLogScroll(TTarnDataset& ds) {

@@ -105,6 +105,8 @@ class TDataMod : public QObject {
   TLogHooks Hooks;
   TLogSettings Settings;
   TNewRecordMode NewRecordMode = TNewRecordMode::Normal;
+  // Whether posts and deletes start a background save (batch work turns it off and saves once).
+  bool AutoSave = true;
 
   // Opens the auxiliary tables from the data folder (missing calls and locators tables are
   // created empty). False with *error when one cannot be opened.

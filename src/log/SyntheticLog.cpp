@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <random>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -42,7 +44,10 @@ TTableImageContent MakeSyntheticLog(int records, std::uint32_t seed) {
   TTableImageContent content;
   for (const TFieldDef& d : LogFieldDefs()) content.fields.Add(MakeField(d.name, d.kind, d.size));
   const TTarnFieldList& f = content.fields;
-  auto field = [&f](const char* name) -> const TTarnField& { return f[f.IndexOf(QString::fromLatin1(name))]; };
+  // Field positions looked up once, not per record.
+  std::unordered_map<std::string, int> index;
+  for (int i = 0; i < f.Count(); ++i) index[f[i].name.toStdString()] = i;
+  auto field = [&f, &index](const char* name) -> const TTarnField& { return f[index.at(name)]; };
   std::mt19937 rng(seed);
   auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<std::uint32_t>(n)); };
   const qint32 firstDay = static_cast<qint32>(EncodeDate(2000, 1, 1).value) + kDateDelta;

@@ -165,7 +165,8 @@ int CompareFieldValues(const TTarnField& fa, const TTarnRecordData& a, const TTa
 
 TTarnSortKeys::TTarnSortKeys(const TTarnFieldList& list, const std::vector<int>& fields,
                              const std::vector<bool>& rightAligned, bool caseInsensitive, bool descending)
-    : list_(list), fields_(fields), right_(rightAligned), ci_(caseInsensitive), desc_(descending) {}
+    : list_(list), fields_(fields), right_(rightAligned), ci_(caseInsensitive), desc_(descending),
+      upper_(CurrentUpperTable().map) {}
 
 void TTarnSortKeys::Add(const TTarnRecordData& r) {
   for (int idx : fields_) {
@@ -183,6 +184,12 @@ void TTarnSortKeys::Add(const TTarnRecordData& r) {
         const std::string_view s = RawText(f, r);
         p.text = s.data();
         p.size = s.size();
+        p.prefix = 0;
+        for (size_t i = 0; i < 8; ++i) {
+          unsigned char c = i < s.size() ? static_cast<unsigned char>(s[i]) : 0;
+          if (ci_) c = upper_[c];
+          p.prefix = (p.prefix << 8) | c;
+        }
         break;
       }
       case Group::Opaque: break;
@@ -205,6 +212,10 @@ int TTarnSortKeys::Compare(size_t a, size_t b) const {
       case Group::SmallStr:
         if (right_[static_cast<size_t>(idx)] && x[j].size != y[j].size) {
           c = x[j].size < y[j].size ? -1 : 1;
+        } else if (x[j].prefix != y[j].prefix) {
+          c = x[j].prefix < y[j].prefix ? -1 : 1;  // text holds no NUL: the padding sorts first
+        } else if (x[j].size <= 8 && y[j].size <= 8) {
+          c = Cmp(x[j].size, y[j].size);
         } else {
           c = CompareText(std::string_view(x[j].text, x[j].size), std::string_view(y[j].text, y[j].size), ci_);
         }
@@ -213,6 +224,8 @@ int TTarnSortKeys::Compare(size_t a, size_t b) const {
       case Group::Memo:
         if (x[j].size == 0 || y[j].size == 0) {
           c = Cmp(x[j].size, y[j].size);
+        } else if (x[j].prefix != y[j].prefix) {
+          c = x[j].prefix < y[j].prefix ? -1 : 1;
         } else {
           c = CompareText(std::string_view(x[j].text, x[j].size), std::string_view(y[j].text, y[j].size), ci_);
         }

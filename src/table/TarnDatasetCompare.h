@@ -31,6 +31,7 @@ std::string_view RawText(const TTarnField& f, const TTarnRecordData& r);
 // Upper-cases code-page bytes the way the case-insensitive comparison sees them.
 QByteArray UpperBytes(const QByteArray& bytes);
 
+#include <array>
 #include <vector>
 
 // Index keys pulled out of many records into one flat array, so sorting a large view
@@ -52,10 +53,12 @@ class TTarnSortKeys {
     };
     const char* text;
     size_t size;
+    quint64 prefix;  // the first 8 bytes, big-endian (upper-cased when case-insensitive)
   };
   const TTarnFieldList& list_;
   std::vector<int> fields_;
   std::vector<bool> right_;
   bool ci_, desc_;
+  std::array<unsigned char, 256> upper_{};
   std::vector<Part> parts_;
 };
