@@ -33,11 +33,16 @@ function(tovak_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  add_dependencies(${name} tovak_data)
+  if(TOVAK_FUZZ)
+    # The fuzz tree declares the test folders only for their fuzz targets.
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    return()
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${ARG_TIMEOUT}
                ENVIRONMENT "TOVAK_PROGRAM_DIR=${TOVAK_BUILD_DATA_DIR};QT_QPA_PLATFORM=offscreen")
-  add_dependencies(${name} tovak_data)
 endfunction()
 
 # tovak_bench(<name> SOURCES ... [DEPS ...])

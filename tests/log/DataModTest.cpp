@@ -294,3 +294,22 @@ TEST(FreqFormat, ShowsAndReadsEachFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program folder ships the auxiliary tables with exactly the data module's fields.
+TEST(LogSeedTables, ShippedTablesMatchTheSchema) {
+  for (const TAuxTableSpec& spec : AuxTableSpecs()) {
+    if (QString(spec.table) == "CallsTable" || QString(spec.table) == "LocatorsTable") continue;
+    TTarnTable t;
+    t.SetTableName(QStringLiteral(TOVAK_BUILD_DATA_DIR) + "/" + spec.file);
+    ASSERT_NO_THROW(t.Open()) << spec.file;
+    ASSERT_EQ(t.FieldCount(), static_cast<int>(spec.fields.size())) << spec.file;
+    for (size_t i = 0; i < spec.fields.size(); ++i) {
+      EXPECT_EQ(t.Fields(static_cast<int>(i))->FieldName(), spec.fields[i].name);
+      EXPECT_EQ(t.Fields(static_cast<int>(i))->DataType(), spec.fields[i].kind);
+    }
+  }
+}
+
+}  // namespace
