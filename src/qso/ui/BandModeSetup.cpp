@@ -1,0 +1,139 @@
+#include "qso/ui/BandModeSetup.h"
+
+#include "common/Messages.h"
+#include "shell/TvIniFile.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+// Column titles of the mode list.
+void LabelFields(TTarnTable* table) {
+  const auto label = [&](const char* field, const char* text) {
+    if (TField* f = table->FindField(QLatin1String(field))) f->DisplayLabel = QString::fromUtf8(text);
+  };
+  if (table->Name == QLatin1String("ModeTable")) {
+    label("ModeName", "Mode");
+    label("ModeType", "DXCC mode");
+    label("ModeADIF", "ADIF mode");
+  }
+}
+}  // namespace
+
+TBandModeTablePage::TBandModeTablePage(TTarnTable* table, QWidget* parent) : QWidget(parent), table_(table) {
+  if (table_->Active()) LabelFields(table_);
+  model_ = new TTarnTableModel(table_, this);
+  grid_ = new QTableView(this);
+  grid_->setModel(model_);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->horizontalHeader()->setStretchLastSection(true);
+  auto* entryRow = new QHBoxLayout;
+  for (int i = 0; table_->Active() && i < table_->FieldCount(); ++i) {
+    TField* f = table_->Fields(i);
+    if (f->Role() != TFieldRole::Data) continue;
+    auto* e = new QLineEdit(this);
+    e->setObjectName(f->FieldName() + QStringLiteral("Edit"));
+    e->setPlaceholderText(f->DisplayName());
+    entries_.push_back(e);
+    entryRow->addWidget(e);
+  }
+  add_ = new QPushButton(tr("Add"), this);
+  delete_ = new QPushButton(tr("Delete"), this);
+  entryRow->addWidget(add_);
+  entryRow->addWidget(delete_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(grid_);
+  layout->addLayout(entryRow);
+  connect(add_, &QPushButton::clicked, this, [this] { AddFromEntries(); });
+  connect(delete_, &QPushButton::clicked, this, [this] { DeleteCurrent(); });
+}
+
+bool TBandModeTablePage::AddFromEntries() {
+  if (!table_->Active()) return false;
+  try {
+    table_->Append();
+    int e = 0;
+    for (int i = 0; i < table_->FieldCount(); ++i) {
+      TField* f = table_->Fields(i);
+      if (f->Role() != TFieldRole::Data) continue;
+      const QString text = entries_[static_cast<size_t>(e++)]->text().trimmed();
+      if (!text.isEmpty()) f->SetText(text);
+    }
+    table_->Post();
+  } catch (const ETarnAbort&) {
+    table_->Cancel();
+    return false;
+  } catch (const ETarnError& err) {
+    table_->Cancel();
+    ShowMessage(err.Message(), QStringLiteral("Error"));
+    return false;
+  }
+  for (QLineEdit* e : entries_) e->clear();
+  return true;
+}
+
+void TBandModeTablePage::DeleteCurrent() {
+  const QModelIndex current = grid_->currentIndex();
+  if (!table_->Active() || !current.isValid()) return;
+  try {
+    table_->SetRecNo(current.row() + 1);
+    table_->Delete();
+  } catch (const ETarnError& err) {
+    ShowMessage(err.Message(), QStringLiteral("Error"));
+  }
+}
+
+TBandModeSetupDialog::TBandModeSetupDialog(TBandModeDataModule* data, TTvIniFile* settings, QWidget* parent)
+    : QDialog(parent), data_(data), settings_(settings) {
+  setWindowTitle(tr("Bands and modes"));
+  auto* tabs = new QTabWidget(this);
+  band_ = new TBandModeTablePage(&data_->BandTable, tabs);
+  mode_ = new TBandModeTablePage(&data_->ModeTable, tabs);
+  report_ = new TBandModeTablePage(&data_->ReportTable, tabs);
+  tabs->addTab(band_, tr("Bands"));
+  tabs->addTab(mode_, tr("Modes"));
+  tabs->addTab(report_, tr("Reports"));
+  useAdif_ = new QCheckBox(tr("Use ADIF band type for statistic"), this);
+  useAdif_->setChecked(data_->UseADIFFormat());
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(tabs);
+  layout->addWidget(useAdif_);
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    Confirm();
+    accept();
+  });
+  connect(buttons, &QDialogButtonBox::rejected, this, [this] {
+    Discard();
+    reject();
+  });
+  resize(640, 420);
+}
+
+void TBandModeSetupDialog::Confirm() {
+  for (TBandModeTablePage* page : {band_, mode_, report_}) {
+    TTarnTable* t = page->Table();
+    if (!t->Active()) continue;
+    try {
+      t->SaveChanges();
+      t->CommitChanges();
+    } catch (const ETarnError& err) {
+      ShowMessage(err.Message(), QStringLiteral("Error"));
+    }
+  }
+  data_->SetUseADIFFormat(useAdif_->isChecked());
+  if (settings_)
+    settings_->WriteBool(QStringLiteral("BandFormat"), QStringLiteral("UseADIFFormat"), useAdif_->isChecked());
+  data_->RebuildCaches();
+}
+
+void TBandModeSetupDialog::Discard() {
+  for (TBandModeTablePage* page : {band_, mode_, report_}) {
+    TTarnTable* t = page->Table();
+    if (t->Active()) t->CancelChanges();
+  }
+}
