@@ -112,6 +112,12 @@ bool TComPort::Open(bool useReader) {
     return false;
   }
   serialline::SetExclusive(fd, true);
+  serialline::TErrorCounts c;
+  if (serialline::ErrorCounts(fd, &c)) {
+    errFrame_ = c.frame;
+    errOverrun_ = c.overrun;
+    errParity_ = c.parity;
+  }
   {
     std::lock_guard lock(stateMutex_);
     fd_ = fd;
@@ -120,12 +126,6 @@ bool TComPort::Open(bool useReader) {
     lost_ = false;
     lastError_ = 0;
     ++generation_;
-  }
-  serialline::TErrorCounts c;
-  if (serialline::ErrorCounts(fd, &c)) {
-    errFrame_ = c.frame;
-    errOverrun_ = c.overrun;
-    errParity_ = c.parity;
   }
   ApplySettings();
   serialline::Flush(fd, true, true);
