@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <thread>
 
@@ -65,6 +66,8 @@ struct TRigCase {
   std::function<std::unique_ptr<TFakeRadio>()> make;
   uint32_t freqSet;  // the parameter that tunes the receiving VFO
 };
+
+void PrintTo(const TRigCase& c, std::ostream* os) { *os << c.file; }
 
 class ShippedRig : public ::testing::TestWithParam<TRigCase> {};
 
