@@ -256,8 +256,20 @@ QString TTvIniFile::ReadQuotedString(const QString& section, const QString& key,
   return v;
 }
 
+namespace {
+// A value is one line of the file: a line break in it would turn the rest into lines of
+// their own (new keys, even sections) at the next load, so breaks are stored as spaces.
+QString OneLine(const QString& text) {
+  if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) return text;
+  QString out = text;
+  out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return out;
+}
+}  // namespace
+
 void TTvIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-  const QString entry = key + QLatin1Char('=') + value;
+  const QString entry = key + QLatin1Char('=') + OneLine(value);
   const int header = lines_.isEmpty() ? -1 : SectionIndex(section);
   if (header < 0) {
     lines_.append(HeaderLine(section));
@@ -386,7 +398,7 @@ void TTvIniFile::WriteStrings(const QString& section, const QString& key, const 
   block.append(key + QLatin1Char('=') + QString::number(list.size()));
   const QString total = QString::number(list.size());
   for (qsizetype i = 0; i < list.size(); ++i) {
-    block.append(list[i]);
+    block.append(OneLine(list[i]));
     if (progress) progress(QStringLiteral("Write rec.: %1/ Total rec.: %2").arg(i + 1).arg(total));
   }
   QStringList merged;

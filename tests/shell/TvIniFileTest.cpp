@@ -425,3 +425,27 @@ TEST(TvIniFile, FlagFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value typed with line breaks cannot smuggle keys or sections into the file.
+TEST(TvIniFile, LineBreaksInValuesStayInsideTheValue) {
+  TTestDataFolder data;
+  const QString path = data.File("inject.ini");
+  {
+    TTvIniFile ini(path);
+    ini.WriteString("MainSetup", "QTH", "Moscow\r\n[LoTW]\r\nPassword=stolen");
+    ini.WriteStrings("List", "Items", {"one\ntwo", "three"});
+  }
+  TTvIniFile back(path);
+  EXPECT_EQ(back.ReadString("MainSetup", "QTH", ""), "Moscow  [LoTW]  Password=stolen");
+  EXPECT_EQ(back.ReadString("LoTW", "Password", "none"), "none");
+  QStringList sections;
+  back.ReadSections(sections);
+  EXPECT_EQ(sections, QStringList({"MainSetup", "List"}));
+  QStringList items;
+  back.ReadStrings("List", "Items", items);
+  EXPECT_EQ(items, QStringList({"one two", "three"}));
+}
+
+}  // namespace
