@@ -11,7 +11,10 @@
 #include <QImage>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -39,11 +42,11 @@ quint8 NearestPaletteIndex(QRgb c) {
 
 using TPixels = std::array<std::array<quint8, TFlagPictures::kWidth>, TFlagPictures::kHeight>;
 
-bool FlagPixels(const QString& file, TPixels* out) {
+// The flag as an 18 x 12 picture on white, or a null image when the file does not read.
+QImage FlagImage(const QString& file) {
   QImage image(file);
-  if (image.isNull()) return false;
-  QImage canvas(image.size(), QImage::Format_ARGB32);
-  canvas.fill(Qt::white);
+  if (image.isNull()) return {};
+  QImage canvas(image.size(), QImage::Format_RGB32);
   // Transparent corners of a picture show as white.
   const QImage src = image.convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < src.height(); ++y)
@@ -57,11 +60,50 @@ bool FlagPixels(const QString& file, TPixels* out) {
   const QImage inner = canvas.width() > 4 && canvas.height() > 4
                            ? canvas.copy(1, 1, canvas.width() - 2, canvas.height() - 2)
                            : canvas;
-  const QImage scaled = inner.scaled(TFlagPictures::kWidth, TFlagPictures::kHeight, Qt::IgnoreAspectRatio,
-                                      Qt::FastTransformation);
+  return inner.scaled(TFlagPictures::kWidth, TFlagPictures::kHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+// The pictures carry a gloss that lightens one corner and darkens the other, the same on
+// every flag. Its per-pixel average over all flags, less the overall average, is taken off
+// each pixel before it is mapped to the 16 colours, so that a black stripe stays black.
+struct TGloss {
+  double offset[TFlagPictures::kHeight][TFlagPictures::kWidth][3] = {};
+};
+
+TGloss MeasureGloss(const std::vector<QImage>& images) {
+  TGloss g;
+  double total[3] = {};
+  for (const QImage& im : images)
+    for (int y = 0; y < TFlagPictures::kHeight; ++y)
+      for (int x = 0; x < TFlagPictures::kWidth; ++x) {
+        const QRgb c = im.pixel(x, y);
+        const int v[3] = {qRed(c), qGreen(c), qBlue(c)};
+        for (int k = 0; k < 3; ++k) {
+          g.offset[y][x][k] += v[k];
+          total[k] += v[k];
+        }
+      }
+  const double n = double(images.size());
+  const double cells = double(TFlagPictures::kWidth * TFlagPictures::kHeight);
   for (int y = 0; y < TFlagPictures::kHeight; ++y)
-    for (int x = 0; x < TFlagPictures::kWidth; ++x) (*out)[size_t(y)][size_t(x)] = NearestPaletteIndex(scaled.pixel(x, y));
-  return true;
+    for (int x = 0; x < TFlagPictures::kWidth; ++x)
+      for (int k = 0; k < 3; ++k) g.offset[y][x][k] = g.offset[y][x][k] / n - total[k] / (n * cells);
+  return g;
+}
+
+TPixels FlagPixels(const QImage& image, const TGloss& gloss) {
+  TPixels out{};
+  for (int y = 0; y < TFlagPictures::kHeight; ++y)
+    for (int x = 0; x < TFlagPictures::kWidth; ++x) {
+      const QRgb c = image.pixel(x, y);
+      const int v[3] = {qRed(c), qGreen(c), qBlue(c)};
+      int r[3];
+      // The pictures' colours are soft; more contrast brings them to the strong 16 colours.
+      for (int k = 0; k < 3; ++k)
+        r[k] = std::clamp(int(std::lround((v[k] - gloss.offset[y][x][k] - 128) * 1.5 + 128)), 0, 255);
+      out[size_t(y)][size_t(x)] = NearestPaletteIndex(qRgb(r[0], r[1], r[2]));
+    }
+  return out;
 }
 
 }  // namespace
@@ -73,15 +115,18 @@ int main(int argc, char** argv) {
   const QDir dir(args[0]);
   const QStringList codes = FlagCodes();
 
+  std::vector<QImage> images;
+  for (const QString& code : codes) {
+    const QString png = dir.filePath(code + QStringLiteral(".png"));
+    images.push_back(FlagImage(png));
+    if (images.back().isNull()) return Fail(QStringLiteral("cannot read %1").arg(png));
+  }
+  const TGloss gloss = MeasureGloss(images);
+
   TPixels blank{};
   for (auto& row : blank) row.fill(15);
   QByteArray file = TFlagPictures::EncodePicture(blank);
-  for (qsizetype n = codes.size(); n >= 1; --n) {
-    TPixels pixels{};
-    const QString png = dir.filePath(codes[n - 1] + QStringLiteral(".png"));
-    if (!FlagPixels(png, &pixels)) return Fail(QStringLiteral("cannot read %1").arg(png));
-    file += TFlagPictures::EncodePicture(pixels);
-  }
+  for (qsizetype n = codes.size(); n >= 1; --n) file += TFlagPictures::EncodePicture(FlagPixels(images[size_t(n - 1)], gloss));
   if (TFlagPictures(file).Count() != FlagPictureCount()) return Fail(QStringLiteral("picture count mismatch"));
 
   QSaveFile out(args[1]);
