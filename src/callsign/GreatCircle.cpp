@@ -1,5 +1,8 @@
 #include "callsign/GreatCircle.h"
 
+#include "callsign/Locator.h"
+#include "common/Numbers.h"
+
 #include <cmath>
 #include <mutex>
 
@@ -48,6 +51,29 @@ double GreatCircleDistance(double lon, double lat, double homeLon, double homeLa
 QString HeadingDistanceText(double heading, double distanceKm) {
   const auto even = [](double v) { return QString::number(static_cast<long long>(std::nearbyint(v))); };
   return even(heading) + QStringLiteral("°, ") + even(distanceKm) + QStringLiteral(" km.");
+}
+
+namespace {
+QString GroupedOneDecimal(double v) {
+  QString digits = QString::number(std::fabs(v), 'f', 1);
+  const qsizetype dot = digits.indexOf(QLatin1Char('.'));
+  QString whole = digits.left(dot);
+  for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, QLatin1Char(','));
+  return (v < 0 && digits != QLatin1String("0.0") ? QStringLiteral("-") : QString()) + whole + DecimalSeparator() +
+         digits.mid(dot + 1);
+}
+}  // namespace
+
+QString CoordinatesText(double latitude, double longitude, bool singleSpace) {
+  return GroupedOneDecimal(latitude) + (singleSpace ? QStringLiteral("° N ") : QStringLiteral("° N  ")) +
+         GroupedOneDecimal(longitude) + QStringLiteral("° O");
+}
+
+double StationDistance(const QString& locator, double countryLatitude, double countryLongitude, double homeLatitude,
+                       double homeLongitude) {
+  double lat = countryLatitude, lon = countryLongitude;
+  if (IsLocator(locator)) LocatorToPosition(locator, &lat, &lon);
+  return GreatCircleDistance(lon, lat, homeLongitude, homeLatitude);
 }
 
 void SetBeamHeadings(double shortPath) {

@@ -21,6 +21,15 @@ double GreatCircleDistance(double lon, double lat, double homeLon, double homeLa
 // "310°, 7504 km." with both values rounded half to even.
 QString HeadingDistanceText(double heading, double distanceKm);
 
+// "55.8° N  37.6° O": one decimal, the current decimal separator, thousands grouped. The
+// locator edit's own display has one space after "N" (`singleSpace`).
+QString CoordinatesText(double latitude, double longitude, bool singleSpace = false);
+
+// The unrounded distance the log stores for a contact: from the station's locator when it is
+// one, else from its country's coordinates.
+double StationDistance(const QString& locator, double countryLatitude, double countryLongitude, double homeLatitude,
+                       double homeLongitude);
+
 // The headings of the station in the entry line, for the rotor control. The user-interface
 // thread writes them after each heading computation; any thread may read them.
 struct TBeamHeadings {

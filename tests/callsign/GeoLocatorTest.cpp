@@ -155,6 +155,14 @@ TEST(GeoPath, HeadingsAndDistances) {
   EXPECT_EQ(HeadingDistanceText(Azimuth(-74.0, 40.7, 37.6, 55.75), GreatCircleDistance(-74.0, 40.7, 37.6, 55.75)),
             QStringLiteral("310°, 7504 km."));
   EXPECT_EQ(HeadingDistanceText(2.5, 3.5), QStringLiteral("2°, 4 km."));  // ties to even
+  EXPECT_EQ(CoordinatesText(55.75, -37.64), QStringLiteral("55.8° N  -37.6° O"));
+  EXPECT_EQ(CoordinatesText(-0.04, 0, true), QStringLiteral("0.0° N 0.0° O"));
+  // The stored distance: from the locator when there is one, else from the country.
+  const auto fn30aq = LocatorToPosition("FN30AQ");
+  ASSERT_TRUE(fn30aq.has_value());
+  EXPECT_EQ(StationDistance("FN30AQ", 0, 0, 55.75, 37.6),
+            GreatCircleDistance(fn30aq->longitude, fn30aq->latitude, 37.6, 55.75));
+  EXPECT_EQ(StationDistance("fn30aq", 40.7, -74.0, 55.75, 37.6), GreatCircleDistance(-74.0, 40.7, 37.6, 55.75));
 }
 
 TEST(GeoPath, EqualPointsPolesAndAntipodes) {
