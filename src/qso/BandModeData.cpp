@@ -344,6 +344,7 @@ QStringList TBandModeDataModule::BandNames() const {
 QString TBandModeDataModule::IotaDescription(const QString& reference) {
   TTarnTable& t = IOTAClone.Active() ? IOTAClone : IOTATable;
   if (!t.Active() || reference.isEmpty()) return QString();
+  if (&t == &IOTAClone) t.Refresh();  // the clone's view does not follow edits made through the table
   const QVariant v = t.Lookup(QStringLiteral("IOTA"), {reference}, QStringLiteral("Description"));
   return v.isValid() ? v.toString() : QString();
 }

@@ -36,6 +36,8 @@ int FindRda(TBandModeDataModule& data, TTarnDataset& log, TRdaScope scope, const
       if (!data.RDATable.Active()) throw ETarnError(QStringLiteral("Cloned table is not active!"));
       rda.CloneFrom(&data.RDATable);
       rda.Open();
+    } else {
+      rda.Refresh();  // take in rows added through the table since the clone was opened
     }
   } catch (const ETarnError&) {
     ShowMessage(QStringLiteral("No RDA base found!"), QStringLiteral("RDA database error!"));

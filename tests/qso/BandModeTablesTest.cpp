@@ -31,6 +31,27 @@ TEST_F(TSeededModule, SeedTablesAreCopiedAndOpened) {
   EXPECT_EQ(data.IOTATable.RecordCount(), 0);
   for (const char* field : {"Call", "RDA"}) EXPECT_NE(data.RDATable.FindField(field), nullptr);
   EXPECT_EQ(data.IOTATable.FieldByName("Description")->Size(), 80);
+
+  data.IOTATable.Append();
+  data.IOTATable.FieldByName("IOTA")->SetAsString("EU-005");
+  data.IOTATable.FieldByName("Description")->SetAsString("Great Britain");
+  data.IOTATable.Post();
+  EXPECT_EQ(data.IotaDescription("EU-005"), "Great Britain");
+  EXPECT_EQ(data.IotaDescription("EU-999"), "");
+
+  TTarnTable calls;  // the calls table of the log store
+  calls.FieldDefs = {{"Call", TTarnFieldKind::SmallStr, 15, false, {}}, {"Name", TTarnFieldKind::SmallStr, 30, false, {}},
+                     {"QTH", TTarnFieldKind::SmallStr, 30, false, {}}, {"Via", TTarnFieldKind::SmallStr, 15, false, {}}};
+  calls.Open();
+  for (const char* call : {"W1AW", "DL1ABC", "G3XYZ"}) {
+    calls.Append();
+    calls.FieldByName("Call")->SetAsString(call);
+    calls.FieldByName("Name")->SetAsString(QStringLiteral("name of ") + call);
+    calls.Post();
+  }
+  data.RebuildCallsCache(calls);
+  EXPECT_EQ(data.LookupCall("G3XYZ").name, "name of G3XYZ");
+  EXPECT_EQ(data.LookupCall("W1AW").name, "name of W1AW");
 }
 
 // Every band of the seed plans: segments that do not overlap, a number that maps back to

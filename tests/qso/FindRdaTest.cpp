@@ -23,6 +23,8 @@ struct TFindRdaFixture : ::testing::Test {
 
   void SetUp() override {
     OpenEmptyBandModeTable(data.RDATable, BandModeTableSpec(TBandModeTableId::Rda));
+    data.RDAClone.CloneFrom(&data.RDATable);  // opened before the rows are added, as at start-up
+    data.RDAClone.Open();
     for (const auto& [call, rda] : std::vector<std::pair<QString, QString>>{
              {"UA3ABC", "MO-01"}, {"ua9xyz", "SV-23"}, {"UA0AAA", "AB+12"}, {"R1FJA", "FJ-1"}, {"DL1ABC", "BE-01"}}) {
       data.RDATable.Append();
@@ -104,6 +106,7 @@ TEST_F(TFindRdaFixture, FailedPostIsCancelled) {
 }
 
 TEST_F(TFindRdaFixture, NoRdaListShowsTheMessageAndTouchesNothing) {
+  data.RDAClone.Close();
   data.RDATable.Close();
   Add({"UA3ABC", "UA", "", true});
   TMessageRecorder messages;
