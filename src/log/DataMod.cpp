@@ -230,7 +230,7 @@ bool TDataMod::OpenAuxTables(QString* error) {
       return false;
     }
   }
-  RebuildCallsCache();
+  if (Hooks.callsTableChanged) Hooks.callsTableChanged(CallsTable);
   return true;
 }
 
@@ -570,32 +570,5 @@ void TDataMod::UpdateCallsTable(const QString& call, const QString& name, const 
     ShowMessage(e.Message(), QStringLiteral("Error"));
     return;
   }
-  // Only this call's entry changes; the cache is not rebuilt from the whole table.
-  TCallInfo info{Str(CallsTable, "Call"), Str(CallsTable, "Name"), Str(CallsTable, "QTH"), Str(CallsTable, "Via")};
-  std::lock_guard<std::mutex> lock(callsMutex_);
-  callsCache_[info.call.toUpper()] = info;
-}
-
-void TDataMod::RebuildCallsCache() {
-  std::unordered_map<QString, TCallInfo> cache;
-  if (CallsTable.Active()) {
-    TField* call = F(CallsTable, "Call");
-    TField* name = F(CallsTable, "Name");
-    TField* qth = F(CallsTable, "QTH");
-    TField* via = F(CallsTable, "Via");
-    for (int row = 0; row < CallsTable.RecordCount(); ++row) {
-      TCallInfo info{CallsTable.ValueAt(row, call).toString(), CallsTable.ValueAt(row, name).toString(),
-                     CallsTable.ValueAt(row, qth).toString(), CallsTable.ValueAt(row, via).toString()};
-      cache[info.call.toUpper()] = info;
-    }
-  }
-  std::lock_guard<std::mutex> lock(callsMutex_);
-  callsCache_.swap(cache);
-}
-
-std::optional<TCallInfo> TDataMod::LookupCall(const QString& call) const {
-  std::lock_guard<std::mutex> lock(callsMutex_);
-  const auto it = callsCache_.find(call.toUpper());
-  if (it == callsCache_.end()) return std::nullopt;
-  return it->second;
+  if (Hooks.callsTableChanged) Hooks.callsTableChanged(CallsTable);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The data module: the log table with its clones, the auxiliary tables, the calls cache,
-// and the record handlers that complete every contact before it is stored.
+// The data module: the log table with its clones, the auxiliary tables, and the record
+// handlers that complete every contact before it is stored.
 //
 // What other subsystems contribute to a post (band rules, distance, statistics, the
 // transceiver's frequency) comes through TLogHooks, set by those subsystems; a hook that
@@ -48,6 +48,9 @@ struct TLogHooks {
   std::function<void()> rebuildStatistics;
   // The 500 ms fan-out after the current record changes: the call of the record moved to.
   std::function<void(const QString& call)> currentCallSettled;
+  // The calls table changed (after a post taught it a name, QTH or QSL route): the calls
+  // cache of the band and mode module is rebuilt from it.
+  std::function<void(TTarnDataset& callsTable)> callsTableChanged;
 };
 
 struct TStationProfileData {
@@ -68,10 +71,6 @@ struct TLogSettings {
 };
 
 enum class TNewRecordMode { Normal, Preset, Import };
-
-struct TCallInfo {
-  QString call, name, qth, via;
-};
 
 // Criteria of the find window ("Find and filter records").
 struct TLogFilterCriteria {
@@ -128,10 +127,6 @@ class TDataMod : public QObject {
   // Clone refresh: open the clones on the log or bring their views up to date.
   void RefreshClones();
 
-  // The calls cache, safe from any thread.
-  std::optional<TCallInfo> LookupCall(const QString& call) const;
-  void RebuildCallsCache();
-
   // The find window's record filter; nullopt removes it (every record passes).
   void SetRecordFilter(std::optional<TLogFilterCriteria> criteria);
 
@@ -177,6 +172,4 @@ class TDataMod : public QObject {
   qint64 lastMoveMs_ = 0;
   QString lastMoveCall_;
   bool moveSettled_ = true;
-  mutable std::mutex callsMutex_;
-  std::unordered_map<QString, TCallInfo> callsCache_;
 };

@@ -173,8 +173,8 @@ TEST_F(DataModTest, StatisticsRecordRoundTripsAndNeverShows) {
   EXPECT_EQ(dm_.LogTable.RecordCount(), 2);
   EXPECT_FALSE(dm_.LogTable.Locate("Call", {"StatisticForDXCC2"}));
   EXPECT_FALSE(dm_.CheckTable.Locate("Call", {"StatisticForDXCC2"}));
-  EXPECT_FALSE(dm_.LookupCall("StatisticForDXCC2"));
-  EXPECT_TRUE(dm_.LookupCall("ua3abc"));
+  EXPECT_FALSE(dm_.CallsTable.Locate("Call", {"StatisticForDXCC2"}));
+  EXPECT_TRUE(dm_.CallsTable.Locate("Call", {"UA3ABC"}));
   EXPECT_FALSE(dm_.LogTable.Modified());
 
   // A damaged image falls back to a rebuild; an old-style record is dropped.
@@ -210,14 +210,17 @@ TEST_F(DataModTest, ClonesFollowPostsAndDeletes) {
 }
 
 TEST_F(DataModTest, CallsTableLearnsNamesFromPosts) {
+  int changes = 0;
+  dm_.Hooks.callsTableChanged = [&](TTarnDataset&) { ++changes; };
   ASSERT_TRUE(dm_.OpenAuxTables(nullptr));
   EXPECT_TRUE(QFileInfo::exists(data_.File("DATA/Calls.dat")));
   Add({"Call=UA3ABC", "Freq=14.025", "Mode=CW", "Name=Ivan"});
   Add({"Call=UA3ABC", "Freq=14.025", "Mode=CW", "QTH=Moscow"});
-  const auto info = dm_.LookupCall("UA3ABC");
-  ASSERT_TRUE(info);
-  EXPECT_EQ(info->name, "Ivan");
-  EXPECT_EQ(info->qth, "Moscow");
+  Add({"Call=K1ABC", "Freq=14.025", "Mode=CW"});  // nothing to learn
+  EXPECT_EQ(changes, 3);  // at open and after the two posts that taught something
+  ASSERT_TRUE(dm_.CallsTable.Locate("Call", {"UA3ABC"}));
+  EXPECT_EQ(dm_.CallsTable.FieldByName("Name")->AsString(), "Ivan");
+  EXPECT_EQ(dm_.CallsTable.FieldByName("QTH")->AsString(), "Moscow");
   TTarnTable calls;
   calls.SetTableName(data_.File("DATA/Calls.dat"));
   calls.Open();
