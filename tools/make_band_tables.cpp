@@ -95,7 +95,7 @@ void BuildList(const QString& source, TBandModeTableId id, const QString& output
   TTarnTable t;
   OpenEmptyBandModeTable(t, spec);
   for (const TSourceLine& l : ReadSource(source)) {
-    if (l.words.size() != spec.fields.size())
+    if (static_cast<size_t>(l.words.size()) != spec.fields.size())
       Fail(source, l.number, QStringLiteral("%1 columns expected").arg(spec.fields.size()));
     t.Append();
     for (size_t i = 0; i < spec.fields.size(); ++i)

@@ -79,8 +79,12 @@ TEST_F(TSeededModule, SeedPlansAreConsistent) {
       const TBand& b = bands[i];
       EXPECT_LT(b.Low, b.High);
       EXPECT_TRUE(data.IsMode(b.Mode)) << b.Mode.toStdString();
-      if (i > 0) EXPECT_LE(bands[i - 1].High, b.Low) << b.ADIFBandName.toStdString() << " " << b.Low;
-      if (numbers.count(b.ADIFBandName)) EXPECT_EQ(numbers[b.ADIFBandName], b.BandName);
+      if (i > 0) {
+        EXPECT_LE(bands[i - 1].High, b.Low) << b.ADIFBandName.toStdString() << " " << b.Low;
+      }
+      if (numbers.count(b.ADIFBandName)) {
+        EXPECT_EQ(numbers[b.ADIFBandName], b.BandName);
+      }
       numbers[b.ADIFBandName] = b.BandName;
     }
     for (const auto& [band, number] : numbers) {
