@@ -4,6 +4,7 @@
 #include "callsign/Locator.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <cstdlib>
