@@ -235,3 +235,36 @@ TEST(WkdStat, StatusFromAnotherThreadWhilePosting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StatusCli, CodesAndCountryGrid) {
+  TTestDataFolder data;
+  const QString log = data.File("s.tvk");
+  ASSERT_EQ(RunCli({"log", "new", log}).exitCode, 0);
+  ASSERT_EQ(RunCli({"log", "add", log, "Call=UA3ABC", "Band=20M", "Freq=14.025", "Mode=CW", "Country=UA", "QSLR=True"})
+                .exitCode,
+            0);
+  ASSERT_EQ(RunCli({"log", "add", log, "Call=UA9XX", "Band=40M", "Freq=7.025", "Mode=SSB", "Country=UA"}).exitCode, 0);
+  const struct {
+    QStringList query;
+    const char* out;
+  } cases[] = {
+      {{"UA3ZZZ", "20M", "CW"}, "0\tnone\n"},
+      {{"UA3ZZZ", "40M", "CW"}, "16\tband-unconfirmed\n"},
+      {{"UA3ZZZ", "40M", "SSB"}, "24\tband-unconfirmed+mode-unconfirmed\n"},
+      {{"UA3ZZZ", "10M", "FT8"}, "3\tnew-band+new-mode\n"},
+      {{"DL1AA", "20M", "CW"}, "4\tnew-country\n"},
+      {{"TEST", "20M", "CW"}, "256\terror\n"},
+      {{"UA3ZZZ", "11M", "CW"}, "256\terror\n"},
+  };
+  for (const auto& c : cases) {
+    const TCliResult r = RunCli(QStringList{"status", log} + c.query);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, c.out) << c.query.join(' ').toStdString();
+  }
+  EXPECT_EQ(RunCli({"status", log, "--country", "UA"}).out, "20M\tCW\tC\n40M\tSSB\tW\n");
+  EXPECT_EQ(RunCli({"status", log}).exitCode, 1);
+}
+
+}  // namespace
