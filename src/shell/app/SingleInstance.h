@@ -1,0 +1,43 @@
+#pragma once
+// One logging program per user: a lock file decides which process runs, and a local server
+// beside it receives text lines from the processes that were refused ("MyMessageToFlash",
+// "ReloadCTY_Message").
+#include <QLockFile>
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class TSingleInstance : public QObject {
+  Q_OBJECT
+
+ public:
+  // `name` names the local server; the lock file is `lockPath`.
+  TSingleInstance(QString name, QString lockPath, QObject* parent = nullptr);
+  ~TSingleInstance() override;
+
+  // "Tovak-<uid>" and its lock file in the temporary folder.
+  static QString DefaultName();
+  static QString DefaultLockPath();
+
+  // True when this process holds the lock and listens for messages; false when another
+  // process holds it. A lock left by a process that no longer runs is taken over.
+  bool Acquire();
+  bool IsPrimary() const { return primary_; }
+  // Sends one message line to the process that holds the lock; false when none answers
+  // within `timeoutMs`.
+  bool SendToPrimary(const QString& message, int timeoutMs = 1500) const;
+  void Release();
+
+ signals:
+  void MessageReceived(const QString& message);
+
+ private:
+  void OnConnection();
+
+  QString name_;
+  QLockFile lock_;
+  std::unique_ptr<QLocalServer> server_;
+  bool primary_ = false;
+};

@@ -1,0 +1,496 @@
+#include "shell/app/ui/MainForm.h"
+
+#include "callsign/FndCall.h"
+#include "common/DataFolder.h"
+#include "common/FormatSettings.h"
+#include "common/Messages.h"
+#include "common/Numbers.h"
+#include "log/DataMod.h"
+#include "log/LogSaver.h"
+#include "shell/LanguageFile.h"
+#include "shell/TvIniFile.h"
+#include "shell/WindowNames.h"
+#include "shell/app/AppFolders.h"
+#include "shell/app/DebugLog.h"
+#include "shell/app/ui/MessagesForm.h"
+#include "shell/app/ui/ToolForm.h"
+#include "shell/app/ui/ToolForms.h"
+#include "shell/ui/FormState.h"
+#include "shell/ui/WidgetTranslator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+
+#include <exception>
+
+namespace {
+const QString kMainSetup = QStringLiteral("MainSetup");
+const QString kDateTime = QStringLiteral("DateTimeFormat");
+}  // namespace
+
+const QStringList& TMainForm::PersistedProperties() {
+  static const QStringList kList = [] {
+    QStringList list;
+    for (const char* p :
+         {"DXCCStatisticMenu.Checked", "SmallDXCCStatisticMenu.Checked", "WorkedConfirmedMenu.Checked",
+          "ClockMenu.Checked", "GridMenu.Checked", "QSOEntryMenu.Checked", "ButtonBar.Left", "ButtonBar.Top",
+          "ExitToolBar.Left", "ExitToolBar.Top", "FileToolBar.Left", "FileToolBar.Top", "SetupToolBar.Left",
+          "SetupToolBar.Top", "UtilToolBar.Left", "UtilToolBar.Top", "WindowToolBar.Left", "WindowToolBar.Top",
+          "ManagerMenu.Checked", "CheckMenu.Checked", "AzimuthMenu.Checked", "GlobeMenu.Checked",
+          "ClusterMenu.Checked", "TelnetMenu.Checked", "CWMenu.Checked", "DigitalMenu.Checked",
+          "BandmapMenu.Checked", "MapMenu.Checked", "VoiceMenu.Checked", "FREQMenu.Checked",
+          "ButtonFormMenu.Checked", "QSOManuallyEntryMenu.Checked", "MyDataForQSOMenu.Checked",
+          "EditQSLInfoMenu.Checked", "ButtonMenu.Checked", "LoTWUsersMenu.Checked", "CallsQueueMenu.Checked",
+          "LockWindowsMenu.Checked", "FreqFormatMhzMenu.Checked", "FreqFormatKhzMenu.Checked",
+          "FreqFormatHzMenu.Checked", "FreqWithDotFormatMenu.Checked", "CallsTableMenu.Checked",
+          "RICTableMenu.Checked", "QRZCallbookMenu.Checked", "CompasMenu.Checked", "LocatorsBaseMenu.Checked",
+          "MMTTYMenu.Checked", "ClubsMemberMenu.Checked", "UseCWTypeMenu.Checked", "UseTrueTTYMenu.Checked",
+          "UseFldigiMenu.Checked", "QRZCOMMenu.Checked", "Search425Menu.Checked", "DXSummitMenu.Checked",
+          "ClusterContestMenu.Checked", "TelnetContestMenu.Checked", "CWContestMenu.Checked",
+          "DigitalContestMenu.Checked", "BandmapContestMenu.Checked", "VoiceContestMenu.Checked",
+          "FreqContestMenu.Checked", "MultContestMenu.Checked", "ScoreContestMenu.Checked",
+          "LogContestMenu.Checked", "MasterDatContestMenu.Checked", "InfoContestMenu.Checked"})
+      list << QString::fromLatin1(p);
+    return list;
+  }();
+  return kList;
+}
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(QStringLiteral("Tovak"));
+  resize(900, 140);
+  RegisterShellToolForms([this] { return dataMod_.get(); });
+}
+
+TMainForm::~TMainForm() { Destroy(); }
+
+bool TMainForm::Startup(const QStringList& parameters) {
+  parameters_ = parameters;
+  // 1. The data folder with its sub-folders, seeded on the first run.
+  QString seedError;
+  EnsureFolder(DataFolder());
+  SeedDataFolder(DataFolder(), ProgramFolder(), &seedError);
+  if (!seedError.isEmpty()) ShowMessage(QStringLiteral("Can not create ") + seedError, QStringLiteral("Error!"));
+  // 3. The debug log.
+  if (IsDebugParameter(parameters) && OpenDebugLog(DataPath(QStringLiteral("DebugLog.log"))))
+    DebugLog(QStringLiteral("DebugLog open"));
+  // 4.
+  notReady_ = true;
+  // 5. The configuration.
+  if (!ChooseConfiguration()) return false;
+  reload_ = false;
+  SetContestConfiguration(config_.contest);
+
+  // 6. The settings files and the menu of the configuration.
+  mainIni_ = std::make_unique<TTvIniFile>(config_.main);
+  viewIni_ = std::make_unique<TTvIniFile>(config_.view);
+  keyerIni_ = std::make_unique<TTvIniFile>(config_.keyer);
+  QString profilePath = DataPath(QStringLiteral("profile.ini"));
+  if (!config_.contest)
+    profilePath = NormalizeStoredPath(mainIni_->ReadString(kMainSetup, QStringLiteral("ProfilesIniFile"), profilePath));
+  profileIni_ = std::make_unique<TTvIniFile>(profilePath);
+  if (config_.contest) contestMacrosIni_ = std::make_unique<TTvIniFile>(config_.contestMacros);
+  if (config_.contest) BuildContestMenu();
+  else BuildGeneralMenu();
+  BuildToolBars();
+  AddShortcuts();
+  SetMainWindow(this);
+
+  // 9. The country list.
+  if (!LoadProgramCountryList()) {
+    terminated_ = true;
+    for (auto* ini : {mainIni_.get(), viewIni_.get(), keyerIni_.get(), profileIni_.get(), contestMacrosIni_.get()})
+      if (ini) ini->SetWriteBack(false);
+    return false;
+  }
+  // 10. Number, date and time formats.
+  ReadFormats();
+  // 11. The main window's position and persisted properties.
+  FormState(this, *viewIni_, TFormStateMode::Create, PersistedProperties());
+  // 13. The language.
+  if (LoadCurrentLanguage(*mainIni_)) {
+    if (auto language = CurrentLanguage()) TranslateWidgetTree(this, *language);
+  }
+
+  // 14. The data module and its auxiliary tables.
+  TLogSettings settings;
+  settings.operatorCall = mainIni_->ReadString(kMainSetup, QStringLiteral("Operator"), QString());
+  settings.logOrder = viewIni_->ReadString(QStringLiteral("DataMod"), QStringLiteral("LogTable"), settings.logOrder);
+  settings.logAscending = viewIni_->ReadBool(QStringLiteral("DataMod"), QStringLiteral("LogTable_Order"), true);
+  settings.checkOrder = viewIni_->ReadString(QStringLiteral("DataMod"), QStringLiteral("CheckTable"), settings.checkOrder);
+  settings.checkAscending = viewIni_->ReadBool(QStringLiteral("DataMod"), QStringLiteral("CheckTable_Order"), true);
+  settings.freqMultiplier = mainIni_->ReadInteger(kMainSetup, QStringLiteral("FreqFormatMult"), 1);
+  dataMod_ = std::make_unique<TDataMod>(settings);
+  QString error;
+  if (!dataMod_->OpenAuxTables(&error)) ShowMessage(error, QStringLiteral("Error!"));
+  DebugLog(QStringLiteral("DataMod created"));
+  messages_ = new TMessagesForm(this);
+  connect(dataMod_.get(), &TDataMod::SaveFailed, this, [this](const QString& path, const QString& message) {
+    if (messages_) messages_->AddMessage(QStringLiteral("Can not save ") + path + QStringLiteral(": ") + message);
+  });
+
+  // 20-23. The log.
+  if (!OpenStartupLog(parameters)) {
+    TerminateTovak(QStringLiteral("Can not open log file!"));
+    return false;
+  }
+  return true;
+}
+
+bool TMainForm::ChooseConfiguration() {
+  // The chooser window comes with the configuration files it lists; until then the
+  // default general configuration is used.
+  config_ = ConfigFilesFor(false, QStringLiteral("Default"), DataFolder());
+  return true;
+}
+
+void TMainForm::ReadFormats() {
+  const QString sep = mainIni_->ReadString(kMainSetup, QStringLiteral("DecimalSeparator"), QString());
+  SetDecimalSeparator(sep.isEmpty() ? QLocale::system().decimalPoint().at(0) : sep.at(0));
+  const QString dateFormat = mainIni_->ReadString(kDateTime, QStringLiteral("DateFormat"), QStringLiteral("dd-MM-yyyy"));
+  SetShortDateFormat(dateFormat);
+  const QString timeFormat = mainIni_->ReadString(kDateTime, QStringLiteral("TimeFormat"), QStringLiteral("HH:mm"));
+  SetTimeFormat(timeFormat);
+  if (auto* item = findChild<QAction*>(
+          mainIni_->ReadString(kDateTime, QStringLiteral("DateMenuName"), QStringLiteral("ddmmyyyy2Memu"))))
+    item->setChecked(true);
+  if (auto* item = findChild<QAction*>(
+          mainIni_->ReadString(kDateTime, QStringLiteral("TimeMenuName"), QStringLiteral("Format12d30Menu"))))
+    item->setChecked(true);
+  const int mult = mainIni_->ReadInteger(kMainSetup, QStringLiteral("FreqFormatMult"), 1);
+  for (const TFreqFormatItem& f : FreqFormatItems())
+    if (f.multiplier == mult)
+      if (auto* item = findChild<QAction*>(QString::fromLatin1(f.name))) item->setChecked(true);
+}
+
+bool TMainForm::OpenStartupLog(const QStringList& parameters) {
+  const QString configured = mainIni_->ReadString(kMainSetup, QStringLiteral("Log"),
+                                                  DataPath(QStringLiteral("Log/NewLog.tvk")));
+  const QString path = ChooseLogFile(parameters, configured, DataFolder());
+  DebugLog(QStringLiteral("Try open logfile"));
+  QString error;
+  if (!path.isEmpty() && QFileInfo::exists(path)) {
+    if (dataMod_->OpenLog(path, &error)) {
+      DebugLog(QStringLiteral("Logfile opened"));
+    } else {
+      DebugLog(QStringLiteral("Error open logfile"));
+      // The Open command belongs to the log file commands; until they exist the reason is shown.
+      ShowMessage(error, QStringLiteral("Error!"));
+    }
+  } else {
+    ShowMessage(QStringLiteral("Log file: ") + path + QStringLiteral(" not found!\r\nCreate new log."),
+                QStringLiteral("Warning!"), TMsgKind::Warning);
+    if (path.isEmpty() || !EnsureFolder(QFileInfo(path).absolutePath()) || !dataMod_->CreateNewLog(path, &error)) {
+      ShowMessage(QStringLiteral("Can not create file file: ") + path + QStringLiteral("\r\nCreate new log File!"),
+                  QStringLiteral("Error!"));
+    }
+  }
+  if (!dataMod_->LogTable.Active()) return false;
+  mainIni_->WriteString(kMainSetup, QStringLiteral("Log"), dataMod_->LogPath());
+  return true;
+}
+
+void TMainForm::TerminateTovak(const QString& message) {
+  ShowMessage(message, QStringLiteral("Error!"));
+  terminated_ = true;
+  // Nothing is saved: the settings files are not written back.
+  for (auto* ini : {mainIni_.get(), viewIni_.get(), keyerIni_.get(), profileIni_.get(), contestMacrosIni_.get()})
+    if (ini) ini->SetWriteBack(false);
+  for (auto& w : toolWindows_)
+    if (w) w->hide();
+  hide();
+  QCoreApplication::exit(1);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!shown_ && !terminated_) {
+    shown_ = true;
+    FirstShow();
+  }
+}
+
+void TMainForm::FirstShow() {
+  // 1. The main window's state.
+  FormState(this, *viewIni_, TFormStateMode::Show);
+  // 2. The backup timer.
+  QString name = mainIni_->ReadString(QStringLiteral("BackupSetup"), QStringLiteral("BackupFilename"),
+                                      QStringLiteral("Backup"));
+  if (name.isEmpty()) name = QStringLiteral("Backup.tvk");
+  if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".tvk");
+  backupFile_ = NormalizeStoredPath(name);
+  DebugLog(QStringLiteral("Setup buckup"));
+  if (mainIni_->ReadBool(QStringLiteral("BackupSetup"), QStringLiteral("TimeBackup"), false)) {
+    backupTimer_ = new QTimer(this);
+    const int minutes = std::max(1, mainIni_->ReadInteger(QStringLiteral("BackupSetup"), QStringLiteral("TimeofBackup"), 5));
+    backupTimer_->setInterval(minutes * 60 * 1000);
+    connect(backupTimer_, &QTimer::timeout, this, &TMainForm::BackupTick);
+    backupTimer_->start();
+  }
+  // 4. The windows that were open at the last close.
+  RestoreLastView();
+  // 8. The focus.
+  lastFocused_ = mainIni_->ReadInteger(kMainSetup, QStringLiteral("FocusForm"), 0);
+  GiveFocus();
+  // 9.
+  notReady_ = false;
+  if (auto* lock = findChild<QAction*>(QStringLiteral("LockWindowsMenu")); lock && lock->isChecked())
+    SetLockWindows(true);
+}
+
+void TMainForm::RestoreLastView() {
+  DebugLog(QStringLiteral("Try restore last view"));
+  static const char* const kGeneralOrder[] = {
+      "QSOEntry", "Grid",    "QSOManuallyEntry", "MyDataForQSO", "EditQSLInfo", "Clock",         "Check",
+      "Azimuth",  "Map",     "Globe",            "Manager",      "BandMap",     "Cluster",       "Voice",
+      "Digital",  "Freq",    "Button",           "LoTWUsers",    "DXCCStatistic", "SmallDXCCStatistic",
+      "WorkedConfirmed", "CallsQueue", "Telnet", "CallsTable",   "RICTable",    "QRZCallbook",   "Compas",
+      "LocatorsBase", "ClubsMember", "CW",       "QRZCOM",       "Search425",   "DXSummit"};
+  static const char* const kContestOrder[] = {"BandMap", "Telnet",     "CW",          "Digital",
+                                              "Cluster", "Voice",      "Freq",        "MultContest",
+                                              "ScoreContest", "LogContest", "MasterDatContest", "InfoContest"};
+  auto restore = [this](const char* base) {
+    const QString name = QString::fromLatin1(base);
+    auto* item = findChild<QAction*>(WindowMenuName(name + QStringLiteral("Form")));
+    // A window whose class is not part of this build keeps its mark for a later one.
+    if (item && item->isChecked() && IsToolFormRegistered(name) && !ToolWindow(name)) RunWindowCommand(name);
+  };
+  if (config_.contest) {
+    for (const char* base : kContestOrder) restore(base);
+  } else {
+    for (const char* base : kGeneralOrder) restore(base);
+  }
+  DebugLog(QStringLiteral("Last view restored"));
+}
+
+void TMainForm::GiveFocus() {
+  raise();
+  activateWindow();
+  TToolForm* target = nullptr;
+  for (const auto& w : toolWindows_)
+    if (w && w->isVisible() && w->FocusNumber() == lastFocused_ && lastFocused_ != 0) target = w;
+  if (!target) {
+    setFocus();
+    return;
+  }
+  target->raise();
+  target->activateWindow();
+  if (auto* grid = qobject_cast<TGridForm*>(target)) grid->Grid()->setFocus();
+  else target->setFocus();
+}
+
+TToolForm* TMainForm::ToolWindow(const QString& base) const { return toolWindows_.value(base).data(); }
+
+void TMainForm::RunWindowCommand(const QString& base) {
+  const TToolWindowEntry* entry = FindToolWindowEntry(base);
+  if (!entry) return;
+  if (base == QLatin1String("DXCCStatistic") && (!dataMod_ || dataMod_->LogTable.RecordCount() == 0)) return;
+  ToggleWindow(base, entry->translate, entry->modal, entry->focusNumber);
+}
+
+int TMainForm::ToggleWindow(const QString& base, bool translate, bool modal, int focusNumber) {
+  int result = 0;
+  try {
+    const QString formName = base + QStringLiteral("Form");
+    QAction* item = findChild<QAction*>(WindowMenuName(formName));
+    TToolForm* window = ToolWindow(base);
+    auto display = [](TToolForm* w) {
+      w->show();
+      if (w->isMinimized()) w->showNormal();
+      w->raise();
+    };
+    if (window && item && item->isChecked()) {
+      if (QApplication::activeWindow() == window || window->FocusNumber() == lastFocused_) {
+        window->close();
+      } else {
+        display(window);
+        window->activateWindow();
+        window->setFocus();
+      }
+    } else if (window) {
+      if (modal) {
+        window->setWindowModality(Qt::ApplicationModal);
+        display(window);
+      } else {
+        display(window);
+      }
+    } else {
+      window = CreateToolForm(base, viewIni_.get(), this);
+      if (!window) throw std::runtime_error("no such window");
+      window->SetFocusNumber(focusNumber);
+      connect(window, &TToolForm::Activated, this, [this](int n) { lastFocused_ = n; });
+      if (translate)
+        if (auto language = CurrentLanguage()) TranslateWidgetTree(window, *language);
+      FormState(window, *viewIni_, TFormStateMode::Create);
+      toolWindows_.insert(base, window);
+      if (modal) window->setWindowModality(Qt::ApplicationModal);
+      display(window);
+    }
+  } catch (const std::exception&) {
+    ShowMessage(QStringLiteral("Can not show ") + base + QStringLiteral(" form!"), QStringLiteral("Error!"));
+  }
+  return result;
+}
+
+void TMainForm::HandleInstanceMessage(const QString& message) {
+  if (message == QLatin1String("MyMessageToFlash")) {
+    ++flashCount_;
+    if (isMinimized()) showNormal();
+    raise();
+    // Five flashes 500 ms apart.
+    QApplication::alert(this, 2500);
+  } else if (message == QLatin1String("ReloadCTY_Message")) {
+    if (QMessageBox::warning(this, QStringLiteral("Warning!"), QStringLiteral("Reload country.dat file?"),
+                             QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok &&
+        !LoadProgramCountryList())
+      QCoreApplication::exit(1);
+  }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (!terminated_ && !closed_) RunClose();
+  event->accept();
+  // The tool windows are hidden, not closed, so their menu marks stay for the next start.
+  for (auto& w : toolWindows_)
+    if (w) w->hide();
+  if (messages_) messages_->hide();
+  QCoreApplication::quit();
+}
+
+void TMainForm::RunClose() {
+  closed_ = true;
+  notReady_ = true;
+  if (backupTimer_) backupTimer_->stop();
+  if (mainIni_ && mainIni_->ReadBool(QStringLiteral("BackupSetup"), QStringLiteral("ExitBackup"), false)) {
+    BackupTick();
+    TLogSaver::Instance().Wait();  // the backup must be written before the log closes
+  }
+  if (dataMod_) {
+    DebugLog(QStringLiteral("Try close LogTable"));
+    QString error;
+    if (dataMod_->LogTable.Active() && !dataMod_->CloseLog(&error))
+      ShowMessage(QStringLiteral("Can not save ") + dataMod_->LogPath() + QStringLiteral(": ") + error,
+                  QStringLiteral("Error!"));
+    DebugLog(QStringLiteral("LogTable closed"));
+  }
+  if (mainIni_) mainIni_->WriteInteger(kMainSetup, QStringLiteral("FocusForm"), lastFocused_);
+}
+
+void TMainForm::BackupTick() {
+  if (dataMod_ && dataMod_->LogTable.Active())
+    TLogSaver::Instance().Save(dataMod_->LogTable.Snapshot(), backupFile_, false);
+  WriteSettingsFiles();
+}
+
+void TMainForm::WriteSettingsFiles() {
+  for (auto* ini : {mainIni_.get(), viewIni_.get(), keyerIni_.get(), profileIni_.get(), contestMacrosIni_.get()})
+    if (ini && ini->WriteBack()) ini->Flush();
+}
+
+void TMainForm::Destroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  if (terminated_) {
+    CloseDebugLog();
+    return;
+  }
+  if (!closed_ && dataMod_) RunClose();
+  for (auto it = toolWindows_.begin(); it != toolWindows_.end(); ++it) {
+    if (!*it) continue;
+    const QString name = (*it)->objectName();
+    if (viewIni_) FormState(*it, *viewIni_, TFormStateMode::Destroy);
+    delete it->data();
+    DebugLog(QStringLiteral("Free ") + name);
+  }
+  toolWindows_.clear();
+  dataMod_.reset();
+  DebugLog(QStringLiteral("Free DataMod"));
+  FreeCountryList();
+  if (viewIni_) {
+    FormState(this, *viewIni_, TFormStateMode::Destroy, PersistedProperties());
+    DebugLog(QStringLiteral("Save properties"));
+  }
+  delete messages_.data();
+  WriteSettingsFiles();
+  for (auto* ini : {mainIni_.get(), viewIni_.get(), keyerIni_.get(), profileIni_.get(), contestMacrosIni_.get()})
+    if (ini) ini->SetWriteBack(false);  // written just now; a failure was shown once
+  mainIni_.reset();
+  viewIni_.reset();
+  keyerIni_.reset();
+  profileIni_.reset();
+  contestMacrosIni_.reset();
+  DebugLog(QStringLiteral("Free FreeIniFiles"));
+  DebugLog(QStringLiteral("DebugLog close"));
+  CloseDebugLog();
+  if (MainWindow() == this) SetMainWindow(nullptr);
+}
+
+void TMainForm::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  auto* lock = findChild<QAction*>(QStringLiteral("LockWindowsMenu"));
+  if (shown_ && lock && lock->isChecked() && pos() != lockedPos_)
+    QTimer::singleShot(0, this, [this] { move(lockedPos_); });
+}
+
+void TMainForm::SetLockWindows(bool on) {
+  if (on) {
+    lockedPos_ = pos();
+    setFixedSize(size());
+  } else {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+}
+
+void TMainForm::ApplyDateFormat(const QString& itemName) {
+  for (const TFormatItem& f : DateFormatItems()) {
+    if (itemName != QLatin1String(f.name)) continue;
+    SetShortDateFormat(QString::fromLatin1(f.format));
+    mainIni_->WriteString(kDateTime, QStringLiteral("DateFormat"), QString::fromLatin1(f.format));
+    mainIni_->WriteString(kDateTime, QStringLiteral("DateSeparator"), QString::fromLatin1(f.separator));
+    mainIni_->WriteString(kDateTime, QStringLiteral("DateMenuName"), itemName);
+    if (auto* item = findChild<QAction*>(itemName)) item->setChecked(true);
+  }
+  for (QWidget* w : QApplication::topLevelWidgets()) w->update();
+  for (auto& w : toolWindows_)
+    if (auto* grid = qobject_cast<TGridForm*>(w.data())) grid->Grid()->viewport()->update();
+}
+
+void TMainForm::ApplyTimeFormat(const QString& itemName) {
+  for (const TFormatItem& f : TimeFormatItems()) {
+    if (itemName != QLatin1String(f.name)) continue;
+    SetTimeFormat(QString::fromLatin1(f.format));
+    mainIni_->WriteString(kDateTime, QStringLiteral("TimeFormat"), QString::fromLatin1(f.format));
+    mainIni_->WriteString(kDateTime, QStringLiteral("TimeSeparator"), QString::fromLatin1(f.separator));
+    mainIni_->WriteString(kDateTime, QStringLiteral("TimeMenuName"), itemName);
+    if (auto* item = findChild<QAction*>(itemName)) item->setChecked(true);
+  }
+  for (QWidget* w : QApplication::topLevelWidgets()) w->update();
+  for (auto& w : toolWindows_)
+    if (auto* grid = qobject_cast<TGridForm*>(w.data())) grid->Grid()->viewport()->update();
+}
+
+void TMainForm::ApplyFreqFormat(const QString& itemName) {
+  for (const TFreqFormatItem& f : FreqFormatItems()) {
+    if (itemName != QLatin1String(f.name)) continue;
+    mainIni_->WriteInteger(kMainSetup, QStringLiteral("FreqFormatMult"), f.multiplier);
+    if (dataMod_) dataMod_->Settings.freqMultiplier = f.multiplier;
+    if (auto* item = findChild<QAction*>(itemName)) item->setChecked(true);
+  }
+  for (auto& w : toolWindows_)
+    if (auto* grid = qobject_cast<TGridForm*>(w.data())) grid->Grid()->viewport()->update();
+}
+
+void TMainForm::ShowAbout() {
+  QMessageBox::about(this, QStringLiteral("About"),
+                     QStringLiteral("<b>Tovak</b><br>Station logbook for radio amateurs<br>Version 25.25<br><br>"
+                                    "Licence: see the licence file of the source distribution."));
+}

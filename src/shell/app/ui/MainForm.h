@@ -1,0 +1,119 @@
+#pragma once
+// The main window of the logging program: start-up, menus and tool bars, the window toggle
+// that opens and closes every tool window, and the orderly close that saves the log and
+// writes every settings file.
+#include "shell/app/StartupChoices.h"
+
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QTimer;
+class QToolBar;
+class TDataMod;
+#include "shell/app/ui/MessagesForm.h"
+class TToolForm;
+class TTvIniFile;
+
+// One row of the tool window table: base name, menu caption, translate, modal, focus number.
+struct TToolWindowEntry {
+  const char* base;
+  const char* caption;
+  bool translate;
+  bool modal;
+  int focusNumber;
+};
+const std::vector<TToolWindowEntry>& ToolWindowEntries();
+const TToolWindowEntry* FindToolWindowEntry(const QString& base);
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // The start-up steps; false when the program must end (country list missing, no log).
+  bool Startup(const QStringList& parameters);
+  // Frees the tool windows and the data module, saves the view and writes every settings
+  // file. Runs once; does nothing after TerminateTovak.
+  void Destroy();
+  // Shows `message` (caption "Error!") and ends without saving anything.
+  void TerminateTovak(const QString& message);
+  bool Terminated() const { return terminated_; }
+
+  // Opens, brings forward or closes the tool window `base`; the modal result when modal.
+  int ToggleWindow(const QString& base, bool translate, bool modal, int focusNumber);
+  // Opens `base` through its menu command.
+  void RunWindowCommand(const QString& base);
+  TToolForm* ToolWindow(const QString& base) const;
+  int LastFocused() const { return lastFocused_; }
+
+  // A message from another instance ("MyMessageToFlash", "ReloadCTY_Message").
+  void HandleInstanceMessage(const QString& message);
+  int FlashCount() const { return flashCount_; }
+
+  TTvIniFile* MainIni() const { return mainIni_.get(); }
+  TTvIniFile* ViewIni() const { return viewIni_.get(); }
+  TDataMod* DataMod() const { return dataMod_.get(); }
+  TMessagesForm* MessagesWindow() const { return messages_; }
+  const TConfigFiles& Config() const { return config_; }
+
+  // The component properties kept in the view settings file.
+  static const QStringList& PersistedProperties();
+
+  // The main settings file's date and time choices, applied to the program.
+  void ApplyDateFormat(const QString& itemName);
+  void ApplyTimeFormat(const QString& itemName);
+  void ApplyFreqFormat(const QString& itemName);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  void BuildGeneralMenu();
+  void BuildContestMenu();
+  void BuildToolBars();
+  QAction* AddItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> handler);
+  QAction* AddWindowItem(QMenu* menu, const TToolWindowEntry& entry, const QString& caption = QString());
+  void AddWindowButton(QToolBar* bar, const QString& base, const QString& text);
+  void AddShortcuts();
+  void ReadFormats();
+  bool OpenStartupLog(const QStringList& parameters);
+  bool ChooseConfiguration();
+  void FirstShow();
+  void RestoreLastView();
+  void GiveFocus();
+  void RunClose();
+  void SetLockWindows(bool on);
+  void BackupTick();
+  void WriteSettingsFiles();
+  void ShowAbout();
+
+  QStringList parameters_;
+  TConfigFiles config_;
+  std::unique_ptr<TTvIniFile> mainIni_, viewIni_, keyerIni_, profileIni_, contestMacrosIni_;
+  std::unique_ptr<TDataMod> dataMod_;
+  QMap<QString, QPointer<TToolForm>> toolWindows_;
+  QPointer<TMessagesForm> messages_;
+  QTimer* backupTimer_ = nullptr;
+  QString backupFile_;
+  int lastFocused_ = 0;
+  int flashCount_ = 0;
+  bool notReady_ = true;
+  bool shown_ = false;
+  bool closed_ = false;
+  bool destroyed_ = false;
+  bool terminated_ = false;
+  bool reload_ = false;
+  QPoint lockedPos_;
+};

@@ -1,0 +1,371 @@
+// The main window's menus, tool bars and keys.
+#include "common/Messages.h"
+#include "shell/WindowNames.h"
+#include "shell/app/ui/MainForm.h"
+#include "shell/app/ui/MessagesForm.h"
+#include "shell/app/ui/ToolForm.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QToolBar>
+
+namespace {
+// The tool tip of a command whose feature is not part of this build.
+const QString kNotYet = QStringLiteral("Not available in this version");
+}  // namespace
+
+const std::vector<TToolWindowEntry>& ToolWindowEntries() {
+  static const std::vector<TToolWindowEntry> kEntries = {
+      {"Grid", "Log window", true, false, 1},
+      {"QSOEntry", "QSO Entry", true, false, 2},
+      {"Cluster", "DX Cluster", true, false, 3},
+      {"CW", "CW paddle", true, false, 6},
+      {"Digital", "Digital mode window", false, false, 7},
+      {"Voice", "Voice window", false, false, 8},
+      {"BandMap", "Band map", true, false, 9},
+      {"Azimuth", "Azimuth map", true, false, 10},
+      {"Map", "World map", true, false, 11},
+      {"Check", "Previous QSOs window", true, false, 12},
+      {"DXCCStatistic", "DXCC statistic", true, false, 14},
+      {"QSOManuallyEntry", "QSO manually entry/edit", true, false, 15},
+      {"EditQSLInfo", "QSL information for QSO", true, false, 16},
+      {"Globe", "Globe map", true, false, 17},
+      {"Clock", "Clock", true, false, 0},
+      {"Manager", "Manager", false, false, 0},
+      {"SmallDXCCStatistic", "\"Small\" DXCC statistic", true, false, 0},
+      {"Button", "Button window", false, false, 0},
+      {"MyDataForQSO", "My data for QSO", true, false, 0},
+      {"Freq", "Freq from Radio", false, false, 0},
+      {"LoTWUsers", "LoTW Users", true, false, 0},
+      {"DXCalendar", "DX calendar (425DXN)", true, false, 0},
+      {"ADXODXInfo", "Announced DX operations", true, false, 0},
+      {"WorkedConfirmed", "Worked/Confirmed", true, false, 0},
+      {"NotStandartCall", "Not standart callsign", true, true, 0},
+      {"CallsQueue", "Calls queue window", true, false, 0},
+      {"Telnet", "Telnet window", true, false, 0},
+      {"StateCountyStatistic", "State and County statistic", true, false, 0},
+      {"CallsTable", "Calls table", true, false, 0},
+      {"RICTable", "RIC callbook", true, false, 0},
+      {"QRZCallbook", "QRZ callbook", true, false, 0},
+      {"LocatorsBase", "Locators base", true, false, 0},
+      {"ClubsMember", "Clubs member", true, false, 0},
+      {"Compas", "Compas window", true, false, 0},
+      {"MultContest", "Multipliers", true, false, 0},
+      {"ScoreContest", "Score", true, false, 0},
+      {"LogContest", "Contest log", true, false, 0},
+      {"MasterDatContest", "Master.dat", true, false, 0},
+      {"InfoContest", "Information", true, false, 0},
+      {"HelpContest", "Help", true, false, 0},
+  };
+  return kEntries;
+}
+
+const TToolWindowEntry* FindToolWindowEntry(const QString& base) {
+  for (const TToolWindowEntry& e : ToolWindowEntries())
+    if (base == QLatin1String(e.base)) return &e;
+  return nullptr;
+}
+
+QAction* TMainForm::AddItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> handler) {
+  auto* action = new QAction(caption, menu);
+  action->setObjectName(name);
+  if (handler) {
+    connect(action, &QAction::triggered, this, [this, handler] {
+      if (!notReady_ || !shown_) handler();
+    });
+  } else {
+    action->setEnabled(false);
+    action->setToolTip(kNotYet);
+  }
+  menu->addAction(action);
+  return action;
+}
+
+QAction* TMainForm::AddWindowItem(QMenu* menu, const TToolWindowEntry& entry, const QString& caption) {
+  const QString base = QString::fromLatin1(entry.base);
+  auto* action = new QAction(caption.isEmpty() ? QString::fromUtf8(entry.caption) : caption, menu);
+  action->setObjectName(WindowMenuName(base + QStringLiteral("Form")));
+  // The mark says whether the window is open; the window's own show and close set it.
+  action->setCheckable(true);
+  if (IsToolFormRegistered(base)) {
+    connect(action, &QAction::triggered, this, [this, action, base](bool checked) {
+      action->setChecked(!checked);
+      RunWindowCommand(base);
+    });
+  } else {
+    action->setEnabled(false);
+    action->setToolTip(kNotYet);
+  }
+  menu->addAction(action);
+  return action;
+}
+
+void TMainForm::AddWindowButton(QToolBar* bar, const QString& base, const QString& text) {
+  auto* action = new QAction(text, bar);
+  action->setObjectName(WindowButtonName(base + QStringLiteral("Form")));
+  action->setCheckable(true);
+  if (IsToolFormRegistered(base)) {
+    action->setToolTip(text);
+    connect(action, &QAction::triggered, this, [this, action, base](bool checked) {
+      action->setChecked(!checked);
+      RunWindowCommand(base);
+    });
+  } else {
+    action->setEnabled(false);
+    action->setToolTip(text + QStringLiteral(": ") + kNotYet);
+  }
+  bar->addAction(action);
+}
+
+void TMainForm::BuildGeneralMenu() {
+  auto* bar = new QMenuBar(this);
+  bar->setObjectName(QStringLiteral("MainMenu"));
+  auto menu = [bar](const QString& name, const QString& caption) {
+    QMenu* m = bar->addMenu(caption);
+    m->setObjectName(name);
+    m->setToolTipsVisible(true);
+    return m;
+  };
+  auto sub = [](QMenu* parent, const QString& name, const QString& caption) {
+    QMenu* m = parent->addMenu(caption);
+    m->setObjectName(name);
+    m->setToolTipsVisible(true);
+    return m;
+  };
+
+  QMenu* file = menu(QStringLiteral("FileMenu"), QStringLiteral("&File"));
+  AddItem(file, QStringLiteral("NewMenu"), QStringLiteral("New"), nullptr);
+  AddItem(file, QStringLiteral("OpenMenu"), QStringLiteral("Open"), nullptr);
+  AddItem(file, QStringLiteral("SaveMenu"), QStringLiteral("Save as"), nullptr);
+  AddItem(file, QStringLiteral("ClearLogMenu"), QStringLiteral("Clear log"), nullptr);
+  file->addSeparator();
+  QMenu* print = sub(file, QStringLiteral("PrintMenu"), QStringLiteral("Print"));
+  AddItem(print, QStringLiteral("PrintLogMenu"), QStringLiteral("Log"), nullptr);
+  AddItem(print, QStringLiteral("PrintQSLMenu"), QStringLiteral("QSL"), nullptr);
+  AddItem(file, QStringLiteral("ShowDesignMenu"), QStringLiteral("Show QSL and log design"), nullptr);
+  AddItem(file, QStringLiteral("ReloadTovakMenu"), QStringLiteral("Reload Tovak"), nullptr);
+  file->addSeparator();
+  QMenu* exportMenu = sub(file, QStringLiteral("ExportMenu"), QStringLiteral("Export"));
+  AddItem(exportMenu, QStringLiteral("ExportADIFMenu"), QStringLiteral("ADIF format (*.adi)"), nullptr);
+  AddItem(exportMenu, QStringLiteral("ExportTextMenu"), QStringLiteral("Format text file (*.*)"), nullptr);
+  AddItem(exportMenu, QStringLiteral("ExportCabrilloMenu"), QStringLiteral("Cabrillo format (*.*)"), nullptr);
+  AddItem(exportMenu, QStringLiteral("ExportExcelMenu"), QStringLiteral("Excel format (*.xls)"), nullptr);
+  QMenu* importMenu = sub(file, QStringLiteral("ImportMenu"), QStringLiteral("Import"));
+  AddItem(importMenu, QStringLiteral("ImportTovakMenu"), QStringLiteral("Tovak format (including old format) (*.tvk)"),
+          nullptr);
+  AddItem(importMenu, QStringLiteral("ImportADIFMenu"), QStringLiteral("ADIF format (*.adi)"), nullptr);
+  AddItem(importMenu, QStringLiteral("ImportCabrilloMenu"), QStringLiteral("Cabrillo format (*.cbr)"), nullptr);
+  AddItem(importMenu, QStringLiteral("ImportTextMenu"), QStringLiteral("Format txt file (*.*)"), nullptr);
+  file->addSeparator();
+  QMenu* lotw = sub(file, QStringLiteral("LoTWMenu"), QStringLiteral("LoTW"));
+  AddItem(lotw, QStringLiteral("LoTWDownloadMenu"), QStringLiteral("Download log"), nullptr);
+  AddItem(lotw, QStringLiteral("LoTWSyncMenu"), QStringLiteral("Synchronize download log"), nullptr);
+  AddItem(lotw, QStringLiteral("LoTWUploadMenu"), QStringLiteral("Upload QSO to LoTW"), nullptr);
+  QMenu* eqsl = sub(file, QStringLiteral("eQSLMenu"), QStringLiteral("eQSL"));
+  AddItem(eqsl, QStringLiteral("eQSLDownloadCfmMenu"), QStringLiteral("Download CFM QSO from eQSL"), nullptr);
+  AddItem(eqsl, QStringLiteral("eQSLSyncCfmMenu"), QStringLiteral("Sinchronize CFM eQSL"), nullptr);
+  AddItem(eqsl, QStringLiteral("eQSLDownloadSentMenu"), QStringLiteral("Download sent QSO from eQSL"), nullptr);
+  AddItem(eqsl, QStringLiteral("eQSLSyncSentMenu"), QStringLiteral("Sinchronize sent eQSL"), nullptr);
+  AddItem(eqsl, QStringLiteral("eQSLUploadMenu"), QStringLiteral("Upload QSO to eQSL"), nullptr);
+  AddItem(file, QStringLiteral("QSLRequestMenu"), QStringLiteral("QSL request"), nullptr);
+  AddItem(file, QStringLiteral("SynchronizeMenu"), QStringLiteral("Synchronize"), nullptr);
+  file->addSeparator();
+  AddItem(file, QStringLiteral("ExitMenu"), QStringLiteral("Exit"), [this] {
+    hide();
+    close();
+  });
+
+  QMenu* setup = menu(QStringLiteral("SetupMenu"), QStringLiteral("&Setup"));
+  AddItem(setup, QStringLiteral("GeneralSetupMenu"), QStringLiteral("General setup"), nullptr);
+  AddItem(setup, QStringLiteral("RadioSetupMenu"), QStringLiteral("Radio setup"), nullptr);
+  AddItem(setup, QStringLiteral("RotorSetupMenu"), QStringLiteral("Rotor setup"), nullptr);
+  AddItem(setup, QStringLiteral("GPSSetupMenu"), QStringLiteral("GPS setup"), nullptr);
+  AddItem(setup, QStringLiteral("ChangeOperatorMenu"), QStringLiteral("Change operator"), nullptr);
+  AddItem(setup, QStringLiteral("ChangeProfileMenu"), QStringLiteral("Change profile"), nullptr);
+  setup->addSeparator();
+  QMenu* date = sub(setup, QStringLiteral("SetDateFormatMenu"), QStringLiteral("Set date format"));
+  auto* dateGroup = new QActionGroup(date);
+  for (const TFormatItem& f : DateFormatItems()) {
+    const QString name = QString::fromLatin1(f.name);
+    QAction* a = AddItem(date, name, QString::fromLatin1(f.caption), [this, name] { ApplyDateFormat(name); });
+    a->setCheckable(true);
+    dateGroup->addAction(a);
+  }
+  QMenu* time = sub(setup, QStringLiteral("SetTimeFormatMenu"), QStringLiteral("Set time format"));
+  auto* timeGroup = new QActionGroup(time);
+  for (const TFormatItem& f : TimeFormatItems()) {
+    const QString name = QString::fromLatin1(f.name);
+    QAction* a = AddItem(time, name, QString::fromLatin1(f.caption), [this, name] { ApplyTimeFormat(name); });
+    a->setCheckable(true);
+    timeGroup->addAction(a);
+  }
+  QMenu* freq = sub(setup, QStringLiteral("SetFreqFormatMenu"), QStringLiteral("Set freq format"));
+  auto* freqGroup = new QActionGroup(freq);
+  for (const TFreqFormatItem& f : FreqFormatItems()) {
+    const QString name = QString::fromLatin1(f.name);
+    QAction* a = AddItem(freq, name, QString::fromLatin1(f.caption), [this, name] { ApplyFreqFormat(name); });
+    a->setCheckable(true);
+    freqGroup->addAction(a);
+  }
+  setup->addSeparator();
+  AddItem(setup, QStringLiteral("Radio1Menu"), QStringLiteral("Radio1"), nullptr)->setCheckable(true);
+  AddItem(setup, QStringLiteral("Radio2Menu"), QStringLiteral("Radio2"), nullptr)->setCheckable(true);
+  setup->addSeparator();
+  QAction* lock = AddItem(setup, QStringLiteral("LockWindowsMenu"), QStringLiteral("Lock windows"), [] {});
+  lock->setCheckable(true);
+  connect(lock, &QAction::toggled, this, [this](bool on) {
+    if (shown_) SetLockWindows(on);
+  });
+
+  QMenu* filter = menu(QStringLiteral("FilterMenu"), QStringLiteral("Fil&ter"));
+  AddItem(filter, QStringLiteral("SetFilterMenu"), QStringLiteral("Set filter"), nullptr);
+  AddItem(filter, QStringLiteral("ClearFilterMenu"), QStringLiteral("Clear filter"), nullptr);
+
+  QMenu* util = menu(QStringLiteral("UtilitesMenu"), QStringLiteral("&Utilites"));
+  AddItem(util, QStringLiteral("SearchMenu"), QStringLiteral("Search"), nullptr);
+  AddItem(util, QStringLiteral("SpotMachineMenu"), QStringLiteral("Spot machine"), nullptr);
+  AddItem(util, QStringLiteral("AwardsMenu"), QStringLiteral("Awards"), nullptr);
+  AddItem(util, QStringLiteral("FindRDAMenu"), QStringLiteral("Find RDA"), nullptr);
+  AddItem(util, QStringLiteral("FindOnlineMenu"), QStringLiteral("Find..."), nullptr);
+  AddItem(util, QStringLiteral("GetSolarIndexMenu"), QStringLiteral("Get Solar index"), nullptr);
+  AddItem(util, QStringLiteral("StartGPSMenu"), QStringLiteral("Start GPS"), nullptr);
+
+  QMenu* windows = menu(QStringLiteral("WindowsMenu"), QStringLiteral("W&indows"));
+  for (const TToolWindowEntry& e : ToolWindowEntries()) {
+    if (QString::fromLatin1(e.base).contains(QLatin1String("Contest"))) continue;
+    AddWindowItem(windows, e);
+  }
+
+  QMenu* programs = menu(QStringLiteral("ProgramsMenu"), QStringLiteral("&Programs"));
+  AddItem(programs, QStringLiteral("CountrylistEditorMenu"), QStringLiteral("Countrylist editor"), nullptr);
+  AddItem(programs, QStringLiteral("CalculatorMenu"), QStringLiteral("Calculator"), nullptr);
+  AddItem(programs, QStringLiteral("ShowDXAtlasMenu"), QStringLiteral("Show DX Atlas"), nullptr);
+  AddItem(programs, QStringLiteral("UseCWTypeMenu"), QStringLiteral("Use CWType"), nullptr)->setCheckable(true);
+  AddItem(programs, QStringLiteral("UseTrueTTYMenu"), QStringLiteral("Use TrueTTY"), nullptr)->setCheckable(true);
+  AddItem(programs, QStringLiteral("UseFldigiMenu"), QStringLiteral("Use Fldigi"), nullptr)->setCheckable(true);
+
+  QMenu* help = menu(QStringLiteral("HelpMenu"), QStringLiteral("&Help"));
+  AddItem(help, QStringLiteral("AboutMenu"), QStringLiteral("About"), [this] { ShowAbout(); });
+  AddItem(help, QStringLiteral("CheckNewVersionMenu"), QStringLiteral("Check new version"), nullptr);
+  AddItem(help, QStringLiteral("TovakHelpMenu"), QStringLiteral("Tovak Help"), nullptr);
+  AddItem(help, QStringLiteral("HotKeysMenu"), QStringLiteral("Hot key's"), nullptr);
+  AddItem(help, QStringLiteral("WhatsNewMenu"), QStringLiteral("Whats new"), nullptr);
+  AddItem(help, QStringLiteral("MessagesWindowMenu"), QStringLiteral("Messages window"), [this] {
+    if (messages_) {
+      messages_->show();
+      messages_->raise();
+    }
+  });
+  setMenuBar(bar);
+}
+
+void TMainForm::BuildContestMenu() {
+  auto* bar = new QMenuBar(this);
+  bar->setObjectName(QStringLiteral("MainMenuContest"));
+  auto menu = [bar](const QString& name, const QString& caption) {
+    QMenu* m = bar->addMenu(caption);
+    m->setObjectName(name);
+    m->setToolTipsVisible(true);
+    return m;
+  };
+  QMenu* file = menu(QStringLiteral("FileContestMenu"), QStringLiteral("&File"));
+  AddItem(file, QStringLiteral("NewMenu"), QStringLiteral("New log"), nullptr);
+  AddItem(file, QStringLiteral("OpenMenu"), QStringLiteral("Open log"), nullptr);
+  AddItem(file, QStringLiteral("SaveMenu"), QStringLiteral("Save as log"), nullptr);
+  AddItem(file, QStringLiteral("ClearLogMenu"), QStringLiteral("Clear log"), nullptr);
+  AddItem(file, QStringLiteral("ConvertToCabrilloMenu"), QStringLiteral("Convert to cabrillo"), nullptr);
+  file->addSeparator();
+  AddItem(file, QStringLiteral("ExitMenu"), QStringLiteral("Exit"), [this] {
+    hide();
+    close();
+  });
+  QMenu* config = menu(QStringLiteral("ConfigContestMenu"), QStringLiteral("&Config"));
+  AddItem(config, QStringLiteral("GeneralSetupMenu"), QStringLiteral("General setup"), nullptr);
+  AddItem(config, QStringLiteral("ContestSetupMenu"), QStringLiteral("Contest setup"), nullptr);
+  AddItem(config, QStringLiteral("RadioSetupMenu"), QStringLiteral("Radio setup"), nullptr);
+  AddItem(config, QStringLiteral("SpotMachineMenu"), QStringLiteral("Spot machine"), nullptr);
+  QMenu* windows = menu(QStringLiteral("WindowsContestMenu"), QStringLiteral("W&indows"));
+  for (const char* base : {"MultContest", "ScoreContest", "LogContest", "MasterDatContest", "InfoContest",
+                           "HelpContest"})
+    AddWindowItem(windows, *FindToolWindowEntry(QString::fromLatin1(base)));
+  windows->addSeparator();
+  const std::pair<const char*, const char*> kShared[] = {{"BandMap", "Band map"}, {"Telnet", "Telnet"},
+                                                         {"CW", "CW padle"},      {"Digital", "Digital"},
+                                                         {"Cluster", "DX Cluster"}, {"Voice", "Voice"},
+                                                         {"Freq", "Freq from Radio"}};
+  for (const auto& [base, caption] : kShared)
+    AddWindowItem(windows, *FindToolWindowEntry(QString::fromLatin1(base)), QString::fromLatin1(caption));
+  QMenu* help = menu(QStringLiteral("HelpContestMenu"), QStringLiteral("&Help"));
+  AddItem(help, QStringLiteral("AboutMenu"), QStringLiteral("About"), [this] { ShowAbout(); });
+  AddItem(help, QStringLiteral("MessagesWindowMenu"), QStringLiteral("Messages window"), [this] {
+    if (messages_) messages_->show();
+  });
+  setMenuBar(bar);
+}
+
+void TMainForm::BuildToolBars() {
+  if (config_.contest) return;  // the contest strip comes with the contest windows
+  auto bar = [this](const QString& name, const QString& title) {
+    auto* b = new QToolBar(title, this);
+    b->setObjectName(name);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addToolBar(Qt::TopToolBarArea, b);
+    return b;
+  };
+  auto command = [this](QToolBar* b, const QString& name, const QString& text, std::function<void()> handler) {
+    auto* a = new QAction(text, b);
+    a->setObjectName(name);
+    if (handler) connect(a, &QAction::triggered, this, handler);
+    else {
+      a->setEnabled(false);
+      a->setToolTip(text + QStringLiteral(": ") + kNotYet);
+    }
+    b->addAction(a);
+  };
+  QToolBar* file = bar(QStringLiteral("FileToolBar"), QStringLiteral("File"));
+  command(file, QStringLiteral("NewButton"), QStringLiteral("New"), nullptr);
+  command(file, QStringLiteral("OpenButton"), QStringLiteral("Open"), nullptr);
+  command(file, QStringLiteral("SaveButton"), QStringLiteral("Save"), nullptr);
+  QToolBar* setup = bar(QStringLiteral("SetupToolBar"), QStringLiteral("Setup"));
+  command(setup, QStringLiteral("SetupButton"), QStringLiteral("Setup"), nullptr);
+  command(setup, QStringLiteral("SetFilterButton"), QStringLiteral("Set filter"), nullptr);
+  command(setup, QStringLiteral("ClearFilterButton"), QStringLiteral("Clear filter"), nullptr);
+  QToolBar* util = bar(QStringLiteral("UtilToolBar"), QStringLiteral("Utilities"));
+  command(util, QStringLiteral("ContestButton"), QStringLiteral("Contest"), nullptr);
+  command(util, QStringLiteral("AwardsButton"), QStringLiteral("Awards"), nullptr);
+  AddWindowButton(util, QStringLiteral("Freq"), QStringLiteral("Freq"));
+  QToolBar* windows = bar(QStringLiteral("WindowToolBar"), QStringLiteral("Windows"));
+  const std::pair<const char*, const char*> kWindowButtons[] = {
+      {"Grid", "Log"},     {"QSOEntry", "QSO"}, {"QSOManuallyEntry", "Edit"}, {"Check", "Prev"},
+      {"Button", "Buttons"}, {"Azimuth", "Azimuth"}, {"Map", "Map"}, {"Manager", "Manager"}, {"Clock", "Clock"}};
+  for (const auto& [base, text] : kWindowButtons) AddWindowButton(windows, QString::fromLatin1(base), QString::fromLatin1(text));
+  QToolBar* program = bar(QStringLiteral("ProgramToolBar"), QStringLiteral("Programs"));
+  const std::pair<const char*, const char*> kProgramButtons[] = {
+      {"Cluster", "Cluster"}, {"BandMap", "Band map"}, {"CW", "CW"}, {"Digital", "Digital"}, {"Voice", "Voice"}};
+  for (const auto& [base, text] : kProgramButtons) AddWindowButton(program, QString::fromLatin1(base), QString::fromLatin1(text));
+  QToolBar* stat = bar(QStringLiteral("StatisticToolBar"), QStringLiteral("Statistics"));
+  AddWindowButton(stat, QStringLiteral("DXCCStatistic"), QStringLiteral("DXCC"));
+  AddWindowButton(stat, QStringLiteral("WorkedConfirmed"), QStringLiteral("Wkd/Cfm"));
+  QToolBar* exitBar = bar(QStringLiteral("ExitToolBar"), QStringLiteral("Exit"));
+  command(exitBar, QStringLiteral("HelpButton"), QStringLiteral("Help"), [this] { ShowAbout(); });
+  command(exitBar, QStringLiteral("ExitButton"), QStringLiteral("Exit"), [this] {
+    hide();
+    close();
+  });
+}
+
+void TMainForm::AddShortcuts() {
+  // Ctrl+0 ... Ctrl+9 open or close a window wherever the focus is.
+  static const char* const kDigitWindows[] = {"Digital", "QSOEntry", "Grid", "QSOManuallyEntry", "Check",
+                                              "Cluster", "BandMap",  "Telnet", "DXCCStatistic", "CW"};
+  for (int digit = 0; digit < 10; ++digit) {
+    const QString base = QString::fromLatin1(kDigitWindows[digit]);
+    if (!IsToolFormRegistered(base)) continue;
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + digit)), this);
+    shortcut->setContext(Qt::ApplicationShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, base] { RunWindowCommand(base); });
+  }
+}

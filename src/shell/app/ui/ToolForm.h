@@ -1,0 +1,48 @@
+#pragma once
+// Tool windows: the base class every window opened through the main window's window toggle
+// derives from, and the registry that creates a window from its base name ("Grid" makes a
+// TGridForm named "GridForm").
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class TTvIniFile;
+
+class TToolForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `base` names the window "<base>Form"; `view` is the view settings file its state is
+  // kept in.
+  TToolForm(const QString& base, TTvIniFile* view, QWidget* owner);
+
+  QString BaseName() const { return base_; }
+  // The focus number given by the window toggle.
+  int FocusNumber() const { return focusNumber_; }
+  void SetFocusNumber(int n) { focusNumber_ = n; }
+
+ signals:
+  // The window became the active window.
+  void Activated(int focusNumber);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+  TTvIniFile* view_;
+
+ private:
+  QString base_;
+  int focusNumber_ = 0;
+};
+
+using TToolFormFactory = std::function<TToolForm*(TTvIniFile* view, QWidget* owner)>;
+
+// Registers the class of a tool window under its base name (a second registration replaces
+// the first).
+void RegisterToolForm(const QString& base, TToolFormFactory factory);
+bool IsToolFormRegistered(const QString& base);
+// A new window of the registered class, or nullptr when none is registered.
+TToolForm* CreateToolForm(const QString& base, TTvIniFile* view, QWidget* owner);

@@ -1,0 +1,66 @@
+#include "shell/app/ui/ToolForms.h"
+
+#include "common/FormatSettings.h"
+#include "log/DataMod.h"
+#include "table/TarnModel.h"
+
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TGridForm::TGridForm(TDataMod* dataMod, TTvIniFile* view, QWidget* owner)
+    : TToolForm(QStringLiteral("Grid"), view, owner), grid_(new QTableView(this)) {
+  setWindowTitle(QStringLiteral("Log window"));
+  grid_->setObjectName(QStringLiteral("DBGrid"));
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setAlternatingRowColors(true);
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  if (dataMod) {
+    model_ = new TTarnTableModel(&dataMod->LogTable, this);
+    grid_->setModel(model_);
+  }
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(grid_);
+  resize(760, 320);
+}
+
+TClockForm::TClockForm(TTvIniFile* view, QWidget* owner)
+    : TToolForm(QStringLiteral("Clock"), view, owner),
+      utc_(new QLabel(this)),
+      local_(new QLabel(this)),
+      timer_(new QTimer(this)) {
+  setWindowTitle(QStringLiteral("Clock"));
+  QFont big = utc_->font();
+  big.setPointSizeF(big.pointSizeF() * 2);
+  big.setBold(true);
+  utc_->setFont(big);
+  utc_->setAlignment(Qt::AlignCenter);
+  local_->setAlignment(Qt::AlignCenter);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(utc_);
+  layout->addWidget(local_);
+  connect(timer_, &QTimer::timeout, this, &TClockForm::Tick);
+  timer_->start(1000);
+  Tick();
+  resize(220, 100);
+}
+
+void TClockForm::Tick() {
+  const QDateTime now = QDateTime::currentDateTime();
+  utc_->setText(QStringLiteral("UTC ") + now.toUTC().toString(QStringLiteral("HH:mm:ss")));
+  local_->setText(now.toString(ShortDateFormat()) + QStringLiteral("  ") + now.toString(QStringLiteral("HH:mm:ss")));
+}
+
+void RegisterShellToolForms(std::function<TDataMod*()> dataMod) {
+  RegisterToolForm(QStringLiteral("Grid"), [dataMod](TTvIniFile* view, QWidget* owner) -> TToolForm* {
+    return new TGridForm(dataMod ? dataMod() : nullptr, view, owner);
+  });
+  RegisterToolForm(QStringLiteral("Clock"), [](TTvIniFile* view, QWidget* owner) -> TToolForm* {
+    return new TClockForm(view, owner);
+  });
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The application object: an exception that escapes an event handler is shown as
+// "ERROR: <message>" (caption "Error") and the program goes on.
+#include <QApplication>
+
+class TTovakApplication : public QApplication {
+ public:
+  TTovakApplication(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Shows messages from the libraries in modal message boxes (or on stderr without a screen).
+void InstallMessageBoxSink();

@@ -1,0 +1,150 @@
+// The main window offscreen: a fresh data folder through start, a tool window opened from
+// the Windows menu, close, and the next start with the same window at the same place.
+#include "common/DataFolder.h"
+#include "common/FormatSettings.h"
+#include "log/DataMod.h"
+#include "shell/TvIniFile.h"
+#include "shell/app/SingleInstance.h"
+#include "shell/app/ui/MainForm.h"
+#include "shell/app/ui/MessagesForm.h"
+#include "shell/app/ui/ToolForm.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QAction* Item(TMainForm& form, const char* name) { return form.findChild<QAction*>(QString::fromLatin1(name)); }
+
+bool Shown(const std::vector<TRecordedMessage>& messages, const QString& start) {
+  for (const auto& m : messages)
+    if (m.text.startsWith(start)) return true;
+  return false;
+}
+
+TEST(AppMainForm, FreshStartOpenWindowRestartRestoresIt) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  QPoint gridPos(321, 234);
+  {
+    TMainForm form;
+    ASSERT_TRUE(form.Startup({}));
+    EXPECT_TRUE(Shown(recorder.Messages(), "Log file: " + folder.Path() + "Log/NewLog.tvk not found!\r\nCreate new log."));
+    form.show();
+    ASSERT_NE(form.DataMod(), nullptr);
+    EXPECT_TRUE(form.DataMod()->LogTable.Active());
+
+    // Items of features not in this build are disabled, never silent.
+    ASSERT_NE(Item(form, "ClusterMenu"), nullptr);
+    EXPECT_FALSE(Item(form, "ClusterMenu")->isEnabled());
+    EXPECT_TRUE(Item(form, "ExitMenu")->isEnabled());
+    EXPECT_EQ(form.findChildren<QAction*>(QRegularExpression("Memu$")).size(), 21);
+
+    Item(form, "GridMenu")->trigger();
+    TToolForm* grid = form.ToolWindow("Grid");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_TRUE(Item(form, "GridMenu")->isChecked());
+    EXPECT_TRUE(form.findChild<QAction*>("GridButton")->isChecked());
+    grid->move(gridPos);
+    gridPos = grid->pos();
+
+    Item(form, "ClockMenu")->trigger();
+    ASSERT_NE(form.ToolWindow("Clock"), nullptr);
+    form.ToolWindow("Clock")->close();  // closed by the operator: not open next time
+    EXPECT_FALSE(Item(form, "ClockMenu")->isChecked());
+
+    Item(form, "yyyymmddMemu")->trigger();
+    EXPECT_EQ(ShortDateFormat(), "yyyy.MM.dd");
+
+    // Background failures go to the messages window.
+    emit form.DataMod()->SaveFailed("/x/NewLog.tvk", "disk full");
+    ASSERT_NE(form.MessagesWindow(), nullptr);
+    EXPECT_TRUE(form.MessagesWindow()->Messages().join("\n").contains("disk full"));
+
+    Item(form, "ExitMenu")->trigger();
+    form.Destroy();
+  }
+  // Every settings file is on disk, and so is the log.
+  for (const char* file : {"tovak.ini", "tovak_view.ini", "CWMachine.ini", "profile.ini", "Log/NewLog.tvk"})
+    EXPECT_TRUE(QFileInfo::exists(folder.File(file))) << file;
+  {
+    TTvIniFile main(folder.File("tovak.ini"), false);
+    EXPECT_EQ(main.ReadString("DateTimeFormat", "DateFormat", ""), "yyyy.MM.dd");
+    EXPECT_EQ(main.ReadString("DateTimeFormat", "DateSeparator", ""), ".");
+    EXPECT_EQ(main.ReadString("DateTimeFormat", "DateMenuName", ""), "yyyymmddMemu");
+  }
+
+  SetShortDateFormat("dd-MM-yyyy");
+  TMainForm again;
+  ASSERT_TRUE(again.Startup({}));
+  again.show();
+  TToolForm* grid = again.ToolWindow("Grid");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_TRUE(grid->isVisible());
+  EXPECT_EQ(grid->pos(), gridPos);
+  EXPECT_EQ(again.ToolWindow("Clock"), nullptr);
+  EXPECT_TRUE(Item(again, "yyyymmddMemu")->isChecked());
+  EXPECT_EQ(ShortDateFormat(), "yyyy.MM.dd");
+
+  // Activating the window makes its focus number the last focused one; the toggle then
+  // closes it.
+  grid->activateWindow();
+  for (int i = 0; i < 100 && QApplication::activeWindow() != grid; ++i) QTest::qWait(10);
+  ASSERT_EQ(QApplication::activeWindow(), grid);
+  EXPECT_EQ(again.LastFocused(), 1);
+  again.RunWindowCommand("Grid");
+  EXPECT_FALSE(grid->isVisible());
+  EXPECT_FALSE(Item(again, "GridMenu")->isChecked());
+  again.close();
+  again.Destroy();
+  SetShortDateFormat("dd-MM-yyyy");
+}
+
+TEST(AppMainForm, MissingCountryListEndsWithoutWritingSettings) {
+  TTestDataFolder folder;
+  QTemporaryDir emptyProgram;
+  TScopedEnv program("TOVAK_PROGRAM_DIR", emptyProgram.path());
+  ResetFolders();
+  TMessageRecorder recorder;
+  {
+    TMainForm form;
+    EXPECT_FALSE(form.Startup({}));
+    form.Destroy();
+  }
+  ASSERT_FALSE(recorder.Messages().empty());
+  EXPECT_EQ(recorder.Messages().back().text, "Can not find country.dat!");
+  EXPECT_EQ(recorder.Messages().back().caption, "Error");
+  EXPECT_FALSE(QFileInfo::exists(folder.File("tovak.ini")));
+  ResetFolders();
+}
+
+TEST(AppMainForm, SecondInstanceMakesTheFirstFlash) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  QTemporaryDir dir;
+  const QString name = "TovakTest-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  TSingleInstance first(name, dir.filePath("lock")), second(name, dir.filePath("lock"));
+  ASSERT_TRUE(first.Acquire());
+  TMainForm form;
+  QObject::connect(&first, &TSingleInstance::MessageReceived, &form, &TMainForm::HandleInstanceMessage);
+  ASSERT_TRUE(form.Startup({}));
+  form.show();
+  ASSERT_FALSE(second.Acquire());
+  ASSERT_TRUE(second.SendToPrimary("MyMessageToFlash"));
+  for (int i = 0; i < 100 && form.FlashCount() == 0; ++i) QTest::qWait(20);
+  EXPECT_EQ(form.FlashCount(), 1);
+  form.close();
+  form.Destroy();
+}
+
+}  // namespace
