@@ -37,10 +37,7 @@ int main(int argc, char** argv) {
   auto form = std::make_unique<TMainForm>();
   QObject::connect(&instance, &TSingleInstance::MessageReceived, form.get(), &TMainForm::HandleInstanceMessage);
   TSignalWatcher watcher;
-  QObject::connect(&watcher, &TSignalWatcher::Signalled, form.get(), [&form] {
-    form->hide();
-    form->close();
-  });
+  QObject::connect(&watcher, &TSignalWatcher::Signalled, form.get(), &TMainForm::RequestClose);
   if (!form->Startup(parameters)) return 1;
   form->show();
   const int rc = app.exec();

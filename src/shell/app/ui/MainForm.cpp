@@ -244,6 +244,7 @@ void TMainForm::FirstShow() {
   notReady_ = false;
   if (auto* lock = findChild<QAction*>(QStringLiteral("LockWindowsMenu")); lock && lock->isChecked())
     SetLockWindows(true);
+  if (pendingClose_) QTimer::singleShot(0, this, &TMainForm::RequestClose);
 }
 
 void TMainForm::RestoreLastView() {
@@ -329,7 +330,17 @@ int TMainForm::ToggleWindow(const QString& base, bool translate, bool modal, int
       connect(window, &TToolForm::Activated, this, [this](int n) { lastFocused_ = n; });
       if (translate)
         if (auto language = CurrentLanguage()) TranslateWidgetTree(window, *language);
-      FormState(window, *viewIni_, TFormStateMode::Create);
+      if (viewIni_->SectionIndex(formName) >= 0) {
+        FormState(window, *viewIni_, TFormStateMode::Create);
+      } else {
+        // Never opened before: below the main window, to the right of the tool windows
+        // already there.
+        int left = frameGeometry().left();
+        for (const auto& other : toolWindows_)
+          if (other && other->isVisible() && other->y() > frameGeometry().bottom())
+            left = std::max(left, other->frameGeometry().right() + 8);
+        window->move(left, frameGeometry().bottom() + 8);
+      }
       toolWindows_.insert(base, window);
       if (modal) window->setWindowModality(Qt::ApplicationModal);
       display(window);
@@ -338,6 +349,17 @@ int TMainForm::ToggleWindow(const QString& base, bool translate, bool modal, int
     ShowMessage(QStringLiteral("Can not show ") + base + QStringLiteral(" form!"), QStringLiteral("Error!"));
   }
   return result;
+}
+
+void TMainForm::RequestClose() {
+  if (terminated_ || closed_) return;
+  if (!shown_) {
+    pendingClose_ = true;
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    return;
+  }
+  hide();
+  close();
 }
 
 void TMainForm::HandleInstanceMessage(const QString& message) {

@@ -56,6 +56,10 @@ class TMainForm : public QMainWindow {
   TToolForm* ToolWindow(const QString& base) const;
   int LastFocused() const { return lastFocused_; }
 
+  // Closes as the Exit command does (termination signals). During start-up the close waits
+  // for the first show; an open message box is dismissed so that start-up can finish.
+  void RequestClose();
+
   // A message from another instance ("MyMessageToFlash", "ReloadCTY_Message").
   void HandleInstanceMessage(const QString& message);
   int FlashCount() const { return flashCount_; }
@@ -115,5 +119,6 @@ class TMainForm : public QMainWindow {
   bool destroyed_ = false;
   bool terminated_ = false;
   bool reload_ = false;
+  bool pendingClose_ = false;
   QPoint lockedPos_;
 };

@@ -337,6 +337,14 @@ void TMainForm::BuildToolBars() {
   command(util, QStringLiteral("ContestButton"), QStringLiteral("Contest"), nullptr);
   command(util, QStringLiteral("AwardsButton"), QStringLiteral("Awards"), nullptr);
   AddWindowButton(util, QStringLiteral("Freq"), QStringLiteral("Freq"));
+  QToolBar* exitBar = bar(QStringLiteral("ExitToolBar"), QStringLiteral("Exit"));
+  command(exitBar, QStringLiteral("HelpButton"), QStringLiteral("Help"), [this] { ShowAbout(); });
+  command(exitBar, QStringLiteral("ExitButton"), QStringLiteral("Exit"), [this] {
+    hide();
+    close();
+  });
+  // The window, program and statistic buttons make a second row.
+  addToolBarBreak(Qt::TopToolBarArea);
   QToolBar* windows = bar(QStringLiteral("WindowToolBar"), QStringLiteral("Windows"));
   const std::pair<const char*, const char*> kWindowButtons[] = {
       {"Grid", "Log"},     {"QSOEntry", "QSO"}, {"QSOManuallyEntry", "Edit"}, {"Check", "Prev"},
@@ -349,12 +357,8 @@ void TMainForm::BuildToolBars() {
   QToolBar* stat = bar(QStringLiteral("StatisticToolBar"), QStringLiteral("Statistics"));
   AddWindowButton(stat, QStringLiteral("DXCCStatistic"), QStringLiteral("DXCC"));
   AddWindowButton(stat, QStringLiteral("WorkedConfirmed"), QStringLiteral("Wkd/Cfm"));
-  QToolBar* exitBar = bar(QStringLiteral("ExitToolBar"), QStringLiteral("Exit"));
-  command(exitBar, QStringLiteral("HelpButton"), QStringLiteral("Help"), [this] { ShowAbout(); });
-  command(exitBar, QStringLiteral("ExitButton"), QStringLiteral("Exit"), [this] {
-    hide();
-    close();
-  });
+  // A bar window: menus and tool bars, no empty area below them.
+  resize(std::max(width(), sizeHint().width()), minimumSizeHint().height());
 }
 
 void TMainForm::AddShortcuts() {
