@@ -310,8 +310,17 @@ void TWkdStat::RemoveOld(const TLogRecordKeys& old, TTarnDataset& byCountry, con
   auto flag = [&f](const TTarnRecordData& r, int i) { return i >= 0 && r.GetInt16(f[i]) != 0; };
   const QByteArray country = EncodeLegacy(old.country);
   const std::string_view want(country.constData(), static_cast<size_t>(country.size()));
-  const QString band = old.band.trimmed().toUpper();
-  const QString mode = old.mode.trimmed().toUpper();
+  // Band and mode compared on the stored bytes, ignoring letter case, so the scan of a
+  // country's contacts allocates nothing.
+  const QByteArray bandBytes = EncodeLegacy(old.band.trimmed());
+  const QByteArray modeBytes = EncodeLegacy(old.mode.trimmed());
+  const std::string_view band(bandBytes.constData(), static_cast<size_t>(bandBytes.size()));
+  const std::string_view mode(modeBytes.constData(), static_cast<size_t>(modeBytes.size()));
+  auto trimmed = [](std::string_view v) {
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    return v;
+  };
 
   // The view is ordered by Country first: find its first record for the country.
   const bool ordered = byCountry.IndexFieldNames().trimmed().startsWith(QLatin1String("Country"), Qt::CaseInsensitive) &&
@@ -338,8 +347,8 @@ void TWkdStat::RemoveOld(const TLogRecordKeys& old, TTarnDataset& byCountry, con
       if (ordered && c > 0) break;
       continue;
     }
-    if (DecodeLegacy(r.GetBytes(f[iBand])).trimmed().toUpper() != band) continue;
-    if (DecodeLegacy(r.GetBytes(f[iMode])).trimmed().toUpper() != mode) continue;
+    if (CompareText(trimmed(RawText(f[iBand], r)), band, true) != 0) continue;
+    if (CompareText(trimmed(RawText(f[iMode], r)), mode, true) != 0) continue;
     anyLeft = true;
     anySent = anySent || rules.Sent(flag(r, iQsls), flag(r, iLotws), flag(r, iEqsls));
     anyCfm = anyCfm || rules.Confirmed(flag(r, iQslr), flag(r, iLotwr), flag(r, iEqslr));

@@ -258,7 +258,7 @@ class TTarnDataset {
   void Refresh() { RebuildView(); }
 
   // --- access for grids: rows of the view without moving the current record
-  TTarnRecordPtr ViewRecord(int row) const { return view_[static_cast<size_t>(row)]; }
+  const TTarnRecordPtr& ViewRecord(int row) const { return view_[static_cast<size_t>(row)]; }
   QVariant ValueAt(int row, const TField* field);
   QString DisplayTextAt(int row, const TField* field);
   int CurrentRow() const { return current_; }
