@@ -6,11 +6,18 @@
 #include "shell/TvIniFile.h"
 #include "shell/app/SingleInstance.h"
 #include "shell/app/ui/MainForm.h"
+#include "shell/WindowNames.h"
+#include "shell/app/StartupChoices.h"
 #include "shell/app/ui/MessagesForm.h"
+#include "shell/app/ui/SelectLogTypeForm.h"
 #include "shell/app/ui/ToolForm.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QTimer>
 #include <QApplication>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -145,6 +152,48 @@ TEST(AppMainForm, SecondInstanceMakesTheFirstFlash) {
   EXPECT_EQ(form.FlashCount(), 1);
   form.close();
   form.Destroy();
+}
+
+TEST(AppMainForm, FlagFileShowsTheChooserAndItsChoiceIsUsed) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  ASSERT_TRUE(CreateConfig(false, "Field day", folder.Path()));
+  ASSERT_TRUE(CreateConfig(true, "CQWW", folder.Path()));
+  ASSERT_TRUE(TTvIniFile::SetFlag(folder.File("Configs/"), "SelectLogType", true));
+
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* chooser = qobject_cast<TSelectLogTypeForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(chooser, nullptr);
+    seen = true;
+    EXPECT_TRUE(chooser->ShowNextTime()->isChecked());
+    ASSERT_EQ(chooser->GeneralList()->count(), 2);
+    ASSERT_EQ(chooser->ContestList()->count(), 2);
+    EXPECT_EQ(chooser->ContestList()->item(1)->text(), "CQWW");
+    chooser->ContestList()->setCurrentRow(1);
+    EXPECT_TRUE(chooser->GeneralList()->selectedItems().isEmpty());
+    chooser->ShowNextTime()->setChecked(false);
+    chooser->TakeSelection();
+    chooser->accept();
+  });
+  {
+    TMainForm form;
+    ASSERT_TRUE(form.Startup({}));
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(form.Config().contest);
+    EXPECT_TRUE(IsContestConfiguration());
+    EXPECT_EQ(form.menuBar()->objectName(), "MainMenuContest");
+    form.show();
+    form.close();
+    form.Destroy();
+  }
+  SetContestConfiguration(false);
+  EXPECT_FALSE(QFileInfo::exists(folder.File("Configs/SelectLogType.ftv")));
+  // The contest configuration's own files were written, the default pair left alone.
+  TTvIniFile view(folder.File("Configs/Contest/CQWW.in2"), false);
+  EXPECT_GE(view.SectionIndex("MainForm"), 0);
+  EXPECT_FALSE(QFileInfo::exists(folder.File("tovak_view.ini")));
+  EXPECT_TRUE(QFileInfo::exists(folder.File("CWMachine_Contest.ini")));
 }
 
 }  // namespace

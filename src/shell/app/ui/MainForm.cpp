@@ -13,6 +13,7 @@
 #include "shell/app/AppFolders.h"
 #include "shell/app/DebugLog.h"
 #include "shell/app/ui/MessagesForm.h"
+#include "shell/app/ui/SelectLogTypeForm.h"
 #include "shell/app/ui/ToolForm.h"
 #include "shell/app/ui/ToolForms.h"
 #include "shell/ui/FormState.h"
@@ -146,9 +147,13 @@ bool TMainForm::Startup(const QStringList& parameters) {
 }
 
 bool TMainForm::ChooseConfiguration() {
-  // The chooser window comes with the configuration files it lists; until then the
-  // default general configuration is used.
   config_ = ConfigFilesFor(false, QStringLiteral("Default"), DataFolder());
+  const QString configs = ResolveInFolder(DataFolder(), QStringLiteral("Configs")) + QLatin1Char('/');
+  if (reload_ || TTvIniFile::FlagExists(configs, QStringLiteral("SelectLogType"))) {
+    TSelectLogTypeForm chooser(DataFolder(), this);
+    chooser.exec();
+    config_ = chooser.Chosen();
+  }
   return true;
 }
 
