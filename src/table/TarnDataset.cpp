@@ -7,6 +7,7 @@
 #include "common/Numbers.h"
 #include "table/TableImage.h"
 #include "table/TableText.h"
+#include "table/TarnSession.h"
 #include "table/TarnDatasetCompare.h"
 
 #include <QUuid>
@@ -1414,6 +1415,7 @@ void TTarnDataset::SaveToFile(const QString& path) {
       indexFields_ = savedIndex;
     }
   }
+  SyncPassword();
   TTableImageContent content;
   content.fields = cursor_->fields;
   content.comment = cursor_->comment;
@@ -1427,8 +1429,17 @@ void TTarnDataset::SaveToFile(const QString& path) {
   if (!SaveImageToFile(image, path, (SaveOptions & savAutoBackup) != 0, &error)) throw ETarnError(error);
 }
 
+void TTarnDataset::SyncPassword() {
+  // A password set on the table is what its saves use, and the session remembers it.
+  auto* table = dynamic_cast<TTarnTable*>(this);
+  if (!table || table->Password == cursor_->password) return;
+  cursor_->password = table->Password;
+  if (!table->Password.isEmpty()) TTarnSession::Instance().RememberPassword(table->Password);
+}
+
 QByteArray TTarnDataset::SaveToStream() {
   if (Active()) CheckBrowseMode();
+  SyncPassword();
   TTableImageContent content;
   content.fields = cursor_->fields;
   content.comment = cursor_->comment;

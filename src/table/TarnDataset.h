@@ -308,6 +308,7 @@ class TTarnDataset {
   void NotifyRowInserted(int row, bool before);
   void NotifyRowRemoved(int row, bool before);
   void RebuildOtherViews();
+  void SyncPassword();
   void SyncOtherViews(const TTarnRecordPtr& rec);
   bool PassesView(const TTarnRecordPtr& rec);
   void CheckKeyViolation(const TTarnRecordData& data, const TTarnRecord* self, const QString& prefix) const;

@@ -523,3 +523,31 @@ TEST(Dataset, BlobStreamReadsAndWritesAField) {
 }
 
 }  // namespace
+
+#include "table/TarnSession.h"
+
+namespace {
+
+TEST(Dataset, APasswordSetOnATableProtectsItsSavesAndIsRemembered) {
+  TTestDataFolder data;
+  TTarnSession::Instance().ForgetPasswords();
+  auto t = MakeTable({"UA3ABC|2024-03-01|10:00|14.025|CW|1|10"});
+  t->Password = "s3cret";
+  const QString path = data.File("secret.dat");
+  t->SaveToFile(path);
+  EXPECT_EQ(ReadWholeFile(path).at(4), 'P');
+  EXPECT_TRUE(TTarnSession::Instance().RememberedPasswords().contains("s3cret"));
+  TTarnSession::Instance().ForgetPasswords();
+  TTarnSession::Instance().SetPasswordPrompt([](const QString&) { return std::optional<QString>(); });
+  TTarnTable wrong;
+  wrong.SetTableName(path);
+  EXPECT_THROW(wrong.Open(), ETarnError);
+  TTarnTable right;
+  right.SetTableName(path);
+  right.Password = "s3cret";
+  right.Open();
+  EXPECT_EQ(right.RecordCount(), 1);
+  TTarnSession::Instance().SetPasswordPrompt({});
+}
+
+}  // namespace
