@@ -4,6 +4,7 @@
 #include "log/DataMod.h"
 #include "log/LogSaver.h"
 #include "log/SyntheticLog.h"
+#include "qso/BandModeData.h"
 
 #include <QTemporaryDir>
 
@@ -63,7 +64,9 @@ void BM_PostContact(benchmark::State& state) {
   QString error;
   dm.OpenLog(LogFile(), &error);
   dm.AutoSave = state.range(0) != 0;
-  dm.Hooks.bandOfFreq = [](double) { return std::optional<std::pair<double, QString>>(std::pair{14.0, QString("20M")}); };
+  TBandModeDataModule plan;
+  plan.OpenForReading();
+  dm.Hooks.applyBandRules = [&plan](TTarnDataset& log) { plan.ApplyBeforePost(log); };
   int n = 0;
   for (auto _ : state) {
     TTarnTable& log = dm.LogTable;

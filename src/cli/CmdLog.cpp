@@ -5,6 +5,7 @@
 #include "cli/CliCommand.h"
 #include "log/DataMod.h"
 #include "log/SyntheticLog.h"
+#include "qso/BandModeData.h"
 #include "table/TableImage.h"
 #include "table/TableText.h"
 
@@ -39,6 +40,12 @@ int Add(const QString& path, const QStringList& assignments) {
     values.emplace_back(a.left(eq), a.mid(eq + 1));
   }
   TDataMod dm;
+  // The band plan completes Band, Freq and BandType and gives the default reports.
+  TBandModeDataModule plan;
+  if (plan.OpenForReading()) {
+    dm.Hooks.applyBandRules = [&plan](TTarnDataset& log) { plan.ApplyBeforePost(log); };
+    dm.Hooks.defaultReport = [&plan](const QString& mode) { return plan.DefaultReport(mode); };
+  }
   QString error;
   if (!dm.OpenLog(path, &error)) return CliFail(error);
   TTarnTable& log = dm.LogTable;

@@ -445,42 +445,13 @@ void TDataMod::BeforeLogPost(TTarnDataset& ds) {
     bool& flag;
     ~Reset() { flag = false; }
   } reset{inBeforePost_};
-  bandWarnings_ = 0;
 
   // 1. Placeholders for a missing call or mode.
   if (Str(ds, "Call").trimmed().isEmpty()) F(ds, "Call")->SetAsString(QStringLiteral("?????"));
   if (Str(ds, "Mode").trimmed().isEmpty()) F(ds, "Mode")->SetAsString(QStringLiteral("???"));
 
-  // 2. Band and frequency.
-  TField* band = F(ds, "Band");
-  TField* freq = F(ds, "Freq");
-  TField* bandType = F(ds, "BandType");
-  if (!band->AsString().isEmpty()) {
-    if (Hooks.bandNumberOfName) {
-      if (const auto number = Hooks.bandNumberOfName(band->AsString())) bandType->SetAsFloat(*number);
-    }
-    if (freq->AsFloat() < 0.001) {
-      freq->SetAsFloat(bandType->AsFloat());
-    } else if (Hooks.bandOfFreq) {
-      const auto ofFreq = Hooks.bandOfFreq(freq->AsFloat());
-      if (!ofFreq || ofFreq->first != bandType->AsFloat()) {
-        ++bandWarnings_;
-        ShowMessage(freq->AsString() + QStringLiteral(" not equal ") + band->AsString() + QLatin1Char('!'),
-                    QStringLiteral("Warning!"), TMsgKind::Warning);
-      }
-    }
-  } else if (freq->AsFloat() >= 0.001) {
-    if (Hooks.bandOfFreq) {
-      if (const auto ofFreq = Hooks.bandOfFreq(freq->AsFloat())) {
-        bandType->SetAsFloat(ofFreq->first);
-        band->SetAsString(ofFreq->second.left(10));
-      }
-    }
-  } else {
-    band->Clear();
-    freq->SetAsFloat(0);
-    bandType->SetAsFloat(0);
-  }
+  // 2. Band and frequency, by the band plan's rules.
+  if (Hooks.applyBandRules) Hooks.applyBandRules(ds);
 
   // 3. Distance; 4. the GPS locator.
   if (Hooks.distanceKm) {

@@ -28,9 +28,9 @@ struct TLogRecordKeys {
 enum TLogChange { lcRemoved = 0, lcAdded = 1, lcStatusChanged = 2, lcOtherChanged = 3 };
 
 struct TLogHooks {
-  // Band plan: the number of a band name, and the band (number, name) of a frequency in MHz.
-  std::function<std::optional<double>(const QString& band)> bandNumberOfName;
-  std::function<std::optional<std::pair<double, QString>>(double mhz)> bandOfFreq;
+  // The band plan's rules for Band, Freq and BandType of the record being posted (they
+  // show "<Freq> not equal <Band>!" themselves).
+  std::function<void(TTarnDataset& log)> applyBandRules;
   std::function<QString(const QString& mode)> defaultReport;
   // Distance in km from the home position for the record being posted.
   std::function<std::optional<double>(TTarnDataset& log)> distanceKm;
@@ -133,8 +133,6 @@ class TDataMod : public QObject {
   // Remember the current record's date, time, frequency and mode for preset entry.
   void CapturePreset();
 
-  // How many "<Freq> not equal <Band>!" warnings the last post showed (tests, batch tools).
-  int BandWarnings() const { return bandWarnings_; }
 
  signals:
   // A background save failed (delivered on the UI thread): for the messages window.
@@ -159,7 +157,6 @@ class TDataMod : public QObject {
   bool suspendHandlers_ = false;
   int changeCode_ = lcOtherChanged;
   TLogRecordKeys before_;
-  int bandWarnings_ = 0;
   struct Preset {
     QDate date;
     QTime time;

@@ -2,6 +2,7 @@
 // table, the record filter and the frequency formats.
 #include "log/DataMod.h"
 #include "log/FreqFormat.h"
+#include "qso/BandModeData.h"
 #include "support/TestSupport.h"
 #include "table/TableImage.h"
 
@@ -12,18 +13,19 @@
 
 namespace {
 
-// A band plan stand-in: 40M is 7.0-7.3 MHz (number 7), 20M 14.0-14.35 MHz (number 14).
+// A small band plan: 40M is 7.0-7.3 MHz (number 7), 20M 14.0-14.35 MHz (number 14).
+TBandModeDataModule& SmallPlan() {
+  static TBandModeDataModule plan;
+  static const bool ready = [] {
+    plan.SetBands({{7, "40M", 7.0, 7.3, "CW", 0}, {14, "20M", 14.0, 14.35, "CW", 0}});
+    return true;
+  }();
+  (void)ready;
+  return plan;
+}
+
 void InstallBandHooks(TDataMod& dm) {
-  dm.Hooks.bandNumberOfName = [](const QString& band) -> std::optional<double> {
-    if (band == "40M") return 7.0;
-    if (band == "20M") return 14.0;
-    return std::nullopt;
-  };
-  dm.Hooks.bandOfFreq = [](double mhz) -> std::optional<std::pair<double, QString>> {
-    if (mhz >= 7.0 && mhz <= 7.3) return std::pair{7.0, QString("40M")};
-    if (mhz >= 14.0 && mhz <= 14.35) return std::pair{14.0, QString("20M")};
-    return std::nullopt;
-  };
+  dm.Hooks.applyBandRules = [](TTarnDataset& log) { SmallPlan().ApplyBeforePost(log); };
 }
 
 class DataModTest : public ::testing::Test {
@@ -36,13 +38,14 @@ class DataModTest : public ::testing::Test {
   }
   // Appends a record with the given FIELD=VALUE pairs; returns the warnings shown.
   int Add(const QStringList& assignments) {
+    const size_t before = messages_.Messages().size();
     dm_.LogTable.Append();
     for (const QString& a : assignments) {
       const qsizetype eq = a.indexOf('=');
       dm_.LogTable.FieldByName(a.left(eq))->SetText(a.mid(eq + 1));
     }
     dm_.LogTable.Post();
-    return dm_.BandWarnings();
+    return static_cast<int>(messages_.Messages().size() - before);
   }
   QString Get(const char* field) { return dm_.LogTable.FieldByName(field)->AsString(); }
 

@@ -14,7 +14,8 @@ TEST(LogCli, NewAddListGen) {
   ASSERT_EQ(add.exitCode, 0) << add.err.toStdString();
   const QStringList values = add.out.trimmed().split('\t');
   ASSERT_EQ(values.size(), 68);
-  EXPECT_EQ(values.mid(1, 5), QStringList({"UA3ABC", "2024-03-01", "10:00:00.000", "14.025", "CW"}));
+  // The band comes from the plan; reports follow the mode known when the record was created.
+  EXPECT_EQ(values.mid(1, 8), QStringList({"UA3ABC", "2024-03-01", "10:00:00.000", "14.025", "CW", "20M", "", ""}));
 
   // A value that does not fit changes nothing.
   const QByteArray before = ReadWholeFile(path);
