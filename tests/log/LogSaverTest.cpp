@@ -109,16 +109,16 @@ TEST(LogSaver, KillingAWriterNeverLeavesAHalfWrittenLog) {
   int killedMidway = 0;
   for (int i = 0; i < 12; ++i) {
     QProcess p;
-    p.start(QStringLiteral(TOVAK_CLI_PATH), {"log", "gen", path, i % 2 ? "1000" : "60000", "--seed", "7"});
+    p.start(QStringLiteral(TOVAK_CLI_PATH), {"log", "gen", path, i % 2 ? "1000" : "150000", "--seed", "7"});
     ASSERT_TRUE(p.waitForStarted());
-    QThread::msleep(rng.bounded(5, 400));
+    QThread::msleep(rng.bounded(5, 300));
     if (p.state() == QProcess::Running) {
       ++killedMidway;
       p.kill();
     }
     p.waitForFinished();
     const int n = RecordsInFile(path);
-    EXPECT_TRUE(n == 1000 || n == 60000) << "after run " << i << ": " << n;
+    EXPECT_TRUE(n == 1000 || n == 150000) << "after run " << i << ": " << n;
   }
   EXPECT_GT(killedMidway, 0);
 }
