@@ -1,7 +1,9 @@
 // Start-up logic without windows: data folder seeding, the single-instance guard, the
 // log file choice, named configurations and termination signals.
 #include "common/DataFolder.h"
+#include "shell/TvIniFile.h"
 #include "shell/app/AppFolders.h"
+#include "shell/app/GeneralSetup.h"
 #include "shell/app/SignalWatcher.h"
 #include "shell/app/SingleInstance.h"
 #include "shell/app/StartupChoices.h"
@@ -147,6 +149,50 @@ TEST(AppSignals, TerminationSignalArrivesOnTheEventLoop) {
   ::raise(SIGTERM);
   ASSERT_TRUE(spy.wait(2000));
   EXPECT_EQ(spy.at(0).at(0).toInt(), SIGTERM);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppGeneralSetup, ChecksBeforeWritingAndRoundTrips) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  TTvIniFile main(folder.File("tovak.ini"), false);
+  TSetupValues values = ReadGeneralSetup(main);
+  EXPECT_EQ(values.value("MainSetup/CheckNewVersion"), "True");
+  EXPECT_EQ(values.value("BackupSetup/TimeofBackup"), "5");
+  EXPECT_EQ(values.value("LabelSetup/QSLForm"), folder.Path() + "Label/QSL_form.tvx");
+
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* message;
+  } bad[] = {
+      {"TimeSetup/UTC", "two", "Wrong different from UTC value!"},
+      {"MainSetup/LatitudeGr", "91", "Error in home Latitude!"},
+      {"MainSetup/LongitudeMin", "60", "Error in home Longitude!"},
+  };
+  for (const Case& c : bad) {
+    TSetupValues v = values;
+    v.insert(c.key, c.value);
+    v.insert("MainSetup/Call", "N0CALL");
+    EXPECT_FALSE(WriteGeneralSetup(main, v)) << c.key;
+    ASSERT_FALSE(recorder.Messages().empty());
+    EXPECT_EQ(recorder.Messages().back().text, c.message);
+    EXPECT_EQ(main.ReadString("MainSetup", "Call", "unset"), "unset");  // nothing written
+  }
+
+  values.insert("MainSetup/Call", "N0CALL");
+  values.insert("TimeSetup/UTC", "-3,5");
+  values.insert("MainSetup/StickyWindows", "True");
+  values.insert("MainSetup/DecimalSeparator", ",");
+  ASSERT_TRUE(WriteGeneralSetup(main, values));
+  EXPECT_EQ(main.ReadFloat("TimeSetup", "UTC", 0), -3.5);
+  const TSetupValues back = ReadGeneralSetup(main);
+  for (const char* key : {"MainSetup/Call", "MainSetup/StickyWindows", "MainSetup/DecimalSeparator",
+                          "BackupSetup/TimeofBackup", "LabelSetup/QSLForm"})
+    EXPECT_EQ(back.value(key), values.value(key)) << key;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "shell/WindowNames.h"
 #include "shell/app/AppFolders.h"
 #include "shell/app/DebugLog.h"
+#include "shell/app/ui/GeneralSetupForm.h"
 #include "shell/app/ui/MessagesForm.h"
 #include "shell/app/ui/SelectLogTypeForm.h"
 #include "shell/app/ui/ToolForm.h"
@@ -520,4 +521,12 @@ void TMainForm::ShowAbout() {
   QMessageBox::about(this, QStringLiteral("About"),
                      QStringLiteral("<b>Tovak</b><br>Station logbook for radio amateurs<br>Version 25.25<br><br>"
                                     "Licence: see the licence file of the source distribution."));
+}
+
+void TMainForm::GeneralSetup() {
+  TGeneralSetupForm dialog(mainIni_.get(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const QString sep = mainIni_->ReadString(kMainSetup, QStringLiteral("DecimalSeparator"), QString());
+  SetDecimalSeparator(sep.isEmpty() ? QLocale::system().decimalPoint().at(0) : sep.at(0));
+  WriteSettingsFiles();
 }

@@ -102,6 +102,7 @@ class TMainForm : public QMainWindow {
   void BackupTick();
   void WriteSettingsFiles();
   void ShowAbout();
+  void GeneralSetup();
 
   QStringList parameters_;
   TConfigFiles config_;

@@ -179,7 +179,7 @@ void TMainForm::BuildGeneralMenu() {
   });
 
   QMenu* setup = menu(QStringLiteral("SetupMenu"), QStringLiteral("&Setup"));
-  AddItem(setup, QStringLiteral("GeneralSetupMenu"), QStringLiteral("General setup"), nullptr);
+  AddItem(setup, QStringLiteral("GeneralSetupMenu"), QStringLiteral("General setup"), [this] { GeneralSetup(); });
   AddItem(setup, QStringLiteral("RadioSetupMenu"), QStringLiteral("Radio setup"), nullptr);
   AddItem(setup, QStringLiteral("RotorSetupMenu"), QStringLiteral("Rotor setup"), nullptr);
   AddItem(setup, QStringLiteral("GPSSetupMenu"), QStringLiteral("GPS setup"), nullptr);
@@ -283,7 +283,7 @@ void TMainForm::BuildContestMenu() {
     close();
   });
   QMenu* config = menu(QStringLiteral("ConfigContestMenu"), QStringLiteral("&Config"));
-  AddItem(config, QStringLiteral("GeneralSetupMenu"), QStringLiteral("General setup"), nullptr);
+  AddItem(config, QStringLiteral("GeneralSetupMenu"), QStringLiteral("General setup"), [this] { GeneralSetup(); });
   AddItem(config, QStringLiteral("ContestSetupMenu"), QStringLiteral("Contest setup"), nullptr);
   AddItem(config, QStringLiteral("RadioSetupMenu"), QStringLiteral("Radio setup"), nullptr);
   AddItem(config, QStringLiteral("SpotMachineMenu"), QStringLiteral("Spot machine"), nullptr);
@@ -330,7 +330,7 @@ void TMainForm::BuildToolBars() {
   command(file, QStringLiteral("OpenButton"), QStringLiteral("Open"), nullptr);
   command(file, QStringLiteral("SaveButton"), QStringLiteral("Save"), nullptr);
   QToolBar* setup = bar(QStringLiteral("SetupToolBar"), QStringLiteral("Setup"));
-  command(setup, QStringLiteral("SetupButton"), QStringLiteral("Setup"), nullptr);
+  command(setup, QStringLiteral("SetupButton"), QStringLiteral("Setup"), [this] { GeneralSetup(); });
   command(setup, QStringLiteral("SetFilterButton"), QStringLiteral("Set filter"), nullptr);
   command(setup, QStringLiteral("ClearFilterButton"), QStringLiteral("Clear filter"), nullptr);
   QToolBar* util = bar(QStringLiteral("UtilToolBar"), QStringLiteral("Utilities"));

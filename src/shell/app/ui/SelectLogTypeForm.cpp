@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 QString ConfigsFolder(const QString& dataFolder) { return ResolveInFolder(dataFolder, QStringLiteral("Configs")) + '/'; }
@@ -67,6 +69,8 @@ TSelectLogTypeForm::TSelectLogTypeForm(const QString& dataFolder, QWidget* paren
   }
   Refill();
   resize(460, 300);
+  // Shown before the main window: the middle of the screen.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
 }
 
 void TSelectLogTypeForm::Refill() {
