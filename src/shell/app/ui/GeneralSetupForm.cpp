@@ -69,6 +69,7 @@ TGeneralSetupForm::TGeneralSetupForm(TTvIniFile* main, QWidget* parent) : QDialo
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs);
   layout->addWidget(buttons);
+  resize(560, sizeHint().height());  // wide enough for every page tab
 }
 
 TSetupValues TGeneralSetupForm::Values() const {
