@@ -1,0 +1,84 @@
+#include "qso/ui/WorkedConfirmedForm.h"
+
+#include "shell/TvIniFile.h"
+#include "shell/ui/QtValues.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TStatusPaint PaintStatus(int code, const TStatusLooks& looks, const QFont& baseFont) {
+  TStatusPaint p{baseFont, QColor(), QColor()};
+  const auto kind = StatusLookFor(code, looks);
+  if (!kind) return p;
+  const TStatusLook& look = looks[*kind];
+  p.font = ToQFont(look.font);
+  p.background = ToQColor(look.color);
+  p.text = ToQColor(look.font.color);
+  return p;
+}
+
+TWorkedConfirmedForm::TWorkedConfirmedForm(const TWkdStat* stat, QStringList bands, QStringList modes,
+                                           TTvIniFile* view, QWidget* parent)
+    : QWidget(parent), stat_(stat), bands_(std::move(bands)), modes_(std::move(modes)), view_(view) {
+  setObjectName(QStringLiteral("WorkedConfirmedForm"));
+  const QString s = QStringLiteral("StatisticForm");
+  const TTvColor green(32768), red(255);
+  WorkedColor = ToQColor(view_ ? view_->ReadColor(s, QStringLiteral("Stat_WkdColor"), green) : green);
+  SentColor = ToQColor(view_ ? view_->ReadColor(s, QStringLiteral("Stat_SendQSLColor"), green) : green);
+  ConfirmedColor = ToQColor(view_ ? view_->ReadColor(s, QStringLiteral("Stat_CfmColor"), red) : red);
+  grid_ = new QTableWidget(this);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionMode(QAbstractItemView::NoSelection);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(grid_);
+  SetCountry(QString());
+}
+
+void TWorkedConfirmedForm::SetCountry(const QString& mainPrefix) {
+  country_ = mainPrefix;
+  setWindowTitle(country_.isEmpty() ? QStringLiteral("Worked/Confirmed")
+                                    : QStringLiteral("Worked/Confirmed (") + country_ + QLatin1Char(')'));
+  Fill();
+}
+
+void TWorkedConfirmedForm::SwapAxes() {
+  bandsAsRows_ = !bandsAsRows_;
+  Fill();
+}
+
+void TWorkedConfirmedForm::Fill() {
+  const QStringList& rows = bandsAsRows_ ? bands_ : modes_;
+  const QStringList& cols = bandsAsRows_ ? modes_ : bands_;
+  grid_->clear();
+  grid_->setRowCount(static_cast<int>(rows.size()));
+  grid_->setColumnCount(static_cast<int>(cols.size()));
+  grid_->setVerticalHeaderLabels(rows);
+  grid_->setHorizontalHeaderLabels(cols);
+  grid_->setCornerButtonEnabled(false);
+  QFont bold = grid_->font();
+  bold.setBold(true);
+  for (int r = 0; r < rows.size(); ++r) {
+    for (int c = 0; c < cols.size(); ++c) {
+      const QString& band = bandsAsRows_ ? rows[r] : cols[c];
+      const QString& mode = bandsAsRows_ ? cols[c] : rows[r];
+      const QString letter = country_.isEmpty() || !stat_ ? QStringLiteral("0") : stat_->BandModeLetter(country_, band, mode);
+      auto* item = new QTableWidgetItem(letter == QLatin1String("0") ? QString() : letter);
+      item->setTextAlignment(Qt::AlignCenter);
+      item->setFont(bold);
+      item->setData(Qt::UserRole, letter);
+      if (letter == QLatin1String("W")) {
+        item->setBackground(WorkedColor);
+      } else if (letter == QLatin1String("S")) {
+        item->setBackground(SentColor);
+      } else if (letter == QLatin1String("C")) {
+        item->setBackground(ConfirmedColor);
+      } else {
+        item->setBackground(Qt::white);
+      }
+      grid_->setItem(r, c, item);
+    }
+  }
+  grid_->resizeColumnsToContents();
+}

@@ -1,0 +1,82 @@
+// The status looks and their precedence, and the Worked/Confirmed window's grid.
+#include "qso/ui/WorkedConfirmedForm.h"
+#include "shell/TvIniFile.h"
+#include "support/TestSupport.h"
+
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StatusLooks, PrecedenceAndFallBack) {
+  TStatusLooks looks;
+  const struct {
+    int code;
+    std::optional<TStatusKind> kind;
+  } all_on[] = {
+      {wsError, TStatusKind::Error},
+      {wsNone, TStatusKind::NotNeed},
+      {wsNewCountry, TStatusKind::NewCountry},
+      {wsNewBand | wsNewMode, TStatusKind::NewBandMode},
+      {wsNewBand, TStatusKind::NewBand},
+      {wsNewMode, TStatusKind::NewMode},
+      {wsBandNotConfirmed | wsModeNotConfirmed, TStatusKind::NotCfmBandMode},
+      {wsBandNotConfirmed, TStatusKind::NotCfmBand},
+      {wsModeNotConfirmed, TStatusKind::NotCfmMode},
+  };
+  for (const auto& c : all_on) EXPECT_EQ(StatusLookFor(c.code, looks), c.kind) << c.code;
+  looks[TStatusKind::NewBandMode].use = false;
+  EXPECT_EQ(StatusLookFor(wsNewBand | wsNewMode, looks), TStatusKind::NewBand);  // falls back to a part
+  looks[TStatusKind::NewBand].use = false;
+  EXPECT_EQ(StatusLookFor(wsNewBand | wsNewMode, looks), TStatusKind::NewMode);
+  looks[TStatusKind::Error].use = false;
+  EXPECT_EQ(StatusLookFor(wsError, looks), std::nullopt);  // no fall-back for the plain statuses
+  const TStatusPaint base = PaintStatus(wsError, looks, QFont("Sans", 9));
+  EXPECT_FALSE(base.background.isValid());
+  const TStatusPaint red = PaintStatus(wsNewCountry, TStatusLooks(), QFont("Sans", 9));
+  EXPECT_EQ(red.background, QColor(255, 0, 0));
+}
+
+TEST(StatusLooks, SettingsRoundTrip) {
+  TTestDataFolder data;
+  TStatusLooks looks;
+  looks[TStatusKind::NewMode].use = false;
+  looks[TStatusKind::NewMode].color = TTvColor(0x123456);
+  looks[TStatusKind::NewMode].font.bold = true;
+  {
+    TTvIniFile ini(data.File("tovak.ini"));
+    looks.Write(ini);
+  }
+  TTvIniFile ini(data.File("tovak.ini"));
+  TStatusLooks back;
+  back.Read(ini, TTvFont());
+  EXPECT_FALSE(back[TStatusKind::NewMode].use);
+  EXPECT_EQ(back[TStatusKind::NewMode].color, TTvColor(0x123456));
+  EXPECT_TRUE(back[TStatusKind::NewMode].font.bold);
+  EXPECT_EQ(back[TStatusKind::Error].color, TTvColor(12632256));
+  EXPECT_EQ(ini.ReadString("ColorOfCountryStatus", "NewModeStatusColor", ""), "$00123456");
+}
+
+TEST(WorkedConfirmedForm, GridOfLettersAndColours) {
+  TWkdStat stat;
+  stat.AddContact("UA", "20M", false, true, "CW");
+  stat.AddContact("UA", "40M", true, false, "SSB");
+  stat.AddContact("UA", "40M", false, false, "CW");
+  TWorkedConfirmedForm form(&stat, {"20M", "40M"}, {"CW", "SSB"}, nullptr);
+  EXPECT_EQ(form.windowTitle(), "Worked/Confirmed");
+  form.SetCountry("UA");
+  EXPECT_EQ(form.windowTitle(), "Worked/Confirmed (UA)");
+  auto cell = [&](int r, int c) { return form.Grid()->item(r, c)->text(); };
+  EXPECT_EQ(cell(0, 0), "C");
+  EXPECT_EQ(cell(0, 1), "");
+  EXPECT_EQ(cell(1, 0), "W");
+  EXPECT_EQ(cell(1, 1), "S");
+  EXPECT_EQ(form.Grid()->item(0, 0)->background().color(), QColor(255, 0, 0));
+  EXPECT_EQ(form.Grid()->item(1, 0)->background().color(), QColor(0, 128, 0));
+  form.SwapAxes();
+  EXPECT_EQ(form.Grid()->verticalHeaderItem(0)->text(), "CW");
+  EXPECT_EQ(cell(0, 1), "W");
+}
+
+}  // namespace
