@@ -9,12 +9,15 @@
 #include "shell/WindowNames.h"
 #include "shell/app/StartupChoices.h"
 #include "shell/app/ui/MessagesForm.h"
+#include "shell/app/ui/ProfileForm.h"
 #include "shell/app/ui/SelectLogTypeForm.h"
 #include "shell/app/ui/ToolForm.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QTimer>
@@ -194,6 +197,36 @@ TEST(AppMainForm, FlagFileShowsTheChooserAndItsChoiceIsUsed) {
   EXPECT_GE(view.SectionIndex("MainForm"), 0);
   EXPECT_FALSE(QFileInfo::exists(folder.File("tovak_view.ini")));
   EXPECT_TRUE(QFileInfo::exists(folder.File("CWMachine_Contest.ini")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppProfileForm, ChoosingLoadsAndOkStoresTheProfile) {
+  TTestDataFolder folder;
+  TTvIniFile profiles(folder.File("profile.ini"), false);
+  profiles.WriteString("Home", "Call", "N0CALL");
+  profiles.WriteString("Home", "Locator", "KO85");
+  profiles.WriteString("Portable", "Call", "N0CALL/P");
+  TProfileForm form(&profiles);
+  ASSERT_EQ(form.NameBox()->count(), 2);
+  form.NameBox()->setCurrentText("Portable");
+  EXPECT_EQ(form.Field("Call")->text(), "N0CALL/P");
+  form.NameBox()->setCurrentText("Home");
+  EXPECT_EQ(form.Field("Locator")->text(), "KO85");
+
+  // A typed new name starts from the defaults; OK makes it current and writes it.
+  form.NameBox()->setCurrentText("Field");
+  EXPECT_EQ(form.Field("Call")->text(), "");
+  form.Field("Call")->setText("N0CALL/FD");
+  form.UseGps()->setChecked(true);
+  form.accept();
+  EXPECT_EQ(CurrentStationProfile(), "Field");
+  TTvIniFile stored(folder.File("profile.ini"), false);
+  EXPECT_EQ(stored.ReadString("Field", "Call", ""), "N0CALL/FD");
+  EXPECT_TRUE(stored.ReadBool("Field", "UseGPS", false));
+  SetCurrentStationProfile(QString());
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include "log/DataMod.h"
 #include "log/LogSaver.h"
 #include "shell/LanguageFile.h"
+#include "shell/StationProfile.h"
 #include "shell/TvIniFile.h"
 #include "shell/WindowNames.h"
 #include "shell/app/AppFolders.h"
 #include "shell/app/DebugLog.h"
 #include "shell/app/ui/GeneralSetupForm.h"
 #include "shell/app/ui/MessagesForm.h"
+#include "shell/app/ui/ProfileForm.h"
 #include "shell/app/ui/SelectLogTypeForm.h"
 #include "shell/app/ui/ToolForm.h"
 #include "shell/app/ui/ToolForms.h"
@@ -136,7 +138,9 @@ bool TMainForm::Startup(const QStringList& parameters) {
   DebugLog(QStringLiteral("DataMod created"));
   messages_ = new TMessagesForm(this);
   connect(dataMod_.get(), &TDataMod::SaveFailed, this, [this](const QString& path, const QString& message) {
-    if (messages_) messages_->AddMessage(QStringLiteral("Can not save ") + path + QStringLiteral(": ") + message);
+    if (messages_)
+      messages_->AddMessage(QStringLiteral("Can not save ") + path + QStringLiteral(": ") + message,
+                            mainIni_->ReadBool(kMainSetup, QStringLiteral("ShowErrorWindow"), true));
   });
 
   // 20-23. The log.
@@ -529,4 +533,11 @@ void TMainForm::GeneralSetup() {
   const QString sep = mainIni_->ReadString(kMainSetup, QStringLiteral("DecimalSeparator"), QString());
   SetDecimalSeparator(sep.isEmpty() ? QLocale::system().decimalPoint().at(0) : sep.at(0));
   WriteSettingsFiles();
+}
+
+void TMainForm::ChangeProfile() {
+  TProfileForm dialog(profileIni_.get(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  // The home position follows the profile; a position that is not valid was reported.
+  ComputeHomePosition(*mainIni_, CurrentStationProfile().isEmpty() ? nullptr : profileIni_.get());
 }

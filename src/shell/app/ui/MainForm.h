@@ -103,6 +103,7 @@ class TMainForm : public QMainWindow {
   void WriteSettingsFiles();
   void ShowAbout();
   void GeneralSetup();
+  void ChangeProfile();
 
   QStringList parameters_;
   TConfigFiles config_;

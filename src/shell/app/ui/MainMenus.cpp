@@ -184,7 +184,7 @@ void TMainForm::BuildGeneralMenu() {
   AddItem(setup, QStringLiteral("RotorSetupMenu"), QStringLiteral("Rotor setup"), nullptr);
   AddItem(setup, QStringLiteral("GPSSetupMenu"), QStringLiteral("GPS setup"), nullptr);
   AddItem(setup, QStringLiteral("ChangeOperatorMenu"), QStringLiteral("Change operator"), nullptr);
-  AddItem(setup, QStringLiteral("ChangeProfileMenu"), QStringLiteral("Change profile"), nullptr);
+  AddItem(setup, QStringLiteral("ChangeProfileMenu"), QStringLiteral("Change profile"), [this] { ChangeProfile(); });
   setup->addSeparator();
   QMenu* date = sub(setup, QStringLiteral("SetDateFormatMenu"), QStringLiteral("Set date format"));
   auto* dateGroup = new QActionGroup(date);

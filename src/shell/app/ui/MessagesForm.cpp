@@ -16,9 +16,9 @@ TMessagesForm::TMessagesForm(QWidget* owner) : QWidget(owner, Qt::Window), text_
   resize(520, 200);
 }
 
-void TMessagesForm::AddMessage(const QString& text) {
+void TMessagesForm::AddMessage(const QString& text, bool show) {
   messages_ << text;
   if (messages_.size() > 2000) messages_.removeFirst();
   text_->appendPlainText(QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss ")) + text);
-  if (!isVisible()) show();
+  if (show && !isVisible()) this->show();
 }

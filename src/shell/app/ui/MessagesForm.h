@@ -10,8 +10,8 @@ class TMessagesForm : public QWidget {
 
  public:
   explicit TMessagesForm(QWidget* owner);
-  // Appends "<time> <text>" and shows the window without taking the focus.
-  void AddMessage(const QString& text);
+  // Appends "<time> <text>" and, with `show`, shows the window without taking the focus.
+  void AddMessage(const QString& text, bool show = true);
   QStringList Messages() const { return messages_; }
 
  private:
