@@ -1284,23 +1284,20 @@ bool KeyMatches(const TTarnField& f, const TTarnRecordData& data, const QByteArr
 
 }  // namespace
 
-bool TTarnDataset::Locate(const QString& keyFields, const QVariantList& values, int options) {
-  CheckActive();
-  CheckBrowseMode();
+int TTarnDataset::FindViewRow(const QString& keyFields, const QVariantList& values, int options) const {
   const std::vector<int> keys = KeyFieldIndexes(keyFields);
-  if (keys.empty() || values.size() < static_cast<qsizetype>(keys.size())) return false;
+  if (keys.empty() || values.size() < static_cast<qsizetype>(keys.size())) return -1;
+  // Each searched value converted once: to the field's kind, and to code-page text.
   TTarnRecordData converted(cursor_->fields);
   std::vector<bool> convertible(keys.size(), true);
-  for (size_t i = 0; i < keys.size(); ++i) {
-    try {
-      StoreValue(cursor_->fields[keys[i]], converted, values[static_cast<qsizetype>(i)]);
-    } catch (const ETarnError&) {
-      convertible[i] = false;
-    }
-  }
   std::vector<QByteArray> texts;
   for (size_t i = 0; i < keys.size(); ++i) {
     const QVariant& v = values[static_cast<qsizetype>(i)];
+    try {
+      StoreValue(cursor_->fields[keys[i]], converted, v);
+    } catch (const ETarnError&) {
+      convertible[i] = false;
+    }
     texts.push_back(v.isNull() ? QByteArray() : EncodeLegacy(v.toString()));
   }
   for (size_t row = 0; row < view_.size(); ++row) {
@@ -1308,46 +1305,29 @@ bool TTarnDataset::Locate(const QString& keyFields, const QVariantList& values, 
     bool all = true;
     for (size_t i = 0; i < keys.size() && all; ++i)
       all = KeyMatches(cursor_->fields[keys[i]], data, texts[i], options, convertible[i] ? &converted : nullptr);
-    if (all) {
-      SetCurrent(static_cast<int>(row), true);
-      bof_ = eof_ = false;
-      return true;
-    }
+    if (all) return static_cast<int>(row);
   }
-  return false;
+  return -1;
+}
+
+bool TTarnDataset::Locate(const QString& keyFields, const QVariantList& values, int options) {
+  CheckActive();
+  CheckBrowseMode();
+  const int row = FindViewRow(keyFields, values, options);
+  if (row < 0) return false;
+  SetCurrent(row, true);
+  bof_ = eof_ = false;
+  return true;
 }
 
 QVariant TTarnDataset::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields) {
   CheckActive();
-  const std::vector<int> keys = KeyFieldIndexes(keyFields);
-  if (keys.empty() || values.size() < static_cast<qsizetype>(keys.size())) return QVariant();
-  TTarnRecordData converted(cursor_->fields);
-  std::vector<bool> convertible(keys.size(), true);
-  for (size_t i = 0; i < keys.size(); ++i) {
-    try {
-      StoreValue(cursor_->fields[keys[i]], converted, values[static_cast<qsizetype>(i)]);
-    } catch (const ETarnError&) {
-      convertible[i] = false;
-    }
-  }
-  const QStringList results = SplitNames(resultFields);
-  std::vector<QByteArray> texts;
-  for (size_t i = 0; i < keys.size(); ++i) {
-    const QVariant& v = values[static_cast<qsizetype>(i)];
-    texts.push_back(v.isNull() ? QByteArray() : EncodeLegacy(v.toString()));
-  }
-  for (size_t row = 0; row < view_.size(); ++row) {
-    const TTarnRecordData& data = *view_[row]->data;
-    bool all = true;
-    for (size_t i = 0; i < keys.size() && all; ++i)
-      all = KeyMatches(cursor_->fields[keys[i]], data, texts[i], 0, convertible[i] ? &converted : nullptr);
-    if (!all) continue;
-    QVariantList out;
-    for (const QString& name : results) out << ValueAt(static_cast<int>(row), FieldByName(name));
-    if (out.size() == 1) return out.front();
-    return out;
-  }
-  return QVariant();
+  const int row = FindViewRow(keyFields, values, 0);
+  if (row < 0) return QVariant();
+  QVariantList out;
+  for (const QString& name : SplitNames(resultFields)) out << ValueAt(row, FieldByName(name));
+  if (out.size() == 1) return out.front();
+  return out;
 }
 
 // ---- observers

@@ -311,6 +311,8 @@ class TTarnDataset {
   void SyncPassword();
   void SyncOtherViews(const TTarnRecordPtr& rec);
   bool PassesView(const TTarnRecordPtr& rec);
+  // The first view row whose key fields match the values (Locate's rules), or -1.
+  int FindViewRow(const QString& keyFields, const QVariantList& values, int options) const;
   void CheckKeyViolation(const TTarnRecordData& data, const TTarnRecord* self, const QString& prefix) const;
   int InsertPosition(const TTarnRecordData& data) const;
   int CompareIndex(const TTarnRecordData& a, const TTarnRecordData& b) const;
