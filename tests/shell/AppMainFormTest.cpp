@@ -10,7 +10,9 @@
 #include "shell/app/StartupChoices.h"
 #include "shell/app/ui/MessagesForm.h"
 #include "shell/app/ui/ProfileForm.h"
+#include "shell/app/ui/SearchForm.h"
 #include "shell/app/ui/SelectLogTypeForm.h"
+#include "table/TarnDataset.h"
 #include "shell/app/ui/ToolForm.h"
 #include "support/TestSupport.h"
 
@@ -227,6 +229,61 @@ TEST(AppProfileForm, ChoosingLoadsAndOkStoresTheProfile) {
   EXPECT_EQ(stored.ReadString("Field", "Call", ""), "N0CALL/FD");
   EXPECT_TRUE(stored.ReadBool("Field", "UseGPS", false));
   SetCurrentStationProfile(QString());
+}
+
+}  // namespace
+
+namespace {
+
+QString CurrentCall(TTarnDataset& log) { return log.FieldByName("Call")->AsString(); }
+
+TEST(AppSearchForm, TypingFindsOrFiltersAndKeysRemoveTheFilter) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  TMainForm form;
+  ASSERT_TRUE(form.Startup({}));
+  form.show();
+  TTarnDataset& log = form.DataMod()->LogTable;
+  for (const char* call : {"DL1ABC", "K1XYZ", "DL2QQ", "G4AAA"}) {
+    log.Append();
+    log.FieldByName("Call")->SetAsString(call);
+    log.Post();
+  }
+  ASSERT_EQ(log.RecordCount(), 4);
+  form.ShowSearch();
+  TSearchForm* search = form.SearchWindow();
+  ASSERT_NE(search, nullptr);
+
+  search->CallEdit()->setText("k1");
+  EXPECT_FALSE(log.Filtered());
+  EXPECT_EQ(CurrentCall(log), "K1XYZ");
+
+  // A quote cannot end the filter's value early.
+  search->CallEdit()->setText("DL\" OR Call like \"");
+  EXPECT_EQ(search->LastText(), "DL OR Call like");
+
+  search->ShowFiltered()->setChecked(true);
+  search->CallEdit()->setText("DL");
+  EXPECT_TRUE(log.Filtered());
+  EXPECT_EQ(log.RecordCount(), 2);
+  log.Last();
+  const QString kept = CurrentCall(log);
+  QTest::keyClick(search, Qt::Key_Return);
+  EXPECT_FALSE(log.Filtered());
+  EXPECT_EQ(log.RecordCount(), 4);
+  EXPECT_EQ(CurrentCall(log), kept);
+  EXPECT_FALSE(search->isVisible());
+
+  form.ShowSearch();
+  search->CallEdit()->setText("G4");
+  log.First();
+  QTest::keyClick(search, Qt::Key_Escape);
+  EXPECT_FALSE(log.Filtered());
+  log.Next();
+  EXPECT_TRUE(log.Eof());  // Esc went to the last record
+  EXPECT_TRUE(recorder.Messages().size() <= 1) << recorder.Texts().join("|").toStdString();
+  form.close();
+  form.Destroy();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "shell/app/ui/GeneralSetupForm.h"
 #include "shell/app/ui/MessagesForm.h"
 #include "shell/app/ui/ProfileForm.h"
+#include "shell/app/ui/SearchForm.h"
 #include "shell/app/ui/SelectLogTypeForm.h"
 #include "shell/app/ui/ToolForm.h"
 #include "shell/app/ui/ToolForms.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTableView>
@@ -394,6 +396,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   for (auto& w : toolWindows_)
     if (w) w->hide();
   if (messages_) messages_->hide();
+  if (search_) search_->hide();
   QCoreApplication::quit();
 }
 
@@ -451,6 +454,7 @@ void TMainForm::Destroy() {
     DebugLog(QStringLiteral("Save properties"));
   }
   delete messages_.data();
+  delete search_.data();
   WriteSettingsFiles();
   for (auto* ini : {mainIni_.get(), viewIni_.get(), keyerIni_.get(), profileIni_.get(), contestMacrosIni_.get()})
     if (ini) ini->SetWriteBack(false);  // written just now; a failure was shown once
@@ -540,4 +544,14 @@ void TMainForm::ChangeProfile() {
   if (dialog.exec() != QDialog::Accepted) return;
   // The home position follows the profile; a position that is not valid was reported.
   ComputeHomePosition(*mainIni_, CurrentStationProfile().isEmpty() ? nullptr : profileIni_.get());
+}
+
+void TMainForm::ShowSearch() {
+  if (!dataMod_) return;
+  if (!search_) search_ = new TSearchForm(&dataMod_->LogTable, this);
+  search_->show();
+  search_->raise();
+  search_->activateWindow();
+  search_->CallEdit()->setFocus();
+  search_->CallEdit()->selectAll();
 }

@@ -19,6 +19,7 @@ class QTimer;
 class QToolBar;
 class TDataMod;
 #include "shell/app/ui/MessagesForm.h"
+#include "shell/app/ui/SearchForm.h"
 class TToolForm;
 class TTvIniFile;
 
@@ -104,6 +105,12 @@ class TMainForm : public QMainWindow {
   void ShowAbout();
   void GeneralSetup();
   void ChangeProfile();
+ public:
+  // Opens the search window (Ctrl+F).
+  void ShowSearch();
+  TSearchForm* SearchWindow() const { return search_; }
+
+ private:
 
   QStringList parameters_;
   TConfigFiles config_;
@@ -111,6 +118,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TDataMod> dataMod_;
   QMap<QString, QPointer<TToolForm>> toolWindows_;
   QPointer<TMessagesForm> messages_;
+  QPointer<TSearchForm> search_;
   QTimer* backupTimer_ = nullptr;
   QString backupFile_;
   int lastFocused_ = 0;

@@ -225,7 +225,9 @@ void TMainForm::BuildGeneralMenu() {
   AddItem(filter, QStringLiteral("ClearFilterMenu"), QStringLiteral("Clear filter"), nullptr);
 
   QMenu* util = menu(QStringLiteral("UtilitesMenu"), QStringLiteral("&Utilites"));
-  AddItem(util, QStringLiteral("SearchMenu"), QStringLiteral("Search"), nullptr);
+  QAction* search = AddItem(util, QStringLiteral("SearchMenu"), QStringLiteral("Search"), [this] { ShowSearch(); });
+  search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  search->setShortcutContext(Qt::ApplicationShortcut);
   AddItem(util, QStringLiteral("SpotMachineMenu"), QStringLiteral("Spot machine"), nullptr);
   AddItem(util, QStringLiteral("AwardsMenu"), QStringLiteral("Awards"), nullptr);
   AddItem(util, QStringLiteral("FindRDAMenu"), QStringLiteral("Find RDA"), nullptr);
