@@ -7,6 +7,9 @@
 #include "common/Numbers.h"
 #include "log/DataMod.h"
 #include "log/LogSaver.h"
+#include "qso/BandModeData.h"
+#include "qso/HomeLocator.h"
+#include "qso/WkdStat.h"
 #include "shell/LanguageFile.h"
 #include "shell/StationProfile.h"
 #include "shell/TvIniFile.h"
@@ -135,6 +138,33 @@ bool TMainForm::Startup(const QStringList& parameters) {
   settings.checkAscending = viewIni_->ReadBool(QStringLiteral("DataMod"), QStringLiteral("CheckTable_Order"), true);
   settings.freqMultiplier = mainIni_->ReadInteger(kMainSetup, QStringLiteral("FreqFormatMult"), 1);
   dataMod_ = std::make_unique<TDataMod>(settings);
+  // The band and mode plan completes every contact's band and reports, and keeps the calls
+  // cache; the worked/confirmed statistics follow every post and delete.
+  InstallLocatorConverters();
+  bandMode_ = std::make_unique<TBandModeDataModule>();
+  bandMode_->Open();
+  bandMode_->ReadSettings(*mainIni_);
+  wkdStat_ = std::make_unique<TWkdStat>();
+  qslRules_ = std::make_unique<TQslRules>();
+  {
+    const QString s = QStringLiteral("QSLStatus");
+    qslRules_->paperR = mainIni_->ReadBool(s, QStringLiteral("PaperQSLR"), true);
+    qslRules_->lotwR = mainIni_->ReadBool(s, QStringLiteral("LoTWQSLR"), false);
+    qslRules_->eqslR = mainIni_->ReadBool(s, QStringLiteral("eQSLR"), false);
+    qslRules_->paperS = mainIni_->ReadBool(s, QStringLiteral("PaperQSLS"), true);
+    qslRules_->lotwS = mainIni_->ReadBool(s, QStringLiteral("LoTWQSLS"), false);
+    qslRules_->eqslS = mainIni_->ReadBool(s, QStringLiteral("eQSLS"), false);
+  }
+  TLogHooks& hooks = dataMod_->Hooks;
+  hooks.applyBandRules = [this](TTarnDataset& log) { bandMode_->ApplyBeforePost(log); };
+  hooks.defaultReport = [this](const QString& mode) { return bandMode_->DefaultReport(mode); };
+  hooks.callsTableChanged = [this](TTarnDataset& calls) { bandMode_->RebuildCallsCache(calls); };
+  hooks.statisticsUpdate = [this](int code, const TLogRecordKeys& before, TTarnDataset& log) {
+    wkdStat_->ApplyChange(code, before, log, dataMod_->CountrySearchTable, *qslRules_);
+  };
+  hooks.statisticsImage = [this] { return wkdStat_->SaveToStream(); };
+  hooks.loadStatistics = [this](const QByteArray& image) { return wkdStat_->LoadFromStream(image); };
+  hooks.rebuildStatistics = [this] { wkdStat_->Rebuild(dataMod_->LogTable, *qslRules_); };
   QString error;
   if (!dataMod_->OpenAuxTables(&error)) ShowMessage(error, QStringLiteral("Error!"));
   DebugLog(QStringLiteral("DataMod created"));

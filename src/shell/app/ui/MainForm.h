@@ -18,6 +18,9 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class TDataMod;
+class TBandModeDataModule;
+class TWkdStat;
+struct TQslRules;
 #include "shell/app/ui/MessagesForm.h"
 #include "shell/app/ui/SearchForm.h"
 class TToolForm;
@@ -115,6 +118,10 @@ class TMainForm : public QMainWindow {
   QStringList parameters_;
   TConfigFiles config_;
   std::unique_ptr<TTvIniFile> mainIni_, viewIni_, keyerIni_, profileIni_, contestMacrosIni_;
+  // Declared before the data module, so they outlive the hooks it calls.
+  std::unique_ptr<TBandModeDataModule> bandMode_;
+  std::unique_ptr<TWkdStat> wkdStat_;
+  std::unique_ptr<TQslRules> qslRules_;
   std::unique_ptr<TDataMod> dataMod_;
   QMap<QString, QPointer<TToolForm>> toolWindows_;
   QPointer<TMessagesForm> messages_;
