@@ -585,3 +585,22 @@ void TMainForm::ShowSearch() {
   search_->CallEdit()->setFocus();
   search_->CallEdit()->selectAll();
 }
+
+void TMainForm::RunFindRda(TRdaScope scope) {
+  if (!dataMod_ || !bandMode_ || !dataMod_->LogTable.Active()) return;
+  TFindRdaHooks hooks;
+  // The walk posts many records: no save or statistics update per record, one of each at the end.
+  hooks.suspendLog = [this] {
+    dataMod_->AutoSave = false;
+    dataMod_->LogTable.DisableControls();
+  };
+  hooks.resumeLog = [this] {
+    dataMod_->LogTable.EnableControls();
+    dataMod_->AutoSave = true;
+    wkdStat_->Rebuild(dataMod_->LogTable, *qslRules_);
+    dataMod_->SaveLog(false);
+  };
+  hooks.caption = [this] { return windowTitle(); };
+  hooks.setCaption = [this](const QString& text) { setWindowTitle(text); };
+  FindRda(*bandMode_, dataMod_->LogTable, scope, hooks);
+}

@@ -2,6 +2,7 @@
 // The main window of the logging program: start-up, menus and tool bars, the window toggle
 // that opens and closes every tool window, and the orderly close that saves the log and
 // writes every settings file.
+#include "qso/FindRda.h"
 #include "shell/app/StartupChoices.h"
 
 #include <QMainWindow>
@@ -108,6 +109,8 @@ class TMainForm : public QMainWindow {
   void ShowAbout();
   void GeneralSetup();
   void ChangeProfile();
+  // Utilites -> Find RDA: fills State and County of Russian contacts from the RDA list.
+  void RunFindRda(TRdaScope scope);
  public:
   // Opens the search window (Ctrl+F).
   void ShowSearch();

@@ -230,7 +230,12 @@ void TMainForm::BuildGeneralMenu() {
   search->setShortcutContext(Qt::ApplicationShortcut);
   AddItem(util, QStringLiteral("SpotMachineMenu"), QStringLiteral("Spot machine"), nullptr);
   AddItem(util, QStringLiteral("AwardsMenu"), QStringLiteral("Awards"), nullptr);
-  AddItem(util, QStringLiteral("FindRDAMenu"), QStringLiteral("Find RDA"), nullptr);
+  QMenu* findRda = util->addMenu(QStringLiteral("Find RDA"));
+  findRda->setObjectName(QStringLiteral("FindRDAMenu"));
+  AddItem(findRda, QStringLiteral("FindRDAAllMenu"), QStringLiteral("For all station"),
+          [this] { RunFindRda(TRdaScope::AllStations); });
+  AddItem(findRda, QStringLiteral("FindRDASelectedMenu"), QStringLiteral("For selected station"),
+          [this] { RunFindRda(TRdaScope::SelectedStations); });
   AddItem(util, QStringLiteral("FindOnlineMenu"), QStringLiteral("Find..."), nullptr);
   AddItem(util, QStringLiteral("GetSolarIndexMenu"), QStringLiteral("Get Solar index"), nullptr);
   AddItem(util, QStringLiteral("StartGPSMenu"), QStringLiteral("Start GPS"), nullptr);
