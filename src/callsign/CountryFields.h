@@ -1,6 +1,6 @@
 #pragma once
 // The country fields of one logged contact and the rules that set them: from the call
-// sign, from a manual choice (the Spec override), by the log recalculation and by the
+// sign, from a manual choice (field Spec set), by the log recalculation and by the
 // period-bound rules for non-standard call signs. The log store maps its record fields to
 // TContactCountry and back; these functions hold the rules themselves.
 #include "callsign/CountryList.h"

@@ -20,10 +20,10 @@ struct TBandModeTableSpec {
 const TBandModeTableSpec& BandModeTableSpec(TBandModeTableId id);
 const std::vector<TBandModeTableId>& AllBandModeTables();
 
-// Gives an unopened table the spec's index and sort/save options (records kept and saved in
+// Gives an unopened table the description's index and sort/save options (records kept and saved in
 // index order).
 void ConfigureBandModeTable(TTarnTable& table, const TBandModeTableSpec& spec);
-// An empty table in memory with the spec's fields (lmClear), opened.
+// An empty table in memory with the description's fields (lmClear), opened.
 void OpenEmptyBandModeTable(TTarnTable& table, const TBandModeTableSpec& spec);
 
 // The record check of the editable tables: the first field of the current record that is
