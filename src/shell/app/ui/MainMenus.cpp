@@ -2,6 +2,8 @@
 #include "common/Messages.h"
 #include "shell/WindowNames.h"
 #include "shell/app/ui/MainForm.h"
+
+#include "qso/ui/BandModeSetup.h"
 #include "shell/app/ui/MessagesForm.h"
 #include "shell/app/ui/ToolForm.h"
 
@@ -180,6 +182,11 @@ void TMainForm::BuildGeneralMenu() {
 
   QMenu* setup = menu(QStringLiteral("SetupMenu"), QStringLiteral("&Setup"));
   AddItem(setup, QStringLiteral("GeneralSetupMenu"), QStringLiteral("General setup"), [this] { GeneralSetup(); });
+  AddItem(setup, QStringLiteral("BandModeSetupMenu"), QStringLiteral("Bands, modes and reports"), [this] {
+    if (!bandMode_) return;
+    TBandModeSetupDialog dialog(bandMode_.get(), mainIni_.get(), this);
+    dialog.exec();
+  });
   AddItem(setup, QStringLiteral("RadioSetupMenu"), QStringLiteral("Radio setup"), nullptr);
   AddItem(setup, QStringLiteral("RotorSetupMenu"), QStringLiteral("Rotor setup"), nullptr);
   AddItem(setup, QStringLiteral("GPSSetupMenu"), QStringLiteral("GPS setup"), nullptr);
