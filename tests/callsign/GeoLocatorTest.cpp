@@ -118,7 +118,9 @@ TEST(GeoDms, TextsToDegrees) {
     SCOPED_TRACE(std::string(c.d) + " " + c.m + " " + c.s);
     const auto v = DmsFromText(QString::fromLatin1(c.d), QString::fromLatin1(c.m), QString::fromLatin1(c.s), c.lon);
     ASSERT_EQ(v.has_value(), c.value.has_value());
-    if (v) EXPECT_NEAR(*v, *c.value, 1e-12);
+    if (v) {
+      EXPECT_NEAR(*v, *c.value, 1e-12);
+    }
   }
 }
 
@@ -150,7 +152,9 @@ TEST(GeoPath, HeadingsAndDistances) {
     SCOPED_TRACE(testing::Message() << c.homeLat << "," << c.homeLon << " -> " << c.lat << "," << c.lon);
     const double h = Azimuth(c.lon, c.lat, c.homeLon, c.homeLat);
     EXPECT_NEAR(h, c.heading, 0.01);
-    if (c.km > 0) EXPECT_NEAR(GreatCircleDistance(c.lon, c.lat, c.homeLon, c.homeLat), c.km, 0.01);
+    if (c.km > 0) {
+      EXPECT_NEAR(GreatCircleDistance(c.lon, c.lat, c.homeLon, c.homeLat), c.km, 0.01);
+    }
   }
   EXPECT_EQ(HeadingDistanceText(Azimuth(-74.0, 40.7, 37.6, 55.75), GreatCircleDistance(-74.0, 40.7, 37.6, 55.75)),
             QStringLiteral("310°, 7504 km."));

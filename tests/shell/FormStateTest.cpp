@@ -54,7 +54,9 @@ TEST(FormState, WindowsSavedOffScreenComeBackInside) {
     auto w = Window("ClusterForm");
     RestorePosition(w.get(), ini);
     EXPECT_EQ(w->geometry(), QRect(c.expected, QSize(300, 200))) << c.left << "," << c.top;
-    if (c.expected != QPoint(c.left, c.top)) EXPECT_TRUE(screen.contains(w->geometry())) << c.left << "," << c.top;
+    if (c.expected != QPoint(c.left, c.top)) {
+      EXPECT_TRUE(screen.contains(w->geometry())) << c.left << "," << c.top;
+    }
   }
   // A window larger than the screen is put at the edge rather than off it.
   TTvIniFile ini;
