@@ -37,7 +37,13 @@ void BM_LoadCountryList(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCountryList)->Unit(benchmark::kMillisecond);
 
-// Per call: the time divided by items, i.e. 1 / items_per_second.
+// Items processed, and seconds per call (the time divided by the calls of one iteration).
+void ReportPerCall(benchmark::State& state, size_t calls) {
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(calls));
+  state.counters["s_per_call"] = benchmark::Counter(
+      double(calls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_FindCountryMasterScp(benchmark::State& state) {
   auto list = TCountryList::FromFile(ListPath());
   const std::vector<QString>& calls = MasterCalls();
@@ -48,10 +54,7 @@ void BM_FindCountryMasterScp(benchmark::State& state) {
   for (auto _ : state) {
     for (const QString& call : calls) benchmark::DoNotOptimize(list->FindCountry(call));
   }
-  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(calls.size()));
-  state.counters["s_per_call"] =
-      benchmark::Counter(double(calls.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                                   benchmark::Counter::kInvert);
+  ReportPerCall(state, calls.size());
 }
 BENCHMARK(BM_FindCountryMasterScp)->Unit(benchmark::kMillisecond);
 
@@ -65,10 +68,7 @@ void BM_GlobalFindCountryMasterScp(benchmark::State& state) {
   for (auto _ : state) {
     for (const QString& call : calls) benchmark::DoNotOptimize(FindCountry(call));
   }
-  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(calls.size()));
-  state.counters["s_per_call"] =
-      benchmark::Counter(double(calls.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                                   benchmark::Counter::kInvert);
+  ReportPerCall(state, calls.size());
 }
 BENCHMARK(BM_GlobalFindCountryMasterScp)->Unit(benchmark::kMillisecond);
 

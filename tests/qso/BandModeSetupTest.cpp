@@ -1,3 +1,4 @@
+#include "SeededModule.h"
 #include "common/DataFolder.h"
 #include "qso/ui/BandModeSetup.h"
 #include "shell/TvIniFile.h"
@@ -8,15 +9,7 @@
 #include <QTest>
 
 namespace {
-struct TSetupDialog : ::testing::Test {
-  TTestDataFolder folder;
-  TBandModeDataModule data;
-  void SetUp() override {
-    ResetFolders();
-    ASSERT_TRUE(data.Open(folder.Path()));
-  }
-  void TearDown() override { ResetFolders(); }
-};
+using TSetupDialog = TSeededModule;
 
 TEST_F(TSetupDialog, EntryLineRefusesEmptyFieldsAndConfirmRebuildsCaches) {
   TBandModeSetupDialog dialog(&data, nullptr);

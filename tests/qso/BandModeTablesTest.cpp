@@ -1,3 +1,4 @@
+#include "SeededModule.h"
 #include "common/DataFolder.h"
 #include "qso/BandModeData.h"
 #include "qso/BandModeTables.h"
@@ -10,16 +11,6 @@
 #include <map>
 
 namespace {
-// The module opened on an empty data folder: the tables come from the built seed.
-struct TSeededModule : ::testing::Test {
-  TTestDataFolder folder;
-  TBandModeDataModule data;
-  void SetUp() override {
-    ResetFolders();
-    ASSERT_TRUE(data.Open(folder.Path()));
-  }
-  void TearDown() override { ResetFolders(); }
-};
 
 TEST_F(TSeededModule, SeedTablesAreCopiedAndOpened) {
   for (const char* name : {"Band.dat", "Mode.dat", "Report.dat", "RDA.dat", "IOTA.dat"})
