@@ -171,6 +171,14 @@ void TDataMod::SetUpLogDisplay(TTarnDataset& ds) {
         text = display ? f.AsString() : f.DataSet()->FieldByName(QStringLiteral("Country"))->AsString();
       };
     }
+    if (&d == &LogTable) {
+      if (TField* call = d.FindField(QStringLiteral("Call"))) {
+        call->OnChange = [this](TField& f) {
+          if (Detached() || inCallTrim_ || !Hooks.callChanged) return;
+          Hooks.callChanged(*f.DataSet());
+        };
+      }
+    }
   };
 }
 
@@ -392,7 +400,7 @@ TLogRecordKeys TDataMod::KeysOf(TTarnDataset& ds) const {
 }
 
 void TDataMod::OnNewLogRecord(TTarnDataset& ds) {
-  if (suspendHandlers_) return;
+  if (Detached()) return;
   F(ds, "Color")->SetAsInteger(0xFFFFFF);
   if (NewRecordMode == TNewRecordMode::Import) return;
   if (NewRecordMode == TNewRecordMode::Preset && preset_) {
@@ -433,12 +441,12 @@ void TDataMod::OnNewLogRecord(TTarnDataset& ds) {
 }
 
 void TDataMod::BeforeLogEdit(TTarnDataset& ds) {
-  if (suspendHandlers_) return;
+  if (Detached()) return;
   before_ = KeysOf(ds);
 }
 
 void TDataMod::BeforeLogPost(TTarnDataset& ds) {
-  if (suspendHandlers_ || inBeforePost_) return;
+  if (Detached() || inBeforePost_) return;
   if (ds.State() != TDataSetState::Edit && ds.State() != TDataSetState::Insert) return;
   inBeforePost_ = true;
   struct Reset {
@@ -462,12 +470,14 @@ void TDataMod::BeforeLogPost(TTarnDataset& ds) {
     if (!loc.isEmpty()) F(ds, "MyLocator")->SetAsString(loc.left(6));
   }
 
-  // 5. Call and Via without surrounding blanks.
+  // 5. Call and Via without surrounding blanks (not a change of call for its handler).
+  inCallTrim_ = true;
   for (const char* name : {"Call", "Via"}) {
     TField* f = F(ds, name);
     const QString trimmed = f->AsString().trimmed();
     if (trimmed != f->AsString()) f->SetAsString(trimmed);
   }
+  inCallTrim_ = false;
 
   // 6. The statistics change code.
   if (ds.State() == TDataSetState::Insert) {
@@ -478,7 +488,7 @@ void TDataMod::BeforeLogPost(TTarnDataset& ds) {
 }
 
 void TDataMod::AfterLogPost(TTarnDataset& ds) {
-  if (suspendHandlers_) return;
+  if (Detached()) return;
   RefreshClones();
   if (Hooks.statisticsUpdate) Hooks.statisticsUpdate(changeCode_, before_, ds);
   CapturePreset();
@@ -490,13 +500,13 @@ void TDataMod::AfterLogPost(TTarnDataset& ds) {
 }
 
 void TDataMod::AfterLogDelete(TTarnDataset& ds) {
-  if (suspendHandlers_) return;
+  if (Detached()) return;
   if (Hooks.statisticsUpdate) Hooks.statisticsUpdate(lcRemoved, before_, ds);
   if (AutoSave) SaveLog(false);
 }
 
 void TDataMod::AfterLogScroll(TTarnDataset& ds) {
-  if (suspendHandlers_ || !ds.Active() || ds.IsEmpty()) return;
+  if (Detached() || !ds.Active() || ds.IsEmpty()) return;
   lastMoveMs_ = QDateTime::currentMSecsSinceEpoch();
   lastMoveCall_ = Str(ds, "Call");
   moveSettled_ = false;
@@ -510,6 +520,21 @@ void TDataMod::CapturePreset() {
   p.freq = F(LogTable, "Freq")->AsFloat();
   p.mode = Str(LogTable, "Mode");
   preset_ = p;
+}
+
+void TDataMod::SuspendLog() {
+  if (suspendCount_++ > 0) return;
+  LogTable.DisableControls();
+  modeBeforeSuspend_ = NewRecordMode;
+  NewRecordMode = TNewRecordMode::Import;
+}
+
+void TDataMod::ResumeLog(bool rebuildStatistics) {
+  if (suspendCount_ == 0 || --suspendCount_ > 0) return;
+  if (rebuildStatistics && Hooks.rebuildStatistics) Hooks.rebuildStatistics();
+  NewRecordMode = modeBeforeSuspend_;
+  LogTable.EnableControls();
+  RefreshClones();
 }
 
 void TDataMod::SetRecordFilter(std::optional<TLogFilterCriteria> criteria) {

@@ -51,6 +51,9 @@ struct TLogHooks {
   // The calls table changed (after a post taught it a name, QTH or QSL route): the calls
   // cache of the band and mode module is rebuilt from it.
   std::function<void(TTarnDataset& callsTable)> callsTableChanged;
+  // The call-change handler: the log's Call field of the record being edited changed (not
+  // while the log is suspended, and not for the trim before a post).
+  std::function<void(TTarnDataset& log)> callChanged;
 };
 
 struct TStationProfileData {
@@ -133,6 +136,15 @@ class TDataMod : public QObject {
   // Remember the current record's date, time, frequency and mode for preset entry.
   void CapturePreset();
 
+  // Suspending the log for work on many records: grids stop following it, new records are
+  // made in import mode, and none of the record handlers (nor the call-change handler)
+  // runs, so posts start no save and no statistics update. Resuming undoes this, with an
+  // optional statistics rebuild; the caller saves the log once afterwards. Nested calls
+  // pair up.
+  void SuspendLog();
+  void ResumeLog(bool rebuildStatistics);
+  bool LogSuspended() const { return suspendCount_ > 0; }
+
 
  signals:
   // A background save failed (delivered on the UI thread): for the messages window.
@@ -155,6 +167,10 @@ class TDataMod : public QObject {
   QString logPath_;
   bool inBeforePost_ = false;
   bool suspendHandlers_ = false;
+  bool inCallTrim_ = false;
+  int suspendCount_ = 0;
+  TNewRecordMode modeBeforeSuspend_ = TNewRecordMode::Normal;
+  bool Detached() const { return suspendHandlers_ || suspendCount_ > 0; }
   int changeCode_ = lcOtherChanged;
   TLogRecordKeys before_;
   struct Preset {

@@ -9,14 +9,19 @@
 #include "log/LogSaver.h"
 #include "qso/BandModeData.h"
 #include "qso/HomeLocator.h"
+#include "qso/LogRecalc.h"
+#include "qso/ui/ChangeCountryDialog.h"
+#include "qso/ui/WorkedConfirmedForm.h"
 #include "qso/WkdStat.h"
 #include "shell/LanguageFile.h"
 #include "shell/StationProfile.h"
 #include "shell/TvIniFile.h"
 #include "shell/WindowNames.h"
 #include "shell/app/AppFolders.h"
+#include "shell/app/CallSearch.h"
 #include "shell/app/DebugLog.h"
 #include "shell/app/ui/GeneralSetupForm.h"
+#include "shell/app/ui/LogToolForms.h"
 #include "shell/app/ui/MessagesForm.h"
 #include "shell/app/ui/ProfileForm.h"
 #include "shell/app/ui/SearchForm.h"
@@ -24,6 +29,8 @@
 #include "shell/app/ui/ToolForm.h"
 #include "shell/app/ui/ToolForms.h"
 #include "shell/ui/FormState.h"
+#include "shell/ui/WaitForm.h"
+#include "table/TarnMask.h"
 #include "shell/ui/WidgetTranslator.h"
 
 #include <QAction>
@@ -77,6 +84,46 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QStringLiteral("Tovak"));
   resize(900, 140);
   RegisterShellToolForms([this] { return dataMod_.get(); });
+  RegisterLogToolForms();
+}
+
+void TMainForm::RegisterLogToolForms() {
+  RegisterToolForm(QStringLiteral("WorkedConfirmed"), [this](TTvIniFile* view, QWidget* owner) -> TToolForm* {
+    if (!wkdStat_ || !bandMode_) return nullptr;
+    // The bands and modes of the plan, each shown unless [WorkedConfirmedForm] turns it off.
+    const QString section = QStringLiteral("WorkedConfirmedForm");
+    QStringList bands, modes;
+    for (const QString& b : bandMode_->BandNames())
+      if (mainIni_->ReadBool(section, b, true)) bands << b;
+    for (const TMode& m : bandMode_->Modes())
+      if (!modes.contains(m.ModeName) && mainIni_->ReadBool(section, m.ModeName, true)) modes << m.ModeName;
+    auto* form = new TWorkedConfirmedToolForm(wkdStat_.get(), bands, modes, view, owner);
+    if (dataMod_ && dataMod_->LogTable.Active() && !dataMod_->LogTable.IsEmpty())
+      form->Grid()->SetCountry(dataMod_->LogTable.FieldByName(QStringLiteral("Country"))->AsString());
+    return form;
+  });
+  RegisterToolForm(QStringLiteral("NotStandartCall"), [this](TTvIniFile* view, QWidget* owner) -> TToolForm* {
+    return new TNotStandartCallToolForm(
+        [this](const std::vector<TNotStandardRule>& rules, const std::function<void(int, int)>& progress) {
+          if (dataMod_) ApplyNotStandardRulesToLog(*dataMod_, *CurrentCountryList(), rules, progress);
+        },
+        view, owner);
+  });
+}
+
+void TMainForm::UpdateHomePosition() {
+  if (!mainIni_) return;
+  home_ = ComputeHomePosition(*mainIni_, CurrentStationProfile().isEmpty() ? nullptr : profileIni_.get());
+}
+
+void TMainForm::ReadQslRules() {
+  const QString s = QStringLiteral("QSLStatus");
+  qslRules_->paperR = mainIni_->ReadBool(s, QStringLiteral("PaperQSLR"), true);
+  qslRules_->lotwR = mainIni_->ReadBool(s, QStringLiteral("LoTWQSLR"), false);
+  qslRules_->eqslR = mainIni_->ReadBool(s, QStringLiteral("eQSLR"), false);
+  qslRules_->paperS = mainIni_->ReadBool(s, QStringLiteral("PaperQSLS"), true);
+  qslRules_->lotwS = mainIni_->ReadBool(s, QStringLiteral("LoTWQSLS"), false);
+  qslRules_->eqslS = mainIni_->ReadBool(s, QStringLiteral("eQSLS"), false);
 }
 
 TMainForm::~TMainForm() { Destroy(); }
@@ -146,25 +193,29 @@ bool TMainForm::Startup(const QStringList& parameters) {
   bandMode_->ReadSettings(*mainIni_);
   wkdStat_ = std::make_unique<TWkdStat>();
   qslRules_ = std::make_unique<TQslRules>();
-  {
-    const QString s = QStringLiteral("QSLStatus");
-    qslRules_->paperR = mainIni_->ReadBool(s, QStringLiteral("PaperQSLR"), true);
-    qslRules_->lotwR = mainIni_->ReadBool(s, QStringLiteral("LoTWQSLR"), false);
-    qslRules_->eqslR = mainIni_->ReadBool(s, QStringLiteral("eQSLR"), false);
-    qslRules_->paperS = mainIni_->ReadBool(s, QStringLiteral("PaperQSLS"), true);
-    qslRules_->lotwS = mainIni_->ReadBool(s, QStringLiteral("LoTWQSLS"), false);
-    qslRules_->eqslS = mainIni_->ReadBool(s, QStringLiteral("eQSLS"), false);
-  }
+  ReadQslRules();
+  UpdateHomePosition();
   TLogHooks& hooks = dataMod_->Hooks;
+  // The country fields follow the call as it is typed; the distance is stored at each post.
+  hooks.callChanged = [](TTarnDataset& log) { FillLogRecordFromCall(log, *CurrentCountryList()); };
+  hooks.distanceKm = [this](TTarnDataset& log) { return LogRecordDistance(log, *CurrentCountryList(), home_); };
   hooks.applyBandRules = [this](TTarnDataset& log) { bandMode_->ApplyBeforePost(log); };
   hooks.defaultReport = [this](const QString& mode) { return bandMode_->DefaultReport(mode); };
   hooks.callsTableChanged = [this](TTarnDataset& calls) { bandMode_->RebuildCallsCache(calls); };
   hooks.statisticsUpdate = [this](int code, const TLogRecordKeys& before, TTarnDataset& log) {
     wkdStat_->ApplyChange(code, before, log, dataMod_->CountrySearchTable, *qslRules_);
+    // The statistics windows follow the record's country.
+    if (auto* w = qobject_cast<TWorkedConfirmedToolForm*>(ToolWindow(QStringLiteral("WorkedConfirmed"))))
+      w->Grid()->SetCountry(log.FieldByName(QStringLiteral("Country"))->AsString());
+  };
+  hooks.currentCallSettled = [this](const QString&) {
+    auto* w = qobject_cast<TWorkedConfirmedToolForm*>(ToolWindow(QStringLiteral("WorkedConfirmed")));
+    if (w && dataMod_->LogTable.Active() && !dataMod_->LogTable.IsEmpty())
+      w->Grid()->SetCountry(dataMod_->LogTable.FieldByName(QStringLiteral("Country"))->AsString());
   };
   hooks.statisticsImage = [this] { return wkdStat_->SaveToStream(); };
   hooks.loadStatistics = [this](const QByteArray& image) { return wkdStat_->LoadFromStream(image); };
-  hooks.rebuildStatistics = [this] { wkdStat_->Rebuild(dataMod_->LogTable, *qslRules_); };
+  hooks.rebuildStatistics = [this] { RebuildStatistics(); };
   QString error;
   if (!dataMod_->OpenAuxTables(&error)) ShowMessage(error, QStringLiteral("Error!"));
   DebugLog(QStringLiteral("DataMod created"));
@@ -413,10 +464,17 @@ void TMainForm::HandleInstanceMessage(const QString& message) {
     QApplication::alert(this, 2500);
   } else if (message == QLatin1String("ReloadCTY_Message")) {
     if (QMessageBox::warning(this, QStringLiteral("Warning!"), QStringLiteral("Reload country.dat file?"),
-                             QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok &&
-        !LoadProgramCountryList())
-      QCoreApplication::exit(1);
+                             QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
+      ReloadCountryList();
   }
+}
+
+bool TMainForm::ReloadCountryList() {
+  // A list that cannot be read leaves the one in use untouched (a reload builds a new list
+  // and swaps it in), so after the message the program goes on with it.
+  if (!LoadProgramCountryList()) return false;
+  RecalcCountries(false);
+  return true;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -566,6 +624,9 @@ void TMainForm::GeneralSetup() {
   if (dialog.exec() != QDialog::Accepted) return;
   const QString sep = mainIni_->ReadString(kMainSetup, QStringLiteral("DecimalSeparator"), QString());
   SetDecimalSeparator(sep.isEmpty() ? QLocale::system().decimalPoint().at(0) : sep.at(0));
+  // New QSL rules count for the statistics after the next rebuild (Ctrl+T).
+  if (qslRules_) ReadQslRules();
+  UpdateHomePosition();
   WriteSettingsFiles();
 }
 
@@ -573,7 +634,7 @@ void TMainForm::ChangeProfile() {
   TProfileForm dialog(profileIni_.get(), this);
   if (dialog.exec() != QDialog::Accepted) return;
   // The home position follows the profile; a position that is not valid was reported.
-  ComputeHomePosition(*mainIni_, CurrentStationProfile().isEmpty() ? nullptr : profileIni_.get());
+  UpdateHomePosition();
 }
 
 void TMainForm::ShowSearch() {
@@ -590,17 +651,107 @@ void TMainForm::RunFindRda(TRdaScope scope) {
   if (!dataMod_ || !bandMode_ || !dataMod_->LogTable.Active()) return;
   TFindRdaHooks hooks;
   // The walk posts many records: no save or statistics update per record, one of each at the end.
-  hooks.suspendLog = [this] {
-    dataMod_->AutoSave = false;
-    dataMod_->LogTable.DisableControls();
-  };
+  hooks.suspendLog = [this] { dataMod_->SuspendLog(); };
   hooks.resumeLog = [this] {
-    dataMod_->LogTable.EnableControls();
-    dataMod_->AutoSave = true;
-    wkdStat_->Rebuild(dataMod_->LogTable, *qslRules_);
+    dataMod_->ResumeLog(false);  // State and County are not statistics keys
     dataMod_->SaveLog(false);
   };
   hooks.caption = [this] { return windowTitle(); };
   hooks.setCaption = [this](const QString& text) { setWindowTitle(text); };
   FindRda(*bandMode_, dataMod_->LogTable, scope, hooks);
+}
+
+// ---- key commands on the log
+
+namespace {
+// A walk's progress in a wait window: "Record № <n>".
+TLogWalkProgress RecordProgress(TWaitForm& wait) {
+  return [&wait](int recNo, int) { wait.SetText(QStringLiteral("Record № ") + QString::number(recNo)); };
+}
+}  // namespace
+
+void TMainForm::RebuildStatistics() {
+  if (!wkdStat_ || !dataMod_) return;
+  TWaitForm wait(this);
+  wkdStat_->Rebuild(dataMod_->LogTable, *qslRules_, [&wait](double percent) {
+    wait.SetText(QStringLiteral("Making statistic: ") + QString::number(percent, 'f', 1) + QStringLiteral("%"));
+  });
+}
+
+void TMainForm::RecalcStatistics() {
+  if (!dataMod_ || !dataMod_->LogTable.Active()) return;
+  RebuildStatistics();
+  ShowMessage(QStringLiteral("Statistic table recalculate"), QStringLiteral("Done!"), TMsgKind::Information);
+}
+
+void TMainForm::RecalcCountries(bool ask) {
+  if (!dataMod_ || !dataMod_->LogTable.Active()) return;
+  bool onlySelected = false;
+  if (ask)
+    onlySelected = QMessageBox::question(this, QStringLiteral("Recalc QSO data"), QStringLiteral("Only selected QSO?"),
+                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  TWaitForm wait(this);
+  RecalcLogCountries(*dataMod_, *CurrentCountryList(), bandMode_.get(), home_, onlySelected, RecordProgress(wait));
+}
+
+void TMainForm::RecalcPrefixes() {
+  if (!dataMod_ || !dataMod_->LogTable.Active()) return;
+  TWaitForm wait(this);
+  RecalcLogPrefixes(*dataMod_, *CurrentCountryList(), [&wait](int recNo, int count) {
+    wait.SetText(QStringLiteral("Recalculate prefix: ") + QString::number(100.0 * recNo / count, 'f', 1) +
+                 QStringLiteral("%"));
+  });
+}
+
+void TMainForm::RecalcBands() {
+  if (!dataMod_ || !bandMode_ || !dataMod_->LogTable.Active()) return;
+  TWaitForm wait(this);
+  RecalcLogBands(*dataMod_, *bandMode_, RecordProgress(wait));
+}
+
+void TMainForm::CutTimesToSeconds() {
+  if (!dataMod_ || !dataMod_->LogTable.Active()) return;
+  TWaitForm wait(this);
+  CutLogTimesToSeconds(*dataMod_, RecordProgress(wait));
+}
+
+void TMainForm::ChangeCountryOfCurrent() {
+  if (!dataMod_ || !dataMod_->LogTable.Active() || dataMod_->LogTable.IsEmpty()) return;
+  const std::shared_ptr<const TCountryList> list = CurrentCountryList();
+  TChangeCountryDialog dialog(list, ReadContactCountry(dataMod_->LogTable), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  try {
+    ApplyManualCountryToCurrent(*dataMod_, *list, dialog.Choice());
+  } catch (const ETarnError& e) {
+    ShowMessage(e.Message(), QStringLiteral("Error!"));
+  }
+}
+
+void TMainForm::FindNextCall(bool forward) {
+  if (!dataMod_ || !dataMod_->LogTable.Active() || !search_) return;
+  const QString text = search_->LastText();
+  if (text.isEmpty()) return;
+  TTarnDataset& log = dataMod_->LogTable;
+  const TTarnMask mask(CallSearchMask(text) + QStringLiteral("*"));
+  TField* call = log.FieldByName(QStringLiteral("Call"));
+  const int start = log.RecNo();
+  for (int recNo = start + (forward ? 1 : -1); recNo >= 1 && recNo <= log.RecordCount(); recNo += forward ? 1 : -1) {
+    if (mask.Matches(log.DisplayTextAt(recNo - 1, call))) {
+      log.SetRecNo(recNo);
+      return;
+    }
+  }
+  ShowMessage(QStringLiteral("Call ") + text + QStringLiteral(" not found!"), QStringLiteral("Error!"));
+}
+
+void TMainForm::DeleteCurrentRecord() {
+  if (!dataMod_ || !dataMod_->LogTable.Active() || dataMod_->LogTable.IsEmpty()) return;
+  if (QMessageBox::question(this, QStringLiteral("Delete"), QStringLiteral("Are you shure?"),
+                            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+    return;
+  try {
+    dataMod_->LogTable.Delete();
+  } catch (const ETarnError& e) {
+    ShowMessage(e.Message(), QStringLiteral("Error!"));
+  }
 }

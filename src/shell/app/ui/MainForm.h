@@ -3,6 +3,7 @@
 // that opens and closes every tool window, and the orderly close that saves the log and
 // writes every settings file.
 #include "qso/FindRda.h"
+#include "shell/StationProfile.h"
 #include "shell/app/StartupChoices.h"
 
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -26,6 +28,8 @@ struct TQslRules;
 #include "shell/app/ui/SearchForm.h"
 class TToolForm;
 class TTvIniFile;
+class TTarnTable;
+
 
 // One row of the tool window table: base name, menu caption, translate, modal, focus number.
 struct TToolWindowEntry {
@@ -111,9 +115,39 @@ class TMainForm : public QMainWindow {
   void ChangeProfile();
   // Utilites -> Find RDA: fills State and County of Russian contacts from the RDA list.
   void RunFindRda(TRdaScope scope);
+  void RegisterLogToolForms();
+  void UpdateHomePosition();
+  void ReadQslRules();
  public:
   // Opens the search window (Ctrl+F).
   void ShowSearch();
+
+  // The main window's key commands on the log.
+  // Ctrl+Q: the country data of the log recalculated (all records, or only the marked ones
+  // when `ask` is set and the operator says so).
+  void RecalcCountries(bool ask);
+  // Ctrl+P: every record's prefix from its call.
+  void RecalcPrefixes();
+  // Ctrl+C: the manual country change of the current record.
+  void ChangeCountryOfCurrent();
+  // Ctrl+T: the worked/confirmed statistics rebuilt, then "Statistic table recalculate".
+  void RecalcStatistics();
+  // Ctrl+N: every record's Band from its frequency.
+  void RecalcBands();
+  // Alt+T: every record's time cut to whole seconds.
+  void CutTimesToSeconds();
+  // Ctrl+Up / Ctrl+Down: the previous or next record matching the search window's text.
+  void FindNextCall(bool forward);
+  // Ctrl+Delete: deletes the current record after asking.
+  void DeleteCurrentRecord();
+  // The statistics rebuilt from the whole log with the "Making statistic: " wait window.
+  void RebuildStatistics();
+  // Reloads the country list ("ReloadCTY_Message") and recalculates the whole log. False
+  // when the list could not be read ("Can not find country.dat!"; the list in use stays).
+  bool ReloadCountryList();
+  const std::optional<THomePosition>& HomePosition() const { return home_; }
+  TWkdStat* Statistics() const { return wkdStat_.get(); }
+  TBandModeDataModule* BandMode() const { return bandMode_.get(); }
   TSearchForm* SearchWindow() const { return search_; }
 
  private:
@@ -126,6 +160,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TWkdStat> wkdStat_;
   std::unique_ptr<TQslRules> qslRules_;
   std::unique_ptr<TDataMod> dataMod_;
+  std::optional<THomePosition> home_;
   QMap<QString, QPointer<TToolForm>> toolWindows_;
   QPointer<TMessagesForm> messages_;
   QPointer<TSearchForm> search_;

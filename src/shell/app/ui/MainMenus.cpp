@@ -7,7 +7,10 @@
 #include "shell/app/ui/MessagesForm.h"
 #include "shell/app/ui/ToolForm.h"
 
+#include "log/DataMod.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
@@ -376,14 +379,51 @@ void TMainForm::BuildToolBars() {
 }
 
 void TMainForm::AddShortcuts() {
+  auto key = [this](QKeySequence sequence, std::function<void()> handler) {
+    auto* shortcut = new QShortcut(sequence, this);
+    shortcut->setContext(Qt::ApplicationShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, handler] {
+      // Not while the program starts or closes, nor behind a modal window of its own.
+      if (notReady_ || QApplication::activeModalWidget()) return;
+      handler();
+    });
+  };
   // Ctrl+0 ... Ctrl+9 open or close a window wherever the focus is.
   static const char* const kDigitWindows[] = {"Digital", "QSOEntry", "Grid", "QSOManuallyEntry", "Check",
                                               "Cluster", "BandMap",  "Telnet", "DXCCStatistic", "CW"};
   for (int digit = 0; digit < 10; ++digit) {
     const QString base = QString::fromLatin1(kDigitWindows[digit]);
     if (!IsToolFormRegistered(base)) continue;
-    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + digit)), this);
-    shortcut->setContext(Qt::ApplicationShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this, base] { RunWindowCommand(base); });
+    key(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + digit)), [this, base] { RunWindowCommand(base); });
   }
+  // The log's navigation and editing keys.
+  auto log = [this]() -> TTarnDataset* {
+    return dataMod_ && dataMod_->LogTable.Active() ? &dataMod_->LogTable : nullptr;
+  };
+  key(QKeySequence(Qt::CTRL | Qt::Key_Home), [log] { if (auto* l = log()) l->First(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_End), [log] { if (auto* l = log()) l->Last(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_Left), [log] { if (auto* l = log()) l->Prior(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_Right), [log] { if (auto* l = log()) l->Next(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { FindNextCall(false); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { FindNextCall(true); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_Insert), [log] {
+    if (auto* l = log()) {
+      l->CheckBrowseMode();
+      l->Append();
+    }
+  });
+  key(QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { DeleteCurrentRecord(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_S), [this, log] {
+    if (auto* l = log()) {
+      l->CheckBrowseMode();
+      dataMod_->SaveLog(true);
+    }
+  });
+  if (config_.contest) return;  // the statistics and country commands belong to the general log
+  key(QKeySequence(Qt::CTRL | Qt::Key_C), [this] { ChangeCountryOfCurrent(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_N), [this] { RecalcBands(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { RecalcPrefixes(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { RecalcCountries(true); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_T), [this] { RecalcStatistics(); });
+  key(QKeySequence(Qt::ALT | Qt::Key_T), [this] { CutTimesToSeconds(); });
 }

@@ -1,0 +1,335 @@
+#include "qso/LogRecalc.h"
+
+#include "callsign/GreatCircle.h"
+#include "callsign/Locator.h"
+#include "common/DataFolder.h"
+#include "common/DateTime.h"
+#include "log/DataMod.h"
+#include "qso/BandModeData.h"
+#include "table/TarnDataset.h"
+
+#include <QFileInfo>
+
+namespace {
+TField* F(TTarnDataset& ds, const char* name) { return ds.FieldByName(QLatin1String(name)); }
+
+void SetString(TTarnDataset& ds, const char* name, const QString& value) {
+  TField* f = F(ds, name);
+  const QString v = value.left(f->Size());
+  if (f->AsString() != v) f->SetAsString(v);
+}
+
+void SetInt(TTarnDataset& ds, const char* name, int value) {
+  TField* f = F(ds, name);
+  if (f->IsNull() || f->AsInteger() != value) f->SetAsInteger(value);
+}
+
+// The records of the log's view, taken before a walk so that a post which moves a record in
+// the view's order neither skips nor repeats one.
+std::vector<TBookmark> ViewRecords(TTarnDataset& log) {
+  std::vector<TBookmark> rows;
+  rows.reserve(static_cast<size_t>(log.RecordCount()));
+  for (int i = 0; i < log.RecordCount(); ++i) rows.push_back(log.ViewRecord(i));
+  return rows;
+}
+
+// Suspends the log for a walk and undoes it on every way out: back to the record that was
+// current, resumed (with a rebuild when asked), saved once when anything changed.
+class TLogWalk {
+ public:
+  explicit TLogWalk(TDataMod& dm) : dm_(dm), log_(dm.LogTable) {
+    start_ = log_.IsEmpty() ? TBookmark() : log_.GetBookmark();
+    dm_.SuspendLog();
+  }
+  ~TLogWalk() {
+    if (log_.State() == TDataSetState::Edit || log_.State() == TDataSetState::Insert) log_.Cancel();
+    dm_.ResumeLog(rebuild_ && changed_ > 0);
+    if (start_ && log_.BookmarkValid(start_)) log_.GotoBookmark(start_);
+    if (changed_ > 0) dm_.SaveLog(false);
+  }
+  TLogWalk(const TLogWalk&) = delete;
+  TLogWalk& operator=(const TLogWalk&) = delete;
+
+  void RebuildStatistics() { rebuild_ = true; }
+  void Changed() { ++changed_; }
+  int ChangedCount() const { return changed_; }
+
+ private:
+  TDataMod& dm_;
+  TTarnDataset& log_;
+  TBookmark start_;
+  bool rebuild_ = false;
+  int changed_ = 0;
+};
+
+bool SameCountryFields(const TContactCountry& a, const TContactCountry& b) {
+  return a.Spec == b.Spec && a.Country == b.Country && a.WAZ == b.WAZ && a.ITU == b.ITU &&
+         a.FlagNumer == b.FlagNumer && a.Prefix == b.Prefix && a.State == b.State;
+}
+
+// Posts the record being edited; a post the engine refuses is cancelled and the walk goes on.
+bool PostOrCancel(TTarnDataset& log) {
+  try {
+    log.Post();
+    return true;
+  } catch (const ETarnError&) {
+    log.Cancel();
+    return false;
+  }
+}
+}  // namespace
+
+TContactCountry ReadContactCountry(TTarnDataset& log) {
+  TContactCountry c;
+  c.Call = F(log, "Call")->AsString();
+  const QDate date = F(log, "DateQSO")->Value().toDate();
+  c.DateQSO = date.isValid() ? FromQDate(date).value : 0;
+  c.Spec = F(log, "Spec")->AsBoolean();
+  c.Country = F(log, "Country")->AsString();
+  c.WAZ = static_cast<quint16>(F(log, "WAZ")->AsInteger());
+  c.ITU = static_cast<quint16>(F(log, "ITU")->AsInteger());
+  c.FlagNumer = static_cast<quint16>(F(log, "FlagNumer")->AsInteger());
+  c.Prefix = F(log, "Prefix")->AsString();
+  c.State = F(log, "State")->AsString();
+  return c;
+}
+
+void WriteContactCountry(TTarnDataset& log, const TContactCountry& c) {
+  TField* spec = F(log, "Spec");
+  if (spec->IsNull() || spec->AsBoolean() != c.Spec) spec->SetAsBoolean(c.Spec);
+  SetString(log, "Country", c.Country);
+  SetInt(log, "WAZ", c.WAZ);
+  SetInt(log, "ITU", c.ITU);
+  SetInt(log, "FlagNumer", c.FlagNumer);
+  SetString(log, "Prefix", c.Prefix);
+  SetString(log, "State", c.State);
+}
+
+void FillLogRecordFromCall(TTarnDataset& log, const TCountryList& list) {
+  TContactCountry c = ReadContactCountry(log);
+  FillCountryFromCall(list, &c);
+  WriteContactCountry(log, c);
+}
+
+std::optional<double> LogRecordDistance(TTarnDataset& log, const TCountryList& list,
+                                        const std::optional<THomePosition>& home) {
+  if (!home) return std::nullopt;
+  const QString locator = F(log, "LOC")->AsString().trimmed();
+  if (!IsLocator(locator)) {
+    const TCountryData country = F(log, "Spec")->AsBoolean() ? list.CountryByPrefix(F(log, "Country")->AsString())
+                                                             : list.FindCountry(F(log, "Call")->AsString());
+    // A station with neither a locator nor a known country has no distance (not the
+    // distance to the point 0, 0).
+    if (!country.IsFound()) return std::nullopt;
+    return StationDistance(QString(), country.Latitude, country.Longitude, home->latitude, home->longitude);
+  }
+  return StationDistance(locator, 0, 0, home->latitude, home->longitude);
+}
+
+int RecalcLogCountries(TDataMod& dm, const TCountryList& list, const TBandModeDataModule* bands,
+                       const std::optional<THomePosition>& home, bool onlySelected,
+                       const TLogWalkProgress& progress) {
+  TTarnDataset& log = dm.LogTable;
+  if (!log.Active()) return 0;
+  const std::vector<TBookmark> rows = ViewRecords(log);
+  TLogWalk walk(dm);
+  walk.RebuildStatistics();
+  int walked = 0;
+  const int count = static_cast<int>(rows.size());
+  for (int i = 0; i < count; ++i) {
+    if (!log.BookmarkValid(rows[static_cast<size_t>(i)])) continue;
+    log.GotoBookmark(rows[static_cast<size_t>(i)]);
+    if (onlySelected && !F(log, "SelectField")->AsBoolean()) continue;
+    ++walked;
+    if (progress) progress(i + 1, count);
+    const TContactCountry before = ReadContactCountry(log);
+    TContactCountry c = before;
+    RecalcCountry(list, &c);
+    const double oldBandType = F(log, "BandType")->AsFloat();
+    const QString oldBand = F(log, "Band")->AsString();
+    double bandType = oldBandType;
+    QString band = oldBand;
+    if (bands) bands->RecalcBandFields(F(log, "Freq")->AsFloat(), &bandType, &band);
+    const bool countryChanged = !SameCountryFields(before, c);
+    // The distance follows the country fields just computed.
+    std::optional<double> km;
+    {
+      const double oldKm = F(log, "Distance")->AsFloat();
+      log.Edit();
+      WriteContactCountry(log, c);
+      km = LogRecordDistance(log, list, home);
+      if (km && *km == oldKm) km.reset();
+    }
+    if (!countryChanged && bandType == oldBandType && band == oldBand && !km) {
+      log.Cancel();
+      continue;
+    }
+    if (bandType != oldBandType) F(log, "BandType")->SetAsFloat(bandType);
+    SetString(log, "Band", band);
+    if (km) F(log, "Distance")->SetAsFloat(*km);
+    if (PostOrCancel(log)) walk.Changed();
+  }
+  return walked;
+}
+
+int RecalcLogPrefixes(TDataMod& dm, const TCountryList& list, const TLogWalkProgress& progress) {
+  TTarnDataset& log = dm.LogTable;
+  if (!log.Active()) return 0;
+  const std::vector<TBookmark> rows = ViewRecords(log);
+  TLogWalk walk(dm);
+  const int count = static_cast<int>(rows.size());
+  for (int i = 0; i < count; ++i) {
+    if (!log.BookmarkValid(rows[static_cast<size_t>(i)])) continue;
+    log.GotoBookmark(rows[static_cast<size_t>(i)]);
+    if (progress) progress(i + 1, count);
+    TField* prefix = F(log, "Prefix");
+    const QString computed = list.CallPrefix(F(log, "Call")->AsString()).left(prefix->Size());
+    if (computed == prefix->AsString()) continue;
+    log.Edit();
+    prefix->SetAsString(computed);
+    if (PostOrCancel(log)) walk.Changed();
+  }
+  return walk.ChangedCount();
+}
+
+int ApplyNotStandardRulesToLog(TDataMod& dm, const TCountryList& list, const std::vector<TNotStandardRule>& rules,
+                               const TLogWalkProgress& progress) {
+  TTarnDataset& log = dm.LogTable;
+  if (!log.Active() || rules.empty()) return 0;
+  const std::vector<TBookmark> rows = ViewRecords(log);
+  TLogWalk walk(dm);
+  walk.RebuildStatistics();
+  const int count = static_cast<int>(rows.size());
+  for (int i = 0; i < count; ++i) {
+    if (!log.BookmarkValid(rows[static_cast<size_t>(i)])) continue;
+    log.GotoBookmark(rows[static_cast<size_t>(i)]);
+    if (progress) progress(i + 1, count);
+    TContactCountry c = ReadContactCountry(log);
+    if (!ApplyNotStandardRules(list, rules, &c)) continue;
+    if (SameCountryFields(ReadContactCountry(log), c)) continue;
+    log.Edit();
+    WriteContactCountry(log, c);
+    if (PostOrCancel(log)) walk.Changed();
+  }
+  return walk.ChangedCount();
+}
+
+int RecalcLogBands(TDataMod& dm, const TBandModeDataModule& bands, const TLogWalkProgress& progress) {
+  TTarnDataset& log = dm.LogTable;
+  if (!log.Active()) return 0;
+  const std::vector<TBookmark> rows = ViewRecords(log);
+  TLogWalk walk(dm);
+  walk.RebuildStatistics();
+  const int count = static_cast<int>(rows.size());
+  for (int i = 0; i < count; ++i) {
+    if (!log.BookmarkValid(rows[static_cast<size_t>(i)])) continue;
+    log.GotoBookmark(rows[static_cast<size_t>(i)]);
+    if (progress) progress(i + 1, count);
+    TField* band = F(log, "Band");
+    const QString computed = bands.BandOfFreq(F(log, "Freq")->AsFloat()).left(band->Size());
+    if (computed == band->AsString()) continue;
+    log.Edit();
+    band->SetAsString(computed);
+    if (PostOrCancel(log)) walk.Changed();
+  }
+  return walk.ChangedCount();
+}
+
+int CutLogTimesToSeconds(TDataMod& dm, const TLogWalkProgress& progress) {
+  TTarnDataset& log = dm.LogTable;
+  if (!log.Active()) return 0;
+  const std::vector<TBookmark> rows = ViewRecords(log);
+  TLogWalk walk(dm);
+  const int count = static_cast<int>(rows.size());
+  for (int i = 0; i < count; ++i) {
+    if (!log.BookmarkValid(rows[static_cast<size_t>(i)])) continue;
+    log.GotoBookmark(rows[static_cast<size_t>(i)]);
+    if (progress) progress(i + 1, count);
+    TField* time = F(log, "TimeQSO");
+    const QTime t = time->Value().toTime();
+    if (!t.isValid() || t.msec() == 0) continue;
+    log.Edit();
+    time->SetValue(QTime(t.hour(), t.minute(), t.second()));
+    if (PostOrCancel(log)) walk.Changed();
+  }
+  return walk.ChangedCount();
+}
+
+bool ApplyManualCountryToCurrent(TDataMod& dm, const TCountryList& list, const TManualCountry& choice) {
+  TTarnDataset& log = dm.LogTable;
+  if (!log.Active() || log.IsEmpty()) return false;
+  log.CheckBrowseMode();
+  log.Edit();
+  TContactCountry c = ReadContactCountry(log);
+  ApplyManualCountry(list, choice, &c);
+  WriteContactCountry(log, c);
+  try {
+    log.Post();
+  } catch (...) {
+    log.Cancel();
+    throw;
+  }
+  return true;
+}
+
+QString NotStandardTablePath() { return DataPath(QStringLiteral("DATA/NotStandartCallsign.dat")); }
+
+bool OpenNotStandardTable(TTarnTable& table, const QString& path, QString* error) {
+  table.Close();
+  table.Name = QStringLiteral("NotStandartCallsign");
+  try {
+    if (!QFileInfo::exists(path)) {
+      table.SetTableName(QString());
+      table.FieldDefs = {{QStringLiteral("OldPrefix"), TTarnFieldKind::SmallStr, 20, false, {}},
+                         {QStringLiteral("NewPrefix"), TTarnFieldKind::SmallStr, 20, false, {}},
+                         {QStringLiteral("FromPeriod"), TTarnFieldKind::Date, 0, false, {}},
+                         {QStringLiteral("ToPeriod"), TTarnFieldKind::Date, 0, false, {}}};
+      table.Open();
+      EnsureFolder(QFileInfo(path).absolutePath());
+      table.SaveToFile(path);
+      table.Close();
+    }
+    table.SetTableName(path);
+    table.Open();
+    for (const char* name : {"OldPrefix", "NewPrefix", "FromPeriod", "ToPeriod"}) F(table, name);
+    table.SetIndexFieldNames(QStringLiteral("OldPrefix"));
+  } catch (const ETarnError& e) {
+    table.Close();
+    if (error) *error = e.Message();
+    return false;
+  }
+  // Saved after every change, so a rule typed in is never lost.
+  auto save = [](TTarnDataset& t) {
+    try {
+      t.SaveChanges();
+      t.CommitChanges();
+    } catch (const ETarnError&) {
+    }
+  };
+  table.AfterPost = save;
+  table.AfterDelete = save;
+  // Prefixes are typed in upper case whatever the keyboard gives.
+  for (const char* name : {"OldPrefix", "NewPrefix"})
+    F(table, name)->OnSetText = [](TField& f, const QString& text) { f.SetAsString(text.trimmed().toUpper()); };
+  return true;
+}
+
+std::vector<TNotStandardRule> ReadNotStandardRules(TTarnTable& table) {
+  std::vector<TNotStandardRule> rules;
+  if (!table.Active()) return rules;
+  const TBookmark at = table.IsEmpty() ? TBookmark() : table.GetBookmark();
+  for (int i = 0; i < table.RecordCount(); ++i) {
+    table.SetRecNo(i + 1);
+    TNotStandardRule r;
+    r.OldPrefix = F(table, "OldPrefix")->AsString();
+    r.NewPrefix = F(table, "NewPrefix")->AsString();
+    const QDate from = F(table, "FromPeriod")->Value().toDate();
+    const QDate to = F(table, "ToPeriod")->Value().toDate();
+    if (r.OldPrefix.isEmpty() || !from.isValid() || !to.isValid()) continue;  // an unfinished rule
+    r.FromPeriod = FromQDate(from).value;
+    r.ToPeriod = FromQDate(to).value;
+    rules.push_back(r);
+  }
+  if (at && table.BookmarkValid(at)) table.GotoBookmark(at);
+  return rules;
+}
