@@ -3,53 +3,69 @@
 #include "common/DataFolder.h"
 #include "common/Messages.h"
 #include "common/Numbers.h"
+#include "qso/StatusLooks.h"
 #include "shell/StationProfile.h"
 
 const std::vector<TSetupKey>& GeneralSetupKeys() {
   using K = TSetupKind;
   static const std::vector<TSetupKey> kKeys = {
-      {"MainSetup", "Call", K::String, "", "Call", "General"},
-      {"MainSetup", "Name", K::String, "", "Name", "General"},
-      {"MainSetup", "QTH", K::String, "", "QTH", "General"},
-      {"MainSetup", "QSLRem", K::String, "", "QSL remark", "General"},
-      {"MainSetup", "LatitudeGr", K::String, "0", "Latitude, degrees", "General"},
-      {"MainSetup", "LatitudeMin", K::String, "0", "Latitude, minutes", "General"},
-      {"MainSetup", "LatitudeSec", K::String, "0", "Latitude, seconds", "General"},
-      {"MainSetup", "LongitudeGr", K::String, "0", "Longitude, degrees", "General"},
-      {"MainSetup", "LongitudeMin", K::String, "0", "Longitude, minutes", "General"},
-      {"MainSetup", "LongitudeSec", K::String, "0", "Longitude, seconds", "General"},
-      {"MainSetup", "CheckNewVersion", K::Bool, "True", "Check new version at start", "Options"},
-      {"MainSetup", "ShowErrorWindow", K::Bool, "True", "Show error window", "Options"},
-      {"MainSetup", "DecimalSeparator", K::Char, "", "Decimal separator", "Options"},
-      {"MainSetup", "ThousandSeparator", K::Char, "", "Thousand separator", "Options"},
-      {"MainSetup", "DoubleCheck", K::Bool, "False", "Check double QSO on import", "Options"},
-      {"MainSetup", "ShowError", K::Bool, "False", "Show import errors", "Options"},
-      {"MainSetup", "StickyWindows", K::Bool, "False", "Sticky windows", "Options"},
-      {"Language", "Language", K::String, "", "Language file", "Options"},
-      {"Language", "SwitchToRussian", K::Bool, "False", "Switch keyboard to Russian", "Options"},
-      {"Language", "QTHUpperLetter", K::Bool, "True", "QTH with upper letter", "Options"},
-      {"TimeSetup", "UTC", K::String, "0", "Different from UTC, hours", "Time and backup"},
-      {"TimeSetup", "UseTimeZone", K::Bool, "True", "Use time zone of the system", "Time and backup"},
-      {"Time", "SyncOnStart", K::Bool, "False", "Synchronize clock at start", "Time and backup"},
-      {"Time", "URLServer", K::String, "", "Time server", "Time and backup"},
-      {"BackupSetup", "BackupFilename", K::String, "Backup", "Backup file", "Time and backup"},
-      {"BackupSetup", "TimeofBackup", K::Integer, "5", "Backup every (minutes)", "Time and backup"},
-      {"BackupSetup", "TimeBackup", K::Bool, "False", "Backup by time", "Time and backup"},
-      {"BackupSetup", "ExitBackup", K::Bool, "False", "Backup at exit", "Time and backup"},
-      {"HotKeys", "UseHotKeys", K::Bool, "False", "Use hot keys", "Hot keys"},
-      {"HotKeys", "MULTIPLY", K::String, "", "Num *", "Hot keys"},
-      {"HotKeys", "ADD", K::String, "", "Num +", "Hot keys"},
-      {"HotKeys", "SUBTRACT", K::String, "", "Num -", "Hot keys"},
-      {"HotKeys", "DIVIDE", K::String, "", "Num /", "Hot keys"},
-      {"HotKeys", "SNAPSHOT", K::String, "", "Print Screen", "Hot keys"},
-      {"HotKeys", "SCROLL", K::String, "", "Scroll Lock", "Hot keys"},
-      {"HotKeys", "PAUSE", K::String, "", "Pause", "Hot keys"},
-      {"LabelSetup", "LogForm", K::String, "<data>Label/Log_form.tvx", "Log page design", "Callbook and labels"},
-      {"LabelSetup", "QSLForm", K::String, "<data>Label/QSL_form.tvx", "QSL label design", "Callbook and labels"},
-      {"CallBook", "QRZPath", K::String, "C:\\CALLBK", "QRZ callbook folder", "Callbook and labels"},
-      {"CallBook", "InsertDataFormQRZCallbook", K::Bool, "False", "Fill QSO from QRZ callbook", "Callbook and labels"},
-      {"CallBook", "InsertDataFormRICCallbook", K::Bool, "False", "Fill QSO from RIC callbook", "Callbook and labels"},
-      {"CallBook", "InsertDataFormQRZCOM", K::Bool, "False", "Fill QSO from QRZ.com", "Callbook and labels"},
+      {"MainSetup", "Call", K::String, "", "Call", "General", ""},
+      {"MainSetup", "Name", K::String, "", "Name", "General", ""},
+      {"MainSetup", "QTH", K::String, "", "QTH", "General", ""},
+      {"MainSetup", "QSLRem", K::String, "", "QSL remark", "General", ""},
+      {"MainSetup", "LatitudeGr", K::String, "0", "Latitude, degrees", "General", ""},
+      {"MainSetup", "LatitudeMin", K::String, "0", "Latitude, minutes", "General", ""},
+      {"MainSetup", "LatitudeSec", K::String, "0", "Latitude, seconds", "General", ""},
+      {"MainSetup", "LongitudeGr", K::String, "0", "Longitude, degrees", "General", ""},
+      {"MainSetup", "LongitudeMin", K::String, "0", "Longitude, minutes", "General", ""},
+      {"MainSetup", "LongitudeSec", K::String, "0", "Longitude, seconds", "General", ""},
+      {"MainSetup", "CheckNewVersion", K::Bool, "True", "Check new version at start", "Options", ""},
+      {"MainSetup", "ShowErrorWindow", K::Bool, "True", "Show error window", "Options", ""},
+      {"MainSetup", "DecimalSeparator", K::Char, "", "Decimal separator", "Options", ""},
+      {"MainSetup", "ThousandSeparator", K::Char, "", "Thousand separator", "Options", ""},
+      {"MainSetup", "DoubleCheck", K::Bool, "False", "Check double QSO on import", "Options", ""},
+      {"MainSetup", "ShowError", K::Bool, "False", "Show import errors", "Options", ""},
+      {"MainSetup", "StickyWindows", K::Bool, "False", "Sticky windows", "Options", ""},
+      {"Language", "Language", K::String, "", "Language file", "Options", ""},
+      {"Language", "SwitchToRussian", K::Bool, "False", "Switch keyboard to Russian", "Options", ""},
+      {"Language", "QTHUpperLetter", K::Bool, "True", "QTH with upper letter", "Options", ""},
+      {"TimeSetup", "UTC", K::String, "0", "Different from UTC, hours", "Time and backup", ""},
+      {"TimeSetup", "UseTimeZone", K::Bool, "True", "Use time zone of the system", "Time and backup", ""},
+      {"Time", "SyncOnStart", K::Bool, "False", "Synchronize clock at start", "Time and backup", ""},
+      {"Time", "URLServer", K::String, "", "Time server", "Time and backup", ""},
+      {"BackupSetup", "BackupFilename", K::String, "Backup", "Backup file", "Time and backup", ""},
+      {"BackupSetup", "TimeofBackup", K::Integer, "5", "Backup every (minutes)", "Time and backup", ""},
+      {"BackupSetup", "TimeBackup", K::Bool, "False", "Backup by time", "Time and backup", ""},
+      {"BackupSetup", "ExitBackup", K::Bool, "False", "Backup at exit", "Time and backup", ""},
+      {"HotKeys", "UseHotKeys", K::Bool, "False", "Use hot keys", "Hot keys", ""},
+      {"HotKeys", "MULTIPLY", K::String, "", "Num *", "Hot keys", ""},
+      {"HotKeys", "ADD", K::String, "", "Num +", "Hot keys", ""},
+      {"HotKeys", "SUBTRACT", K::String, "", "Num -", "Hot keys", ""},
+      {"HotKeys", "DIVIDE", K::String, "", "Num /", "Hot keys", ""},
+      {"HotKeys", "SNAPSHOT", K::String, "", "Print Screen", "Hot keys", ""},
+      {"HotKeys", "SCROLL", K::String, "", "Scroll Lock", "Hot keys", ""},
+      {"HotKeys", "PAUSE", K::String, "", "Pause", "Hot keys", ""},
+      {"LabelSetup", "LogForm", K::String, "<data>Label/Log_form.tvx", "Log page design", "Callbook and labels", ""},
+      {"LabelSetup", "QSLForm", K::String, "<data>Label/QSL_form.tvx", "QSL label design", "Callbook and labels", ""},
+      {"CallBook", "QRZPath", K::String, "C:\\CALLBK", "QRZ callbook folder", "Callbook and labels", ""},
+      {"CallBook", "InsertDataFormQRZCallbook", K::Bool, "False", "Fill QSO from QRZ callbook", "Callbook and labels", ""},
+      {"CallBook", "InsertDataFormRICCallbook", K::Bool, "False", "Fill QSO from RIC callbook", "Callbook and labels", ""},
+      {"CallBook", "InsertDataFormQRZCOM", K::Bool, "False", "Fill QSO from QRZ.com", "Callbook and labels", ""},
+      {"LoTW", "Call", K::String, "", "LoTW callsign:", "LoTW / eQSL", "LoTW"},
+      {"LoTW", "Password", K::Password, "", "LoTW password:", "LoTW / eQSL", "LoTW"},
+      {"LoTW", "LocationName", K::String, "", "Name LoTW station location:", "LoTW / eQSL", "LoTW"},
+      {"eQSL", "Login", K::String, "", "eQSL login:", "LoTW / eQSL", "eQSL"},
+      {"eQSL", "Password", K::Password, "", "eQSL password:", "LoTW / eQSL", "eQSL"},
+      {"Lorvex", "Login", K::String, "", "Login:", "LoTW / eQSL", "Lorvex Online"},
+      {"Lorvex", "Password", K::Password, "", "Password:", "LoTW / eQSL", "Lorvex Online"},
+      {"Lorvex", "AutoSend", K::Bool, "False", "Send each QSO to Lorvex Online when it is saved", "LoTW / eQSL", "Lorvex Online"},
+      {"Lorvex", "ShowInfo", K::Bool, "True", "Show the answers of Lorvex Online", "LoTW / eQSL", "Lorvex Online"},
+      {"QSLStatus", "PaperQSLR", K::Bool, "True", "Paper QSL", "QSL status", "Confirmed by"},
+      {"QSLStatus", "LoTWQSLR", K::Bool, "False", "LoTW", "QSL status", "Confirmed by"},
+      {"QSLStatus", "eQSLR", K::Bool, "False", "eQSL", "QSL status", "Confirmed by"},
+      {"QSLStatus", "PaperQSLS", K::Bool, "True", "Paper QSL", "QSL status", "Sent by"},
+      {"QSLStatus", "LoTWQSLS", K::Bool, "False", "LoTW", "QSL status", "Sent by"},
+      {"QSLStatus", "eQSLS", K::Bool, "False", "eQSL", "QSL status", "Sent by"},
   };
   return kKeys;
 }
@@ -66,7 +82,7 @@ QString DefaultOf(const TSetupKey& key) {
 }
 }  // namespace
 
-TSetupValues ReadGeneralSetup(const TTvIniFile& main) {
+TSetupValues ReadGeneralSetup(TTvIniFile& main, TPasswordStore& store) {
   TSetupValues values;
   for (const TSetupKey& k : GeneralSetupKeys()) {
     const QString section = QString::fromLatin1(k.section), key = QString::fromLatin1(k.key);
@@ -87,13 +103,17 @@ TSetupValues ReadGeneralSetup(const TTvIniFile& main) {
       case TSetupKind::String:
         value = main.ReadString(section, key, DefaultOf(k));
         break;
+      case TSetupKind::Password:
+        value = ReadSettingsPassword(main, section, key, store);
+        break;
     }
     values.insert(SetupValueName(k), value);
   }
   return values;
 }
 
-bool WriteGeneralSetup(TTvIniFile& main, const TSetupValues& values) {
+bool WriteGeneralSetup(TTvIniFile& main, const TSetupValues& values, TPasswordStore& store,
+                       const TStatusLooks* looks) {
   auto value = [&values](const char* name) { return values.value(QString::fromLatin1(name)); };
   double utc = 0;
   // The decimal mark may be typed as ".", "," or the chosen separator.
@@ -129,7 +149,14 @@ bool WriteGeneralSetup(TTvIniFile& main, const TSetupValues& values) {
         if (section == QLatin1String("TimeSetup") && key == QLatin1String("UTC")) main.WriteFloat(section, key, utc);
         else main.WriteString(section, key, v);
         break;
+      case TSetupKind::Password: {
+        const QString name = PasswordName(section, key);
+        if (store.Read(name) != v) store.Write(name, v);
+        RemoveSettingsEntry(main, section, key);
+        break;
+      }
     }
   }
+  if (looks) looks->Write(main);
   return true;
 }
