@@ -1,0 +1,143 @@
+// The main window's commands on the log, offscreen: the country fields following the call,
+// the reload of the country list, the statistics rebuild, the navigation keys and the
+// worked/confirmed window following the log.
+#include "log/DataMod.h"
+#include "qso/WkdStat.h"
+#include "qso/ui/WorkedConfirmedForm.h"
+#include "shell/app/ui/LogToolForms.h"
+#include "shell/app/ui/MainForm.h"
+#include "shell/app/ui/SearchForm.h"
+#include "support/TestSupport.h"
+#include "table/TarnDataset.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TStartedForm {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  TMainForm form;
+  TStartedForm() {
+    EXPECT_TRUE(form.Startup({}));
+    form.show();
+  }
+  ~TStartedForm() {
+    form.close();
+    form.Destroy();
+  }
+  TTarnDataset& Log() { return form.DataMod()->LogTable; }
+  void Add(const char* call, const char* band = "20M", const char* mode = "CW") {
+    Log().Append();
+    Log().FieldByName("Call")->SetAsString(call);
+    Log().FieldByName("Band")->SetAsString(band);
+    Log().FieldByName("Mode")->SetAsString(mode);
+    Log().Post();
+  }
+  QString Field(const char* name) { return Log().FieldByName(QString::fromLatin1(name))->AsString(); }
+};
+
+// Presses `button` of the next message box that opens.
+void AnswerNextBox(QMessageBox::StandardButton button) {
+  QTimer::singleShot(0, [button] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(button)->click();
+  });
+}
+
+TEST(AppLogCommands, CountryFollowsTheCallAndTheReloadRecalculates) {
+  TStartedForm s;
+  s.Add("DL1ABC");
+  EXPECT_EQ(s.Field("Country"), "DL");
+  EXPECT_EQ(s.Field("Prefix"), "DL1");
+  EXPECT_EQ(s.Field("WAZ"), "14");
+  EXPECT_GT(s.Log().FieldByName("Distance")->AsFloat(), 1000);  // home at 0, 0 by default
+
+  // A record changed behind the handlers' back is put right by the reload's recalculation.
+  s.form.DataMod()->SuspendLog();
+  s.Log().Edit();
+  s.Log().FieldByName("Country")->SetAsString("XX");
+  s.Log().Post();
+  s.form.DataMod()->ResumeLog(false);
+  AnswerNextBox(QMessageBox::Ok);
+  s.form.HandleInstanceMessage("ReloadCTY_Message");
+  EXPECT_EQ(s.Field("Country"), "DL");
+  EXPECT_TRUE(s.form.Statistics()->IsWorked("DL"));
+  EXPECT_FALSE(s.form.Statistics()->IsWorked("XX"));
+
+  // Cancel leaves the log alone.
+  s.form.DataMod()->SuspendLog();
+  s.Log().Edit();
+  s.Log().FieldByName("Country")->SetAsString("XX");
+  s.Log().Post();
+  s.form.DataMod()->ResumeLog(false);
+  AnswerNextBox(QMessageBox::Cancel);
+  s.form.HandleInstanceMessage("ReloadCTY_Message");
+  EXPECT_EQ(s.Field("Country"), "XX");
+}
+
+TEST(AppLogCommands, StatisticsRebuildAndWorkedConfirmedWindow) {
+  TStartedForm s;
+  s.Add("DL1ABC");
+  s.form.RunWindowCommand("WorkedConfirmed");
+  auto* window = qobject_cast<TWorkedConfirmedToolForm*>(s.form.ToolWindow("WorkedConfirmed"));
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), "Worked/Confirmed (DL)");
+  s.Add("K1ABC");
+  EXPECT_EQ(window->Grid()->Country(), "K");
+
+  // A change the statistics did not see is taken in by Ctrl+T.
+  s.form.DataMod()->SuspendLog();
+  s.Add("JA1ABC");  // no call-change handler while suspended: the country is set here
+  s.Log().Edit();
+  s.Log().FieldByName("Country")->SetAsString("JA");
+  s.Log().Post();
+  s.form.DataMod()->ResumeLog(false);
+  EXPECT_FALSE(s.form.Statistics()->IsWorked("JA"));
+  s.form.RecalcStatistics();
+  EXPECT_TRUE(s.form.Statistics()->IsWorked("JA"));
+  ASSERT_FALSE(s.recorder.Messages().empty());
+  EXPECT_EQ(s.recorder.Messages().back().text, "Statistic table recalculate");
+  EXPECT_EQ(s.recorder.Messages().back().caption, "Done!");
+}
+
+TEST(AppLogCommands, NavigationAndSearchKeys) {
+  TStartedForm s;
+  for (const char* call : {"DL1ABC", "K1XYZ", "DL2QQ", "G4AAA"}) s.Add(call);
+  s.form.activateWindow();
+  QApplication::setActiveWindow(&s.form);
+  QTest::keyClick(&s.form, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(s.Log().RecNo(), 1);
+  QTest::keyClick(&s.form, Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(s.Log().RecNo(), 2);
+  QTest::keyClick(&s.form, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(s.Log().RecNo(), 4);
+
+  s.form.ShowSearch();
+  s.form.SearchWindow()->CallEdit()->setText("dl");
+  s.form.SearchWindow()->hide();
+  std::vector<int> dl;  // the DL records' places in the view
+  for (int r = 1; r <= s.Log().RecordCount(); ++r) {
+    s.Log().SetRecNo(r);
+    if (s.Field("Call").startsWith("DL")) dl.push_back(r);
+  }
+  ASSERT_EQ(dl.size(), 2u);
+  s.Log().SetRecNo(dl[0]);
+  s.form.FindNextCall(true);
+  EXPECT_EQ(s.Log().RecNo(), dl[1]);
+  s.form.FindNextCall(true);
+  EXPECT_EQ(s.Log().RecNo(), dl[1]);
+  ASSERT_FALSE(s.recorder.Messages().empty());
+  EXPECT_EQ(s.recorder.Messages().back().text, "Call dl not found!");
+  s.form.FindNextCall(false);
+  EXPECT_EQ(s.Log().RecNo(), dl[0]);
+}
+
+}  // namespace
