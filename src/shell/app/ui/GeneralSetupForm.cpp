@@ -115,7 +115,22 @@ TGeneralSetupForm::TGeneralSetupForm(TTvIniFile* main, QWidget* parent, TPasswor
     note->setWordWrap(true);
     pages[QStringLiteral("LoTW / eQSL")]->addWidget(note);
   }
-  for (QVBoxLayout* page : pages) page->addStretch(1);
+  // The groups of a page line their fields up on one label width.
+  for (auto page = pages.begin(); page != pages.end(); ++page) {
+    QList<QWidget*> labels;
+    int width = 0;
+    for (auto form = forms.begin(); form != forms.end(); ++form) {
+      if (!form.key().startsWith(page.key() + QLatin1Char('|'))) continue;
+      for (int row = 0; row < form.value()->rowCount(); ++row) {
+        if (QLayoutItem* item = form.value()->itemAt(row, QFormLayout::LabelRole); item && item->widget()) {
+          labels << item->widget();
+          width = qMax(width, item->widget()->sizeHint().width());
+        }
+      }
+    }
+    for (QWidget* label : labels) label->setMinimumWidth(width);
+    page.value()->addStretch(1);
+  }
   tabs->addTab(BuildStatusPage(), QStringLiteral("Status colors"));
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
