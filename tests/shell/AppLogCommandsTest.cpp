@@ -1,18 +1,25 @@
 // The main window's commands on the log, offscreen: the country fields following the call,
-// the reload of the country list, the statistics rebuild, the navigation keys and the
-// worked/confirmed window following the log.
+// the reload of the country list, the statistics rebuild, the navigation keys, the
+// worked/confirmed window following the log, and "Reload Tovak".
 #include "log/DataMod.h"
 #include "qso/WkdStat.h"
 #include "qso/ui/WorkedConfirmedForm.h"
 #include "shell/app/ui/LogToolForms.h"
 #include "shell/app/ui/MainForm.h"
+#include "shell/WindowNames.h"
+#include "shell/app/StartupChoices.h"
 #include "shell/app/ui/SearchForm.h"
+#include "shell/app/ui/SelectLogTypeForm.h"
+#include "shell/app/ui/ToolForm.h"
 #include "support/TestSupport.h"
 #include "table/TarnDataset.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -138,6 +145,64 @@ TEST(AppLogCommands, NavigationAndSearchKeys) {
   EXPECT_EQ(s.recorder.Messages().back().text, "Call dl not found!");
   s.form.FindNextCall(false);
   EXPECT_EQ(s.Log().RecNo(), dl[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// Accepts the configuration chooser that the next modal loop shows, picking a contest
+// configuration by row or the first general one.
+void ChooseNext(int contestRow, bool* seen) {
+  QTimer::singleShot(0, [contestRow, seen] {
+    auto* chooser = qobject_cast<TSelectLogTypeForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(chooser, nullptr);
+    *seen = true;
+    if (contestRow >= 0) chooser->ContestList()->setCurrentRow(contestRow);
+    else chooser->GeneralList()->setCurrentRow(0);
+    chooser->TakeSelection();
+    chooser->accept();
+  });
+}
+
+TEST(AppReload, ReloadRunsTheStartAgainWithTheChosenConfiguration) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  ASSERT_TRUE(CreateConfig(true, "CQWW", folder.Path()));
+  TMainForm form;
+  ASSERT_TRUE(form.Startup({}));
+  form.show();
+  const int toolBars = form.findChildren<QToolBar*>().size();
+  ASSERT_GT(toolBars, 0);
+  form.DataMod()->LogTable.Append();
+  form.DataMod()->LogTable.FieldByName("Call")->SetAsString("DL1ABC");
+  form.DataMod()->LogTable.Post();
+  form.RunWindowCommand("Clock");
+
+  bool seen = false;
+  ChooseNext(1, &seen);
+  form.ReloadTovak();
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(form.Config().contest);
+  EXPECT_EQ(form.menuBar()->objectName(), "MainMenuContest");
+  EXPECT_EQ(form.findChildren<QMenuBar*>().size(), 1);
+  EXPECT_EQ(form.findChildren<QToolBar*>().size(), 0);
+  EXPECT_EQ(form.LastFocused(), 0);
+
+  seen = false;
+  ChooseNext(-1, &seen);
+  form.ReloadTovak();
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(form.Config().contest);
+  EXPECT_EQ(form.menuBar()->objectName(), "MainMenu");
+  EXPECT_EQ(form.findChildren<QToolBar*>().size(), toolBars);
+  ASSERT_TRUE(form.DataMod()->LogTable.Locate("Call", {QString("DL1ABC")}));
+  ASSERT_NE(form.ToolWindow("Clock"), nullptr);  // open at the reload, open again after it
+  EXPECT_TRUE(form.ToolWindow("Clock")->isVisible());
+  form.close();
+  form.Destroy();
+  SetContestConfiguration(false);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "shell/app/CallSearch.h"
 #include "shell/app/DebugLog.h"
 #include "shell/app/ui/GeneralSetupForm.h"
+#include "shell/app/ui/LoadingForm.h"
 #include "shell/app/ui/LogToolForms.h"
 #include "shell/app/ui/MessagesForm.h"
 #include "shell/app/ui/ProfileForm.h"
@@ -39,8 +40,10 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTableView>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
 
@@ -159,6 +162,10 @@ bool TMainForm::Startup(const QStringList& parameters) {
   BuildToolBars();
   AddShortcuts();
   SetMainWindow(this);
+  // 7. The loading window, until the data modules exist.
+  auto loading = std::make_unique<TLoadingForm>();
+  loading->show();
+  loading->SetProgress(10, QStringLiteral("Load country list"));
 
   // 9. The country list.
   if (!LoadProgramCountryList()) {
@@ -168,6 +175,7 @@ bool TMainForm::Startup(const QStringList& parameters) {
     return false;
   }
   // 10. Number, date and time formats.
+  loading->SetProgress(30, QStringLiteral("Read settings"));
   ReadFormats();
   // 11. The main window's position and persisted properties.
   FormState(this, *viewIni_, TFormStateMode::Create, PersistedProperties());
@@ -177,6 +185,7 @@ bool TMainForm::Startup(const QStringList& parameters) {
   }
 
   // 14. The data module and its auxiliary tables.
+  loading->SetProgress(50, QStringLiteral("Create Datamodule"));
   TLogSettings settings;
   settings.operatorCall = mainIni_->ReadString(kMainSetup, QStringLiteral("Operator"), QString());
   settings.logOrder = viewIni_->ReadString(QStringLiteral("DataMod"), QStringLiteral("LogTable"), settings.logOrder);
@@ -226,12 +235,40 @@ bool TMainForm::Startup(const QStringList& parameters) {
                             mainIni_->ReadBool(kMainSetup, QStringLiteral("ShowErrorWindow"), true));
   });
 
-  // 20-23. The log.
+  // 19. The loading window goes; 20-23. the log.
+  loading.reset();
   if (!OpenStartupLog(parameters)) {
     TerminateTovak(QStringLiteral("Can not open log file!"));
     return false;
   }
   return true;
+}
+
+void TMainForm::ReloadTovak() {
+  if (terminated_ || notReady_) return;
+  DebugLog(QStringLiteral("Reload Tovak"));
+  hide();
+  if (!closed_) RunClose();
+  Destroy();
+  // Back to the state of a new main window: no menus, tool bars or keys of the old
+  // configuration, no focus remembered.
+  for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) delete bar;
+  for (QShortcut* key : findChildren<QShortcut*>(Qt::FindDirectChildrenOnly)) delete key;
+  delete menuBar();
+  lastFocused_ = 0;
+  closed_ = destroyed_ = shown_ = pendingClose_ = false;
+  wkdStat_.reset();
+  bandMode_.reset();
+  qslRules_.reset();
+  home_.reset();
+  delete backupTimer_;
+  backupTimer_ = nullptr;
+  reload_ = true;
+  if (!Startup(parameters_)) {
+    if (!terminated_) QCoreApplication::exit(1);
+    return;
+  }
+  show();
 }
 
 bool TMainForm::ChooseConfiguration() {

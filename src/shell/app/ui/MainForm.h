@@ -56,6 +56,9 @@ class TMainForm : public QMainWindow {
   void Destroy();
   // Shows `message` (caption "Error!") and ends without saving anything.
   void TerminateTovak(const QString& message);
+  // "Reload Tovak": closes and frees everything as at exit, then runs the whole start-up
+  // again in this window (the configuration chooser is shown this time) and shows it.
+  void ReloadTovak();
   bool Terminated() const { return terminated_; }
 
   // Opens, brings forward or closes the tool window `base`; the modal result when modal.

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -151,7 +152,9 @@ void TMainForm::BuildGeneralMenu() {
   AddItem(print, QStringLiteral("PrintLogMenu"), QStringLiteral("Log"), nullptr);
   AddItem(print, QStringLiteral("PrintQSLMenu"), QStringLiteral("QSL"), nullptr);
   AddItem(file, QStringLiteral("ShowDesignMenu"), QStringLiteral("Show QSL and log design"), nullptr);
-  AddItem(file, QStringLiteral("ReloadTovakMenu"), QStringLiteral("Reload Tovak"), nullptr);
+  // Deferred: the reload replaces the menu this item belongs to.
+  AddItem(file, QStringLiteral("ReloadTovakMenu"), QStringLiteral("Reload Tovak"),
+          [this] { QTimer::singleShot(0, this, &TMainForm::ReloadTovak); });
   file->addSeparator();
   QMenu* exportMenu = sub(file, QStringLiteral("ExportMenu"), QStringLiteral("Export"));
   AddItem(exportMenu, QStringLiteral("ExportADIFMenu"), QStringLiteral("ADIF format (*.adi)"), nullptr);
