@@ -475,6 +475,8 @@ int TMainForm::ToggleWindow(const QString& base, bool translate, bool modal, int
       if (modal) window->setWindowModality(Qt::ApplicationModal);
       display(window);
     }
+    // 5. Snapping to the screen edges, as the settings say now.
+    if (window) window->SetSticky(mainIni_ && mainIni_->ReadBool(kMainSetup, QStringLiteral("StickyWindows"), false));
   } catch (const std::exception&) {
     ShowMessage(QStringLiteral("Can not show ") + base + QStringLiteral(" form!"), QStringLiteral("Error!"));
   }
@@ -545,8 +547,11 @@ void TMainForm::RunClose() {
 }
 
 void TMainForm::BackupTick() {
-  if (dataMod_ && dataMod_->LogTable.Active())
+  if (dataMod_ && dataMod_->LogTable.Active()) {
+    // A backup folder that does not exist yet is made, so the first backup is not lost.
+    EnsureFolder(QFileInfo(backupFile_).absolutePath());
     TLogSaver::Instance().Save(dataMod_->LogTable.Snapshot(), backupFile_, false);
+  }
   WriteSettingsFiles();
 }
 

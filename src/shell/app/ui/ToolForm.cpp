@@ -5,6 +5,10 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QHash>
+#include <QMoveEvent>
+#include <QScreen>
+
+#include <cstdlib>
 
 TToolForm::TToolForm(const QString& base, TTvIniFile* view, QWidget* owner)
     : QWidget(owner, Qt::Window), view_(view), base_(base) {
@@ -24,6 +28,26 @@ void TToolForm::closeEvent(QCloseEvent* event) {
 void TToolForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) emit Activated(focusNumber_);
+}
+
+void TToolForm::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (!sticky_ || snapping_ || !isVisible() || !screen()) return;
+  const QRect frame = frameGeometry();
+  const QPoint snapped = SnapToEdges(frame, screen()->availableGeometry(), 12);
+  if (snapped == frame.topLeft()) return;
+  snapping_ = true;
+  move(pos() + (snapped - frame.topLeft()));
+  snapping_ = false;
+}
+
+QPoint SnapToEdges(const QRect& frame, const QRect& area, int margin) {
+  QPoint at = frame.topLeft();
+  if (std::abs(frame.left() - area.left()) <= margin) at.setX(area.left());
+  else if (std::abs(frame.right() - area.right()) <= margin) at.setX(area.right() - frame.width() + 1);
+  if (std::abs(frame.top() - area.top()) <= margin) at.setY(area.top());
+  else if (std::abs(frame.bottom() - area.bottom()) <= margin) at.setY(area.bottom() - frame.height() + 1);
+  return at;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // Tool windows: the base class every window opened through the main window's window toggle
 // derives from, and the registry that creates a window from its base name ("Grid" makes a
 // TGridForm named "GridForm").
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -21,6 +22,9 @@ class TToolForm : public QWidget {
   // The focus number given by the window toggle.
   int FocusNumber() const { return focusNumber_; }
   void SetFocusNumber(int n) { focusNumber_ = n; }
+  // Sticky windows snap to the edges of the screen's work area when moved near them.
+  void SetSticky(bool on) { sticky_ = on; }
+  bool Sticky() const { return sticky_; }
 
  signals:
   // The window became the active window.
@@ -30,13 +34,20 @@ class TToolForm : public QWidget {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
   TTvIniFile* view_;
 
  private:
   QString base_;
   int focusNumber_ = 0;
+  bool sticky_ = false;
+  bool snapping_ = false;
 };
+
+// Where a window frame lands when it snaps to the edges of `area`: each side of `frame`
+// within `margin` pixels of the matching edge of `area` is moved onto it.
+QPoint SnapToEdges(const QRect& frame, const QRect& area, int margin);
 
 using TToolFormFactory = std::function<TToolForm*(TTvIniFile* view, QWidget* owner)>;
 

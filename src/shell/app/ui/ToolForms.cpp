@@ -2,6 +2,7 @@
 
 #include "common/FormatSettings.h"
 #include "log/DataMod.h"
+#include "shell/ui/GridWheel.h"
 #include "table/TarnModel.h"
 
 #include <QDateTime>
@@ -22,6 +23,7 @@ TGridForm::TGridForm(TDataMod* dataMod, TTvIniFile* view, QWidget* owner)
   if (dataMod) {
     model_ = new TTarnTableModel(&dataMod->LogTable, this);
     grid_->setModel(model_);
+    InstallOneRowWheel(grid_, [dataMod] { return dataMod->LogTable.Active(); });
   }
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -10,12 +10,17 @@
 TTovakApplication::TTovakApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TTovakApplication::notify(QObject* receiver, QEvent* event) {
+  return DeliverGuarded([&] { return QApplication::notify(receiver, event); });
+}
+
+bool DeliverGuarded(const std::function<bool()>& deliver) {
   try {
-    return QApplication::notify(receiver, event);
+    return deliver();
   } catch (const std::exception& e) {
     DebugLog(QStringLiteral("ERROR: ") + QString::fromLocal8Bit(e.what()));
     ShowMessage(QStringLiteral("ERROR: ") + QString::fromLocal8Bit(e.what()), QStringLiteral("Error"));
   } catch (...) {
+    DebugLog(QStringLiteral("ERROR: unknown error"));
     ShowMessage(QStringLiteral("ERROR: unknown error"), QStringLiteral("Error"));
   }
   return false;

@@ -1,0 +1,108 @@
+// Window behaviour of the program: snapping sticky windows to the screen edges, the
+// one-row wheel over grids, the exception handler of event delivery and the backup that
+// close writes.
+#include "log/DataMod.h"
+#include "log/LogSaver.h"
+#include "shell/TvIniFile.h"
+#include "shell/app/ui/MainForm.h"
+#include "shell/app/ui/ToolForm.h"
+#include "shell/app/ui/TovakApplication.h"
+#include "shell/ui/GridWheel.h"
+#include "support/TestSupport.h"
+#include "table/TarnDataset.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+TEST(StickyWindows, SnapToEdges) {
+  const QRect area(0, 0, 1280, 800);
+  const struct {
+    QRect frame;
+    QPoint expected;
+  } cases[] = {
+      {{10, 300, 200, 100}, {0, 300}},       // near the left edge
+      {{13, 300, 200, 100}, {13, 300}},      // beyond the margin: stays
+      {{1075, 300, 200, 100}, {1080, 300}},  // right edge (right side at 1279)
+      {{500, 5, 200, 100}, {500, 0}},        // top
+      {{500, 695, 200, 100}, {500, 700}},    // bottom (bottom side at 799)
+      {{8, 690, 200, 100}, {0, 700}},        // a corner snaps both ways
+      {{500, 300, 200, 100}, {500, 300}},    // in the middle: stays
+  };
+  for (const auto& c : cases) EXPECT_EQ(SnapToEdges(c.frame, area, 12), c.expected) << c.frame.x() << "," << c.frame.y();
+}
+
+int WheelOnce(QTableView& view, int delta) {
+  view.verticalScrollBar()->setValue(10);
+  QWheelEvent wheel(QPointF(20, 20), view.viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, delta),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view.viewport(), &wheel);
+  return view.verticalScrollBar()->value() - 10;
+}
+
+TEST(GridWheel, OneRowPerNotchOnlyWhileTheDataAreThere) {
+  QStandardItemModel model(200, 3);
+  QTableView view;
+  view.setModel(&model);
+  view.resize(300, 200);
+  view.show();
+  bool active = true;
+  InstallOneRowWheel(&view, [&] { return active; });
+  EXPECT_EQ(WheelOnce(view, -120), 1);   // towards the user: one row down
+  EXPECT_EQ(WheelOnce(view, 240), -2);   // two notches up
+  EXPECT_EQ(WheelOnce(view, -60), 0);    // half a notch waits for the other half
+  EXPECT_EQ(WheelOnce(view, -60), 1);
+  active = false;
+  EXPECT_NE(WheelOnce(view, -120), 1);   // the view's own handling (several lines)
+}
+
+TEST(ExceptionHandler, ShowsTheMessageAndGoesOn) {
+  TMessageRecorder recorder;
+  EXPECT_TRUE(DeliverGuarded([] { return true; }));
+  EXPECT_FALSE(DeliverGuarded([]() -> bool { throw std::runtime_error("disk full"); }));
+  EXPECT_FALSE(DeliverGuarded([]() -> bool { throw 42; }));
+  ASSERT_EQ(recorder.Messages().size(), 2u);
+  EXPECT_EQ(recorder.Messages()[0].text, "ERROR: disk full");
+  EXPECT_EQ(recorder.Messages()[0].caption, "Error");
+  EXPECT_EQ(recorder.Messages()[1].text, "ERROR: unknown error");
+}
+
+TEST(Backup, CloseWritesTheBackupWhenAsked) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  const QString backup = folder.File("Backups/Station");
+  {
+    TTvIniFile ini(folder.File("tovak.ini"));
+    ini.WriteString("BackupSetup", "BackupFilename", backup);
+    ini.WriteBool("BackupSetup", "ExitBackup", true);
+  }
+  {
+    TMainForm form;
+    ASSERT_TRUE(form.Startup({}));
+    form.show();
+    form.DataMod()->LogTable.Append();
+    form.DataMod()->LogTable.FieldByName("Call")->SetAsString("DL1ABC");
+    form.DataMod()->LogTable.Post();
+    form.close();
+    form.Destroy();
+  }
+  ASSERT_TRUE(TLogSaver::Instance().Wait());
+  // The name gets ".tvk", its folder is made; the copy is a log with the contact in it.
+  ASSERT_TRUE(QFileInfo::exists(backup + ".tvk")) << TLogSaver::Instance().LastError(backup + ".tvk").toStdString()
+                                                 << recorder.Texts().join("|").toStdString();
+  TTarnTable copy;
+  copy.SetTableName(backup + ".tvk");
+  copy.Open();
+  EXPECT_TRUE(copy.Locate("Call", {QString("DL1ABC")}));
+}
+
+}  // namespace
