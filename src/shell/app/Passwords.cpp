@@ -154,10 +154,10 @@ bool RemoveSettingsEntry(TTvIniFile& ini, const QString& section, const QString&
 
 QString ReadSettingsPassword(TTvIniFile& ini, const QString& section, const QString& key, TPasswordStore& store) {
   const QString name = PasswordName(section, key);
-  // A sentinel that no typed password equals tells "no entry" from "empty entry".
-  static const QString kMissing = QStringLiteral("\x01missing");
-  const QString plain = ini.ReadString(section, key, kMissing);
-  if (plain == kMissing) return store.Read(name);
+  // Two different defaults tell a missing key from any stored value.
+  const QString plain = ini.ReadString(section, key, QStringLiteral("\x01"));
+  if (plain == QLatin1String("\x01") && ini.ReadString(section, key, QStringLiteral("\x02")) == QLatin1String("\x02"))
+    return store.Read(name);
   // Older installations: take the plain-text value over and drop it from the file.
   RemoveSettingsEntry(ini, section, key);
   if (plain.isEmpty()) return store.Read(name);
