@@ -29,6 +29,10 @@ class TTarnTableModel : public QAbstractTableModel, private TTarnObserver {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+ signals:
+  // The data set's current record moved to this row of the view.
+  void CurrentRowChanged(int row);
+
  private:
   void DatasetReset() override;
   void RowChanged(int row) override;
@@ -36,6 +40,7 @@ class TTarnTableModel : public QAbstractTableModel, private TTarnObserver {
   void RowInserted(int row) override;
   void RowAboutToBeRemoved(int row) override;
   void RowRemoved(int row) override;
+  void CurrentChanged(int row) override { emit CurrentRowChanged(row); }
   void BuildColumns();
 
   TTarnDataset* dataset_;

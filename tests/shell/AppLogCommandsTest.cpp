@@ -11,6 +11,7 @@
 #include "shell/app/ui/SearchForm.h"
 #include "shell/app/ui/SelectLogTypeForm.h"
 #include "shell/app/ui/ToolForm.h"
+#include "shell/app/ui/ToolForms.h"
 #include "support/TestSupport.h"
 #include "table/TarnDataset.h"
 
@@ -21,6 +22,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QMessageBox>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -126,6 +128,15 @@ TEST(AppLogCommands, NavigationAndSearchKeys) {
   EXPECT_EQ(s.Log().RecNo(), 2);
   QTest::keyClick(&s.form, Qt::Key_End, Qt::ControlModifier);
   EXPECT_EQ(s.Log().RecNo(), 4);
+
+  // The log window's current row and the log's current record follow each other.
+  s.form.RunWindowCommand("Grid");
+  auto* grid = qobject_cast<TGridForm*>(s.form.ToolWindow("Grid"));
+  ASSERT_NE(grid, nullptr);
+  grid->Grid()->setCurrentIndex(grid->Grid()->model()->index(1, 2));
+  EXPECT_EQ(s.Log().RecNo(), 2);
+  s.Log().Last();
+  EXPECT_EQ(grid->Grid()->currentIndex().row(), 3);
 
   s.form.ShowSearch();
   s.form.SearchWindow()->CallEdit()->setText("dl");

@@ -3,7 +3,10 @@
 #include "shell/TvIniFile.h"
 #include "shell/ui/QtValues.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QPainter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -18,6 +21,35 @@ TStatusPaint PaintStatus(int code, const TStatusLooks& looks, const QFont& baseF
   return p;
 }
 
+namespace {
+// Draws the country's main prefix in the grid's top-left corner, over the corner button.
+class TCornerText : public QObject {
+ public:
+  TCornerText(QAbstractButton* corner, const QString* text) : QObject(corner), text_(text) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      auto* corner = static_cast<QWidget*>(watched);
+      corner->removeEventFilter(this);
+      QCoreApplication::sendEvent(corner, event);  // the button's own look first
+      corner->installEventFilter(this);
+      QPainter p(corner);
+      QFont bold = corner->font();
+      bold.setBold(true);
+      p.setFont(bold);
+      p.setPen(corner->palette().color(QPalette::Active, QPalette::ButtonText));
+      p.drawText(corner->rect(), Qt::AlignCenter, *text_);
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  const QString* text_;
+};
+}  // namespace
+
 TWorkedConfirmedForm::TWorkedConfirmedForm(const TWkdStat* stat, QStringList bands, QStringList modes,
                                            TTvIniFile* view, QWidget* parent)
     : QWidget(parent), stat_(stat), bands_(std::move(bands)), modes_(std::move(modes)), view_(view) {
@@ -30,6 +62,9 @@ TWorkedConfirmedForm::TWorkedConfirmedForm(const TWkdStat* stat, QStringList ban
   grid_ = new QTableWidget(this);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionMode(QAbstractItemView::NoSelection);
+  grid_->setCornerButtonEnabled(false);
+  if (auto* corner = grid_->findChild<QAbstractButton*>())
+    corner->installEventFilter(new TCornerText(corner, &country_));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(grid_);
@@ -38,6 +73,7 @@ TWorkedConfirmedForm::TWorkedConfirmedForm(const TWkdStat* stat, QStringList ban
 
 void TWorkedConfirmedForm::SetCountry(const QString& mainPrefix) {
   country_ = mainPrefix;
+  if (auto* corner = grid_->findChild<QAbstractButton*>()) corner->update();
   setWindowTitle(country_.isEmpty() ? QStringLiteral("Worked/Confirmed")
                                     : QStringLiteral("Worked/Confirmed (") + country_ + QLatin1Char(')'));
   Fill();
@@ -56,7 +92,6 @@ void TWorkedConfirmedForm::Fill() {
   grid_->setColumnCount(static_cast<int>(cols.size()));
   grid_->setVerticalHeaderLabels(rows);
   grid_->setHorizontalHeaderLabels(cols);
-  grid_->setCornerButtonEnabled(false);
   QFont bold = grid_->font();
   bold.setBold(true);
   for (int r = 0; r < rows.size(); ++r) {

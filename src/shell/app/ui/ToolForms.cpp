@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QTableView>
 #include <QTimer>
@@ -24,6 +25,20 @@ TGridForm::TGridForm(TDataMod* dataMod, TTvIniFile* view, QWidget* owner)
     model_ = new TTarnTableModel(&dataMod->LogTable, this);
     grid_->setModel(model_);
     InstallOneRowWheel(grid_, [dataMod] { return dataMod->LogTable.Active(); });
+    // The grid's current row and the log's current record follow each other.
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [dataMod](const QModelIndex& current) {
+              TTarnDataset& log = dataMod->LogTable;
+              if (current.isValid() && log.Active() && log.RecNo() != current.row() + 1) {
+                log.CheckBrowseMode();
+                log.SetRecNo(current.row() + 1);
+              }
+            });
+    connect(model_, &TTarnTableModel::CurrentRowChanged, this, [this, dataMod](int row) {
+      if (dataMod->LogTable.ControlsDisabled()) return;  // a walk over many records
+      if (row >= 0 && row < model_->rowCount() && grid_->currentIndex().row() != row)
+        grid_->setCurrentIndex(model_->index(row, std::max(0, grid_->currentIndex().column())));
+    });
   }
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
