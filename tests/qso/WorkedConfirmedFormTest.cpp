@@ -1,8 +1,12 @@
 // The status looks and their precedence, and the Worked/Confirmed window's grid.
+#include "SeededModule.h"
+#include "qso/BandModeChoice.h"
+#include "qso/ui/ChooseBandModeDialog.h"
 #include "qso/ui/WorkedConfirmedForm.h"
 #include "shell/TvIniFile.h"
 #include "support/TestSupport.h"
 
+#include <QListWidget>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -77,6 +81,41 @@ TEST(WorkedConfirmedForm, GridOfLettersAndColours) {
   form.SwapAxes();
   EXPECT_EQ(form.Grid()->verticalHeaderItem(0)->text(), "CW");
   EXPECT_EQ(cell(0, 1), "W");
+}
+
+TEST(WorkedConfirmedForm, LetterColoursAreStoredAndBandsModesChange) {
+  TTestDataFolder folder;
+  TWkdStat stat;
+  stat.AddContact("UA", "20M", false, false, "CW");
+  TTvIniFile view(folder.File("view.ini"));
+  TWorkedConfirmedForm form(&stat, {"20M"}, {"CW"}, &view);
+  form.SetCountry("UA");
+  form.SetLetterColor(TWorkedConfirmedForm::TLetterColor::Worked, QColor(0, 0, 255));
+  EXPECT_EQ(form.Grid()->item(0, 0)->background().color(), QColor(0, 0, 255));
+  EXPECT_EQ(view.ReadString("StatisticForm", "Stat_WkdColor", ""), "clBlue");
+  form.SetBandsModes({"40M", "20M"}, {"SSB", "CW"});
+  ASSERT_EQ(form.Grid()->rowCount(), 2);
+  EXPECT_EQ(form.Grid()->item(1, 1)->text(), "W");
+}
+
+struct TBandModeChoiceTest : TSeededModule {};
+
+TEST_F(TBandModeChoiceTest, ChooseDialogEditsTheSectionKeys) {
+  TTvIniFile main(folder.File("tovak.ini"));
+  TBandModeChoice choice = ReadBandModeChoice(data, main, "WorkedConfirmedForm");
+  ASSERT_TRUE(choice.allBands.contains("20M"));
+  ASSERT_TRUE(choice.allModes.contains("CW"));
+  EXPECT_EQ(choice.bands, choice.allBands);  // every key defaults to shown
+  TChooseBandModeDialog dialog(choice);
+  for (QListWidget* list : {dialog.Bands(), dialog.Modes()})
+    for (int i = 0; i < list->count(); ++i)
+      if (list->item(i)->text() == "20M" || list->item(i)->text() == "CW") list->item(i)->setCheckState(Qt::Unchecked);
+  WriteBandModeChoice(dialog.Choice(), main, "WorkedConfirmedForm");
+  const TBandModeChoice again = ReadBandModeChoice(data, main, "WorkedConfirmedForm");
+  EXPECT_FALSE(again.bands.contains("20M"));
+  EXPECT_FALSE(again.modes.contains("CW"));
+  EXPECT_EQ(again.bands.size(), choice.allBands.size() - 1);
+  EXPECT_EQ(main.ReadString("WorkedConfirmedForm", "20M", ""), "False");
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QColorDialog>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPainter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -63,6 +65,8 @@ TWorkedConfirmedForm::TWorkedConfirmedForm(const TWkdStat* stat, QStringList ban
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionMode(QAbstractItemView::NoSelection);
   grid_->setCornerButtonEnabled(false);
+  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid_, &QWidget::customContextMenuRequested, this, &TWorkedConfirmedForm::ShowMenu);
   if (auto* corner = grid_->findChild<QAbstractButton*>())
     corner->installEventFilter(new TCornerText(corner, &country_));
   auto* layout = new QVBoxLayout(this);
@@ -77,6 +81,46 @@ void TWorkedConfirmedForm::SetCountry(const QString& mainPrefix) {
   setWindowTitle(country_.isEmpty() ? QStringLiteral("Worked/Confirmed")
                                     : QStringLiteral("Worked/Confirmed (") + country_ + QLatin1Char(')'));
   Fill();
+}
+
+void TWorkedConfirmedForm::SetBandsModes(QStringList bands, QStringList modes) {
+  bands_ = std::move(bands);
+  modes_ = std::move(modes);
+  Fill();
+}
+
+void TWorkedConfirmedForm::SetLetterColor(TLetterColor which, const QColor& color) {
+  if (!color.isValid()) return;
+  const char* key = "Stat_WkdColor";
+  QColor* target = &WorkedColor;
+  if (which == TLetterColor::Confirmed) {
+    key = "Stat_CfmColor";
+    target = &ConfirmedColor;
+  } else if (which == TLetterColor::Sent) {
+    key = "Stat_SendQSLColor";
+    target = &SentColor;
+  }
+  *target = color;
+  if (view_) view_->WriteColor(QStringLiteral("StatisticForm"), QLatin1String(key), FromQColor(color));
+  Fill();
+}
+
+void TWorkedConfirmedForm::ShowMenu(const QPoint& at) {
+  QMenu menu(this);
+  if (OnSelectBandsModes) menu.addAction(QStringLiteral("Select band and mode"), this, [this] { OnSelectBandsModes(); });
+  menu.addAction(QStringLiteral("Band <-> Mode"), this, &TWorkedConfirmedForm::SwapAxes);
+  QMenu* colors = menu.addMenu(QStringLiteral("Set color"));
+  const std::pair<const char*, TLetterColor> items[] = {
+      {"Worked", TLetterColor::Worked}, {"Confirmed", TLetterColor::Confirmed}, {"Send", TLetterColor::Sent}};
+  for (const auto& [caption, which] : items) {
+    colors->addAction(QString::fromLatin1(caption), this, [this, which = which] {
+      const QColor current = which == TLetterColor::Worked      ? WorkedColor
+                             : which == TLetterColor::Confirmed ? ConfirmedColor
+                                                                : SentColor;
+      SetLetterColor(which, QColorDialog::getColor(current, this));
+    });
+  }
+  menu.exec(grid_->viewport()->mapToGlobal(at));
 }
 
 void TWorkedConfirmedForm::SwapAxes() {

@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QWidget>
 
+#include <functional>
+
 class QTableWidget;
 class TTvIniFile;
 
@@ -37,10 +39,19 @@ class TWorkedConfirmedForm : public QWidget {
   QString Country() const { return country_; }
   QTableWidget* Grid() const { return grid_; }
 
+  // Shows other bands and modes (after "Select band and mode").
+  void SetBandsModes(QStringList bands, QStringList modes);
+  // "Worked", "Confirmed", "Send": a colour for one letter, stored in [StatisticForm].
+  enum class TLetterColor { Worked, Confirmed, Sent };
+  void SetLetterColor(TLetterColor which, const QColor& color);
+
   QColor WorkedColor, SentColor, ConfirmedColor;
+  // "Select band and mode" in the window's menu; the menu item is there only when set.
+  std::function<void()> OnSelectBandsModes;
 
  private:
   void Fill();
+  void ShowMenu(const QPoint& at);
   const TWkdStat* stat_;
   QStringList bands_, modes_;
   TTvIniFile* view_;

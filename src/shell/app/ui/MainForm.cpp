@@ -10,7 +10,9 @@
 #include "qso/BandModeData.h"
 #include "qso/HomeLocator.h"
 #include "qso/LogRecalc.h"
+#include "qso/BandModeChoice.h"
 #include "qso/ui/ChangeCountryDialog.h"
+#include "qso/ui/ChooseBandModeDialog.h"
 #include "qso/ui/WorkedConfirmedForm.h"
 #include "qso/WkdStat.h"
 #include "shell/LanguageFile.h"
@@ -93,16 +95,19 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 void TMainForm::RegisterLogToolForms() {
   RegisterToolForm(QStringLiteral("WorkedConfirmed"), [this](TTvIniFile* view, QWidget* owner) -> TToolForm* {
     if (!wkdStat_ || !bandMode_) return nullptr;
-    // The bands and modes of the plan, each shown unless [WorkedConfirmedForm] turns it off.
     const QString section = QStringLiteral("WorkedConfirmedForm");
-    QStringList bands, modes;
-    for (const QString& b : bandMode_->BandNames())
-      if (mainIni_->ReadBool(section, b, true)) bands << b;
-    for (const TMode& m : bandMode_->Modes())
-      if (!modes.contains(m.ModeName) && mainIni_->ReadBool(section, m.ModeName, true)) modes << m.ModeName;
-    auto* form = new TWorkedConfirmedToolForm(wkdStat_.get(), bands, modes, view, owner);
+    const TBandModeChoice choice = ReadBandModeChoice(*bandMode_, *mainIni_, section);
+    auto* form = new TWorkedConfirmedToolForm(wkdStat_.get(), choice.bands, choice.modes, view, owner);
+    TWorkedConfirmedForm* grid = form->Grid();
+    grid->OnSelectBandsModes = [this, grid, section] {
+      TChooseBandModeDialog dialog(ReadBandModeChoice(*bandMode_, *mainIni_, section), grid);
+      if (dialog.exec() != QDialog::Accepted) return;
+      const TBandModeChoice chosen = dialog.Choice();
+      WriteBandModeChoice(chosen, *mainIni_, section);
+      grid->SetBandsModes(chosen.bands, chosen.modes);
+    };
     if (dataMod_ && dataMod_->LogTable.Active() && !dataMod_->LogTable.IsEmpty())
-      form->Grid()->SetCountry(dataMod_->LogTable.FieldByName(QStringLiteral("Country"))->AsString());
+      grid->SetCountry(dataMod_->LogTable.FieldByName(QStringLiteral("Country"))->AsString());
     return form;
   });
   RegisterToolForm(QStringLiteral("NotStandartCall"), [this](TTvIniFile* view, QWidget* owner) -> TToolForm* {
