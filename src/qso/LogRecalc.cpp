@@ -33,6 +33,18 @@ std::vector<TBookmark> ViewRecords(TTarnDataset& log) {
   return rows;
 }
 
+// Makes `b` the current record. The walk expects it at `row` of the view (where it was
+// when the walk began) and only searches the view when a post moved it.
+bool MoveTo(TTarnDataset& log, const TBookmark& b, int row) {
+  if (row < log.RecordCount() && log.ViewRecord(row) == b && b->IsLive()) {
+    if (log.RecNo() != row + 1) log.SetRecNo(row + 1);
+    return true;
+  }
+  if (!log.BookmarkValid(b)) return false;
+  log.GotoBookmark(b);
+  return true;
+}
+
 // Suspends the log for a walk and undoes it on every way out: back to the record that was
 // current, resumed (with a rebuild when asked), saved once when anything changed.
 class TLogWalk {
@@ -137,8 +149,7 @@ int RecalcLogCountries(TDataMod& dm, const TCountryList& list, const TBandModeDa
   int walked = 0;
   const int count = static_cast<int>(rows.size());
   for (int i = 0; i < count; ++i) {
-    if (!log.BookmarkValid(rows[static_cast<size_t>(i)])) continue;
-    log.GotoBookmark(rows[static_cast<size_t>(i)]);
+    if (!MoveTo(log, rows[static_cast<size_t>(i)], i)) continue;
     if (onlySelected && !F(log, "SelectField")->AsBoolean()) continue;
     ++walked;
     if (progress) progress(i + 1, count);
@@ -179,8 +190,7 @@ int RecalcLogPrefixes(TDataMod& dm, const TCountryList& list, const TLogWalkProg
   TLogWalk walk(dm);
   const int count = static_cast<int>(rows.size());
   for (int i = 0; i < count; ++i) {
-    if (!log.BookmarkValid(rows[static_cast<size_t>(i)])) continue;
-    log.GotoBookmark(rows[static_cast<size_t>(i)]);
+    if (!MoveTo(log, rows[static_cast<size_t>(i)], i)) continue;
     if (progress) progress(i + 1, count);
     TField* prefix = F(log, "Prefix");
     const QString computed = list.CallPrefix(F(log, "Call")->AsString()).left(prefix->Size());
@@ -201,8 +211,7 @@ int ApplyNotStandardRulesToLog(TDataMod& dm, const TCountryList& list, const std
   walk.RebuildStatistics();
   const int count = static_cast<int>(rows.size());
   for (int i = 0; i < count; ++i) {
-    if (!log.BookmarkValid(rows[static_cast<size_t>(i)])) continue;
-    log.GotoBookmark(rows[static_cast<size_t>(i)]);
+    if (!MoveTo(log, rows[static_cast<size_t>(i)], i)) continue;
     if (progress) progress(i + 1, count);
     TContactCountry c = ReadContactCountry(log);
     if (!ApplyNotStandardRules(list, rules, &c)) continue;
@@ -222,8 +231,7 @@ int RecalcLogBands(TDataMod& dm, const TBandModeDataModule& bands, const TLogWal
   walk.RebuildStatistics();
   const int count = static_cast<int>(rows.size());
   for (int i = 0; i < count; ++i) {
-    if (!log.BookmarkValid(rows[static_cast<size_t>(i)])) continue;
-    log.GotoBookmark(rows[static_cast<size_t>(i)]);
+    if (!MoveTo(log, rows[static_cast<size_t>(i)], i)) continue;
     if (progress) progress(i + 1, count);
     TField* band = F(log, "Band");
     const QString computed = bands.BandOfFreq(F(log, "Freq")->AsFloat()).left(band->Size());
@@ -242,8 +250,7 @@ int CutLogTimesToSeconds(TDataMod& dm, const TLogWalkProgress& progress) {
   TLogWalk walk(dm);
   const int count = static_cast<int>(rows.size());
   for (int i = 0; i < count; ++i) {
-    if (!log.BookmarkValid(rows[static_cast<size_t>(i)])) continue;
-    log.GotoBookmark(rows[static_cast<size_t>(i)]);
+    if (!MoveTo(log, rows[static_cast<size_t>(i)], i)) continue;
     if (progress) progress(i + 1, count);
     TField* time = F(log, "TimeQSO");
     const QTime t = time->Value().toTime();
