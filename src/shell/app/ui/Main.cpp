@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSessionManager>
 #include <QTimer>
 
 int main(int argc, char** argv) {
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
   QObject::connect(&instance, &TSingleInstance::MessageReceived, form.get(), &TMainForm::HandleInstanceMessage);
   TSignalWatcher watcher;
   QObject::connect(&watcher, &TSignalWatcher::Signalled, form.get(), &TMainForm::RequestClose);
+  // The desktop session ending (logout, shutdown) closes as Exit does: the log and the
+  // settings are written before the session goes.
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, form.get(),
+                   [f = form.get()](QSessionManager&) { f->RequestClose(); });
   if (!form->Startup(parameters)) return 1;
   form->show();
   const int rc = app.exec();
