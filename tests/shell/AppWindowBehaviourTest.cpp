@@ -4,6 +4,7 @@
 #include "log/DataMod.h"
 #include "log/LogSaver.h"
 #include "shell/TvIniFile.h"
+#include "shell/app/ui/LoadingForm.h"
 #include "shell/app/ui/MainForm.h"
 #include "shell/app/ui/ToolForm.h"
 #include "shell/app/ui/TovakApplication.h"
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -103,6 +105,33 @@ TEST(Backup, CloseWritesTheBackupWhenAsked) {
   copy.SetTableName(backup + ".tvk");
   copy.Open();
   EXPECT_TRUE(copy.Locate("Call", {QString("DL1ABC")}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoadingWindow, ShowsWhileTheProgramStartsAndGoesBeforeTheLog) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  QString seenStatus;
+  bool seenVisible = false;
+  // Timers run inside the loading window's repaint, so this one sees it during start-up.
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* loading = qobject_cast<TLoadingForm*>(w)) {
+        seenVisible = loading->isVisible();
+        seenStatus = loading->Status();
+      }
+  });
+  TMainForm form;
+  ASSERT_TRUE(form.Startup({}));
+  EXPECT_TRUE(seenVisible);
+  EXPECT_FALSE(seenStatus.isEmpty());
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<TLoadingForm*>(w), nullptr);
+  form.show();
+  form.close();
+  form.Destroy();
 }
 
 }  // namespace

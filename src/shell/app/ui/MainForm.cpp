@@ -169,8 +169,9 @@ bool TMainForm::Startup(const QStringList& parameters) {
   SetMainWindow(this);
   // 7. The loading window, until the data modules exist.
   auto loading = std::make_unique<TLoadingForm>();
-  loading->show();
   loading->SetProgress(10, QStringLiteral("Load country list"));
+  loading->show();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
   // 9. The country list.
   if (!LoadProgramCountryList()) {
