@@ -45,39 +45,8 @@ bool MoveTo(TTarnDataset& log, const TBookmark& b, int row) {
   return true;
 }
 
-// Suspends the log for a walk and undoes it on every way out: back to the record that was
-// current, resumed (with a rebuild when asked), saved once when anything changed.
-class TLogWalk {
- public:
-  explicit TLogWalk(TDataMod& dm) : dm_(dm), log_(dm.LogTable) {
-    start_ = log_.IsEmpty() ? TBookmark() : log_.GetBookmark();
-    dm_.SuspendLog();
-  }
-  ~TLogWalk() {
-    if (log_.State() == TDataSetState::Edit || log_.State() == TDataSetState::Insert) log_.Cancel();
-    dm_.ResumeLog(rebuild_ && changed_ > 0);
-    if (start_ && log_.BookmarkValid(start_)) log_.GotoBookmark(start_);
-    if (changed_ > 0) dm_.SaveLog(false);
-  }
-  TLogWalk(const TLogWalk&) = delete;
-  TLogWalk& operator=(const TLogWalk&) = delete;
-
-  void RebuildStatistics() { rebuild_ = true; }
-  void Changed() { ++changed_; }
-  int ChangedCount() const { return changed_; }
-
- private:
-  TDataMod& dm_;
-  TTarnDataset& log_;
-  TBookmark start_;
-  bool rebuild_ = false;
-  int changed_ = 0;
-};
-
-bool SameCountryFields(const TContactCountry& a, const TContactCountry& b) {
-  return a.Spec == b.Spec && a.Country == b.Country && a.WAZ == b.WAZ && a.ITU == b.ITU &&
-         a.FlagNumer == b.FlagNumer && a.Prefix == b.Prefix && a.State == b.State;
-}
+// What a walk's step did with the current record.
+enum class TStep { Skipped, Unchanged, Edited };
 
 // Posts the record being edited; a post the engine refuses is cancelled and the walk goes on.
 bool PostOrCancel(TTarnDataset& log) {
@@ -89,6 +58,49 @@ bool PostOrCancel(TTarnDataset& log) {
     return false;
   }
 }
+
+// Walks the records of the log's view with the log suspended. `step` looks at the current
+// record; when it must change, the step puts it in edit state, sets the fields and answers
+// Edited, and the walk posts it. On every way out the walk resumes the log (rebuilding the
+// statistics when asked and something changed), returns to the record that was current
+// and, when something changed, saves the log once. Returns the number of records written;
+// *visited counts the steps that did not skip.
+int WalkLog(TDataMod& dm, bool rebuildStatistics, const TLogWalkProgress& progress,
+            const std::function<TStep(TTarnDataset&)>& step, int* visited = nullptr) {
+  TTarnDataset& log = dm.LogTable;
+  if (!log.Active()) return 0;
+  const std::vector<TBookmark> rows = ViewRecords(log);
+  struct TGuard {
+    TDataMod& dm;
+    TTarnDataset& log;
+    TBookmark start;
+    bool rebuild;
+    int changed = 0;
+    ~TGuard() {
+      if (log.State() == TDataSetState::Edit || log.State() == TDataSetState::Insert) log.Cancel();
+      dm.ResumeLog(rebuild && changed > 0);
+      if (start && log.BookmarkValid(start)) log.GotoBookmark(start);
+      if (changed > 0) dm.SaveLog(false);
+    }
+  } guard{dm, log, log.IsEmpty() ? TBookmark() : log.GetBookmark(), rebuildStatistics};
+  dm.SuspendLog();
+  const int count = static_cast<int>(rows.size());
+  for (int i = 0; i < count; ++i) {
+    if (!MoveTo(log, rows[static_cast<size_t>(i)], i)) continue;
+    if (progress) progress(i + 1, count);
+    const TStep done = step(log);
+    if (done == TStep::Skipped) continue;
+    if (visited) ++*visited;
+    if (done == TStep::Edited && PostOrCancel(log)) ++guard.changed;
+  }
+  return guard.changed;
+}
+
+bool SameCountryFields(const TContactCountry& a, const TContactCountry& b) {
+  return a.Spec == b.Spec && a.Country == b.Country && a.WAZ == b.WAZ && a.ITU == b.ITU &&
+         a.FlagNumer == b.FlagNumer && a.Prefix == b.Prefix && a.State == b.State;
+}
+
 }  // namespace
 
 TContactCountry ReadContactCountry(TTarnDataset& log) {
@@ -141,18 +153,9 @@ std::optional<double> LogRecordDistance(TTarnDataset& log, const TCountryList& l
 int RecalcLogCountries(TDataMod& dm, const TCountryList& list, const TBandModeDataModule* bands,
                        const std::optional<THomePosition>& home, bool onlySelected,
                        const TLogWalkProgress& progress) {
-  TTarnDataset& log = dm.LogTable;
-  if (!log.Active()) return 0;
-  const std::vector<TBookmark> rows = ViewRecords(log);
-  TLogWalk walk(dm);
-  walk.RebuildStatistics();
   int walked = 0;
-  const int count = static_cast<int>(rows.size());
-  for (int i = 0; i < count; ++i) {
-    if (!MoveTo(log, rows[static_cast<size_t>(i)], i)) continue;
-    if (onlySelected && !F(log, "SelectField")->AsBoolean()) continue;
-    ++walked;
-    if (progress) progress(i + 1, count);
+  WalkLog(dm, true, progress, [&](TTarnDataset& log) {
+    if (onlySelected && !F(log, "SelectField")->AsBoolean()) return TStep::Skipped;
     const TContactCountry before = ReadContactCountry(log);
     TContactCountry c = before;
     RecalcCountry(list, &c);
@@ -161,105 +164,72 @@ int RecalcLogCountries(TDataMod& dm, const TCountryList& list, const TBandModeDa
     double bandType = oldBandType;
     QString band = oldBand;
     if (bands) bands->RecalcBandFields(F(log, "Freq")->AsFloat(), &bandType, &band);
-    const bool countryChanged = !SameCountryFields(before, c);
     // The distance follows the country fields just computed.
-    std::optional<double> km;
-    {
-      const double oldKm = F(log, "Distance")->AsFloat();
-      log.Edit();
-      WriteContactCountry(log, c);
-      km = LogRecordDistance(log, list, home);
-      if (km && *km == oldKm) km.reset();
-    }
-    if (!countryChanged && bandType == oldBandType && band == oldBand && !km) {
+    const double oldKm = F(log, "Distance")->AsFloat();
+    log.Edit();
+    WriteContactCountry(log, c);
+    std::optional<double> km = LogRecordDistance(log, list, home);
+    if (km && *km == oldKm) km.reset();
+    if (SameCountryFields(before, c) && bandType == oldBandType && band == oldBand && !km) {
       log.Cancel();
-      continue;
+      return TStep::Unchanged;
     }
     if (bandType != oldBandType) F(log, "BandType")->SetAsFloat(bandType);
     SetString(log, "Band", band);
     if (km) F(log, "Distance")->SetAsFloat(*km);
-    if (PostOrCancel(log)) walk.Changed();
-  }
+    return TStep::Edited;
+  }, &walked);
   return walked;
 }
 
-int RecalcLogPrefixes(TDataMod& dm, const TCountryList& list, const TLogWalkProgress& progress) {
-  TTarnDataset& log = dm.LogTable;
-  if (!log.Active()) return 0;
-  const std::vector<TBookmark> rows = ViewRecords(log);
-  TLogWalk walk(dm);
-  const int count = static_cast<int>(rows.size());
-  for (int i = 0; i < count; ++i) {
-    if (!MoveTo(log, rows[static_cast<size_t>(i)], i)) continue;
-    if (progress) progress(i + 1, count);
-    TField* prefix = F(log, "Prefix");
-    const QString computed = list.CallPrefix(F(log, "Call")->AsString()).left(prefix->Size());
-    if (computed == prefix->AsString()) continue;
+namespace {
+// A walk that sets one text field to a value computed from the record, writing only the
+// records whose value changes.
+int RecalcTextField(TDataMod& dm, const char* name, bool rebuildStatistics, const TLogWalkProgress& progress,
+                    const std::function<QString(TTarnDataset&)>& compute) {
+  return WalkLog(dm, rebuildStatistics, progress, [&](TTarnDataset& log) {
+    TField* f = F(log, name);
+    const QString value = compute(log).left(f->Size());
+    if (value == f->AsString()) return TStep::Unchanged;
     log.Edit();
-    prefix->SetAsString(computed);
-    if (PostOrCancel(log)) walk.Changed();
-  }
-  return walk.ChangedCount();
+    f->SetAsString(value);
+    return TStep::Edited;
+  });
+}
+}  // namespace
+
+int RecalcLogPrefixes(TDataMod& dm, const TCountryList& list, const TLogWalkProgress& progress) {
+  return RecalcTextField(dm, "Prefix", false, progress,
+                         [&](TTarnDataset& log) { return list.CallPrefix(F(log, "Call")->AsString()); });
+}
+
+int RecalcLogBands(TDataMod& dm, const TBandModeDataModule& bands, const TLogWalkProgress& progress) {
+  return RecalcTextField(dm, "Band", true, progress,
+                         [&](TTarnDataset& log) { return bands.BandOfFreq(F(log, "Freq")->AsFloat()); });
 }
 
 int ApplyNotStandardRulesToLog(TDataMod& dm, const TCountryList& list, const std::vector<TNotStandardRule>& rules,
                                const TLogWalkProgress& progress) {
-  TTarnDataset& log = dm.LogTable;
-  if (!log.Active() || rules.empty()) return 0;
-  const std::vector<TBookmark> rows = ViewRecords(log);
-  TLogWalk walk(dm);
-  walk.RebuildStatistics();
-  const int count = static_cast<int>(rows.size());
-  for (int i = 0; i < count; ++i) {
-    if (!MoveTo(log, rows[static_cast<size_t>(i)], i)) continue;
-    if (progress) progress(i + 1, count);
-    TContactCountry c = ReadContactCountry(log);
-    if (!ApplyNotStandardRules(list, rules, &c)) continue;
-    if (SameCountryFields(ReadContactCountry(log), c)) continue;
+  if (rules.empty()) return 0;
+  return WalkLog(dm, true, progress, [&](TTarnDataset& log) {
+    const TContactCountry before = ReadContactCountry(log);
+    TContactCountry c = before;
+    if (!ApplyNotStandardRules(list, rules, &c) || SameCountryFields(before, c)) return TStep::Unchanged;
     log.Edit();
     WriteContactCountry(log, c);
-    if (PostOrCancel(log)) walk.Changed();
-  }
-  return walk.ChangedCount();
-}
-
-int RecalcLogBands(TDataMod& dm, const TBandModeDataModule& bands, const TLogWalkProgress& progress) {
-  TTarnDataset& log = dm.LogTable;
-  if (!log.Active()) return 0;
-  const std::vector<TBookmark> rows = ViewRecords(log);
-  TLogWalk walk(dm);
-  walk.RebuildStatistics();
-  const int count = static_cast<int>(rows.size());
-  for (int i = 0; i < count; ++i) {
-    if (!MoveTo(log, rows[static_cast<size_t>(i)], i)) continue;
-    if (progress) progress(i + 1, count);
-    TField* band = F(log, "Band");
-    const QString computed = bands.BandOfFreq(F(log, "Freq")->AsFloat()).left(band->Size());
-    if (computed == band->AsString()) continue;
-    log.Edit();
-    band->SetAsString(computed);
-    if (PostOrCancel(log)) walk.Changed();
-  }
-  return walk.ChangedCount();
+    return TStep::Edited;
+  });
 }
 
 int CutLogTimesToSeconds(TDataMod& dm, const TLogWalkProgress& progress) {
-  TTarnDataset& log = dm.LogTable;
-  if (!log.Active()) return 0;
-  const std::vector<TBookmark> rows = ViewRecords(log);
-  TLogWalk walk(dm);
-  const int count = static_cast<int>(rows.size());
-  for (int i = 0; i < count; ++i) {
-    if (!MoveTo(log, rows[static_cast<size_t>(i)], i)) continue;
-    if (progress) progress(i + 1, count);
+  return WalkLog(dm, false, progress, [](TTarnDataset& log) {
     TField* time = F(log, "TimeQSO");
     const QTime t = time->Value().toTime();
-    if (!t.isValid() || t.msec() == 0) continue;
+    if (!t.isValid() || t.msec() == 0) return TStep::Unchanged;
     log.Edit();
     time->SetValue(QTime(t.hour(), t.minute(), t.second()));
-    if (PostOrCancel(log)) walk.Changed();
-  }
-  return walk.ChangedCount();
+    return TStep::Edited;
+  });
 }
 
 bool ApplyManualCountryToCurrent(TDataMod& dm, const TCountryList& list, const TManualCountry& choice) {

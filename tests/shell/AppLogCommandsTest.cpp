@@ -51,6 +51,15 @@ struct TStartedForm {
     Log().Post();
   }
   QString Field(const char* name) { return Log().FieldByName(QString::fromLatin1(name))->AsString(); }
+  // Sets the current record's country with the log suspended: no handler and no
+  // statistics update sees it.
+  void SetCountryUnseen(const char* country) {
+    form.DataMod()->SuspendLog();
+    Log().Edit();
+    Log().FieldByName("Country")->SetAsString(country);
+    Log().Post();
+    form.DataMod()->ResumeLog(false);
+  }
 };
 
 // Presses `button` of the next message box that opens.
@@ -69,11 +78,7 @@ TEST(AppLogCommands, CountryFollowsTheCallAndTheReloadRecalculates) {
   EXPECT_GT(s.Log().FieldByName("Distance")->AsFloat(), 1000);  // home at 0, 0 by default
 
   // A record changed behind the handlers' back is put right by the reload's recalculation.
-  s.form.DataMod()->SuspendLog();
-  s.Log().Edit();
-  s.Log().FieldByName("Country")->SetAsString("XX");
-  s.Log().Post();
-  s.form.DataMod()->ResumeLog(false);
+  s.SetCountryUnseen("XX");
   AnswerNextBox(QMessageBox::Ok);
   s.form.HandleInstanceMessage("ReloadCTY_Message");
   EXPECT_EQ(s.Field("Country"), "DL");
@@ -81,11 +86,7 @@ TEST(AppLogCommands, CountryFollowsTheCallAndTheReloadRecalculates) {
   EXPECT_FALSE(s.form.Statistics()->IsWorked("XX"));
 
   // Cancel leaves the log alone.
-  s.form.DataMod()->SuspendLog();
-  s.Log().Edit();
-  s.Log().FieldByName("Country")->SetAsString("XX");
-  s.Log().Post();
-  s.form.DataMod()->ResumeLog(false);
+  s.SetCountryUnseen("XX");
   AnswerNextBox(QMessageBox::Cancel);
   s.form.HandleInstanceMessage("ReloadCTY_Message");
   EXPECT_EQ(s.Field("Country"), "XX");
@@ -104,11 +105,9 @@ TEST(AppLogCommands, StatisticsRebuildAndWorkedConfirmedWindow) {
 
   // A change the statistics did not see is taken in by Ctrl+T.
   s.form.DataMod()->SuspendLog();
-  s.Add("JA1ABC");  // no call-change handler while suspended: the country is set here
-  s.Log().Edit();
-  s.Log().FieldByName("Country")->SetAsString("JA");
-  s.Log().Post();
+  s.Add("JA1ABC");  // no call-change handler while suspended
   s.form.DataMod()->ResumeLog(false);
+  s.SetCountryUnseen("JA");
   EXPECT_FALSE(s.form.Statistics()->IsWorked("JA"));
   s.form.RecalcStatistics();
   EXPECT_TRUE(s.form.Statistics()->IsWorked("JA"));
