@@ -128,10 +128,16 @@ TEST(AppLogCommands, NavigationAndSearchKeys) {
   QTest::keyClick(&s.form, Qt::Key_End, Qt::ControlModifier);
   EXPECT_EQ(s.Log().RecNo(), 4);
 
-  // The log window's current row and the log's current record follow each other.
+  // The log window's current row and the log's current record follow each other; opening
+  // the window leaves the log where it was.
+  s.Log().SetRecNo(3);
   s.form.RunWindowCommand("Grid");
   auto* grid = qobject_cast<TGridForm*>(s.form.ToolWindow("Grid"));
   ASSERT_NE(grid, nullptr);
+  grid->Grid()->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(s.Log().RecNo(), 3);
+  EXPECT_EQ(grid->Grid()->currentIndex().row(), 2);
   grid->Grid()->setCurrentIndex(grid->Grid()->model()->index(1, 2));
   EXPECT_EQ(s.Log().RecNo(), 2);
   s.Log().Last();

@@ -25,7 +25,10 @@ TGridForm::TGridForm(TDataMod* dataMod, TTvIniFile* view, QWidget* owner)
     model_ = new TTarnTableModel(&dataMod->LogTable, this);
     grid_->setModel(model_);
     InstallOneRowWheel(grid_, [dataMod] { return dataMod->LogTable.Active(); });
-    // The grid's current row and the log's current record follow each other.
+    // The grid's current row and the log's current record follow each other, starting
+    // from the log's (a view given no current row would take the first and move the log).
+    if (dataMod->LogTable.Active() && !dataMod->LogTable.IsEmpty())
+      grid_->setCurrentIndex(model_->index(dataMod->LogTable.RecNo() - 1, 0));
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [dataMod](const QModelIndex& current) {
               TTarnDataset& log = dataMod->LogTable;
