@@ -93,8 +93,13 @@ TEST(WorkedConfirmedForm, LetterColoursAreStoredAndBandsModesChange) {
   form.SetLetterColor(TWorkedConfirmedForm::TLetterColor::Worked, QColor(0, 0, 255));
   EXPECT_EQ(form.Grid()->item(0, 0)->background().color(), QColor(0, 0, 255));
   EXPECT_EQ(view.ReadString("StatisticForm", "Stat_WkdColor", ""), "clBlue");
+  form.BandHeading = [](const QString& band) { return band == "40M" ? QString("7") : band; };
   form.SetBandsModes({"40M", "20M"}, {"SSB", "CW"});
   ASSERT_EQ(form.Grid()->rowCount(), 2);
+  EXPECT_EQ(form.Grid()->verticalHeaderItem(0)->text(), "7");
+  form.SwapAxes();
+  EXPECT_EQ(form.Grid()->horizontalHeaderItem(0)->text(), "7");
+  form.SwapAxes();
   EXPECT_EQ(form.Grid()->item(1, 1)->text(), "W");
 }
 

@@ -134,8 +134,10 @@ void TWorkedConfirmedForm::Fill() {
   grid_->clear();
   grid_->setRowCount(static_cast<int>(rows.size()));
   grid_->setColumnCount(static_cast<int>(cols.size()));
-  grid_->setVerticalHeaderLabels(rows);
-  grid_->setHorizontalHeaderLabels(cols);
+  QStringList headings;
+  for (const QString& b : bands_) headings << (BandHeading ? BandHeading(b) : b);
+  grid_->setVerticalHeaderLabels(bandsAsRows_ ? headings : rows);
+  grid_->setHorizontalHeaderLabels(bandsAsRows_ ? cols : headings);
   QFont bold = grid_->font();
   bold.setBold(true);
   for (int r = 0; r < rows.size(); ++r) {

@@ -46,6 +46,9 @@ class TWorkedConfirmedForm : public QWidget {
   void SetLetterColor(TLetterColor which, const QColor& color);
 
   QColor WorkedColor, SentColor, ConfirmedColor;
+  // How a band's heading is written (the band plan's statistics key); the ADIF name when
+  // not set. Set before the first SetCountry.
+  std::function<QString(const QString& adifBand)> BandHeading;
   // "Select band and mode" in the window's menu; the menu item is there only when set.
   std::function<void()> OnSelectBandsModes;
 

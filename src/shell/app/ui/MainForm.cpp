@@ -99,6 +99,7 @@ void TMainForm::RegisterLogToolForms() {
     const TBandModeChoice choice = ReadBandModeChoice(*bandMode_, *mainIni_, section);
     auto* form = new TWorkedConfirmedToolForm(wkdStat_.get(), choice.bands, choice.modes, view, owner);
     TWorkedConfirmedForm* grid = form->Grid();
+    grid->BandHeading = [this](const QString& band) { return bandMode_->StatBandKey(band); };
     grid->OnSelectBandsModes = [this, grid, section] {
       TChooseBandModeDialog dialog(ReadBandModeChoice(*bandMode_, *mainIni_, section), grid);
       if (dialog.exec() != QDialog::Accepted) return;
@@ -106,8 +107,8 @@ void TMainForm::RegisterLogToolForms() {
       WriteBandModeChoice(chosen, *mainIni_, section);
       grid->SetBandsModes(chosen.bands, chosen.modes);
     };
-    if (dataMod_ && dataMod_->LogTable.Active() && !dataMod_->LogTable.IsEmpty())
-      grid->SetCountry(dataMod_->LogTable.FieldByName(QStringLiteral("Country"))->AsString());
+    const bool onRecord = dataMod_ && dataMod_->LogTable.Active() && !dataMod_->LogTable.IsEmpty();
+    grid->SetCountry(onRecord ? dataMod_->LogTable.FieldByName(QStringLiteral("Country"))->AsString() : QString());
     return form;
   });
   RegisterToolForm(QStringLiteral("NotStandartCall"), [this](TTvIniFile* view, QWidget* owner) -> TToolForm* {
