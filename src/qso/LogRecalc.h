@@ -28,7 +28,7 @@ void WriteContactCountry(TTarnDataset& log, const TContactCountry& c);
 void FillLogRecordFromCall(TTarnDataset& log, const TCountryList& list);
 
 // The distance in km from home to the record's station: the centre of LOC when it is a
-// locator, else the position of its country (the Spec country, or the one its call
+// locator, else the position of its country (the one chosen by hand, or the one its call
 // resolves to). nullopt without a home position, or when neither is known.
 std::optional<double> LogRecordDistance(TTarnDataset& log, const TCountryList& list,
                                         const std::optional<THomePosition>& home);
