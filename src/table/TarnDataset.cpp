@@ -859,7 +859,12 @@ void TTarnDataset::RebuildOtherViews() {
 
 void TTarnDataset::Scrolled() {
   if (AfterScroll) AfterScroll(*this);
-  for (TTarnObserver* o : observers_) o->CurrentChanged(current_);
+  // Views bound to the data set hear of the move once their controls are enabled again.
+  if (disableCount_ > 0) {
+    currentPending_ = true;
+  } else {
+    for (TTarnObserver* o : observers_) o->CurrentChanged(current_);
+  }
   for (TTarnDataset* d : details_) d->MasterChanged();
 }
 
@@ -1343,9 +1348,14 @@ void TTarnDataset::RemoveObserver(TTarnObserver* o) {
 void TTarnDataset::DisableControls() { ++disableCount_; }
 
 void TTarnDataset::EnableControls() {
-  if (disableCount_ > 0 && --disableCount_ == 0 && resetPending_) {
+  if (disableCount_ == 0 || --disableCount_ > 0) return;
+  if (resetPending_) {
     resetPending_ = false;
     for (TTarnObserver* o : observers_) o->DatasetReset();
+  }
+  if (currentPending_) {
+    currentPending_ = false;
+    for (TTarnObserver* o : observers_) o->CurrentChanged(current_);
   }
 }
 

@@ -358,6 +358,7 @@ class TTarnDataset {
   int modCounter_ = 0;
   int disableCount_ = 0;
   bool resetPending_ = false;
+  bool currentPending_ = false;
   std::vector<TTarnObserver*> observers_;
 };
 

@@ -82,4 +82,22 @@ TEST(TableModel, ViewShowsEditsAndSaves) {
   EXPECT_EQ(Column(back, "Mode"), QStringList({"FT4", "CW"}));
 }
 
+TEST(TableModel, CurrentRowFollowsTheDatasetOnceControlsAreEnabled) {
+  auto t = MakeTable({"A1A|2009-03-25|10:00|14.025|CW|1|10", "B1B|2009-03-26|09:00|7.074|FT8|0|9",
+                      "C1C|2009-03-27|09:00|7.074|FT8|0|9"});
+  TTarnTableModel model(t.get());
+  std::vector<int> rows;
+  QObject::connect(&model, &TTarnTableModel::CurrentRowChanged, [&](int row) { rows.push_back(row); });
+  t->SetRecNo(2);
+  EXPECT_EQ(rows, std::vector<int>{1});
+  // A walk with controls disabled is told once, at the end, where it stopped.
+  t->DisableControls();
+  t->First();
+  t->Next();
+  t->Next();
+  EXPECT_EQ(rows.size(), 1u);
+  t->EnableControls();
+  EXPECT_EQ(rows, (std::vector<int>{1, 2}));
+}
+
 }  // namespace

@@ -37,8 +37,7 @@ TGridForm::TGridForm(TDataMod* dataMod, TTvIniFile* view, QWidget* owner)
                 log.SetRecNo(current.row() + 1);
               }
             });
-    connect(model_, &TTarnTableModel::CurrentRowChanged, this, [this, dataMod](int row) {
-      if (dataMod->LogTable.ControlsDisabled()) return;  // a walk over many records
+    connect(model_, &TTarnTableModel::CurrentRowChanged, this, [this](int row) {
       if (row >= 0 && row < model_->rowCount() && grid_->currentIndex().row() != row)
         grid_->setCurrentIndex(model_->index(row, std::max(0, grid_->currentIndex().column())));
     });
