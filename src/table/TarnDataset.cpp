@@ -1254,16 +1254,22 @@ TBookmark TTarnDataset::GetBookmark() const {
   return view_[static_cast<size_t>(current_)];
 }
 
-bool TTarnDataset::BookmarkValid(const TBookmark& b) const {
-  return b && b->IsLive() && std::find(view_.begin(), view_.end(), b) != view_.end();
+int TTarnDataset::ViewRowOf(const TBookmark& b) const {
+  // The current record is the usual answer (returning to a record just left); then a scan.
+  if (current_ >= 0 && static_cast<size_t>(current_) < view_.size() && view_[static_cast<size_t>(current_)] == b)
+    return current_;
+  const auto it = std::find(view_.begin(), view_.end(), b);
+  return it == view_.end() ? -1 : static_cast<int>(it - view_.begin());
 }
+
+bool TTarnDataset::BookmarkValid(const TBookmark& b) const { return b && b->IsLive() && ViewRowOf(b) >= 0; }
 
 void TTarnDataset::GotoBookmark(const TBookmark& b) {
   CheckActive();
   CheckBrowseMode();
-  const auto it = std::find(view_.begin(), view_.end(), b);
-  if (it == view_.end()) throw ETarnError(QStringLiteral("Record is not found"));
-  SetCurrent(static_cast<int>(it - view_.begin()), true);
+  const int row = ViewRowOf(b);
+  if (row < 0) throw ETarnError(QStringLiteral("Record is not found"));
+  SetCurrent(row, true);
   bof_ = eof_ = false;
 }
 

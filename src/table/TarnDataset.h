@@ -293,6 +293,8 @@ class TTarnDataset {
   };
 
   void CheckActive() const;
+  // The bookmarked record's row in the view, -1 when it is not in it.
+  int ViewRowOf(const TBookmark& b) const;
   void BuildFields();
   std::vector<int> KeyFieldIndexes(const QString& names) const;
   bool FieldRightAligned(int storeIndex) const;
