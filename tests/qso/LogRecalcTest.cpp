@@ -2,6 +2,7 @@
 #include "common/DateTime.h"
 #include "log/DataMod.h"
 #include "log/LogSaver.h"
+#include "qso/BandModeData.h"
 #include "qso/LogRecalc.h"
 #include "support/TestSupport.h"
 
@@ -183,4 +184,32 @@ TEST_F(TCountryLog, ManualCountryGoesThroughTheHandlers) {
   ASSERT_TRUE(ApplyManualCountryToCurrent(dm, *list, choice));
   EXPECT_EQ(Fields("K1ABC"), "K 5 8 10 K1  -");
 }
+TEST_F(TCountryLog, BandsFromFrequenciesAndTimesCutToSeconds) {
+  TBandModeDataModule plan;
+  ASSERT_TRUE(plan.Open(data.Path()));
+  Add("DL1ABC", "DL");  // 14.025 MHz
+  Add("K1ABC", "K");
+  dm.LogTable.Edit();
+  F("Band")->SetAsString("40M");
+  F("TimeQSO")->SetValue(QTime(12, 30, 15, 250));
+  dm.LogTable.Post();
+  Go("DL1ABC");
+  dm.LogTable.Edit();
+  F("Band")->SetAsString("20M");
+  F("TimeQSO")->SetValue(QTime(12, 31, 0));
+  dm.LogTable.Post();
+  rebuilds = 0;
+  EXPECT_EQ(RecalcLogBands(dm, plan), 1);
+  Go("K1ABC");
+  EXPECT_EQ(F("Band")->AsString(), "20M");
+  EXPECT_EQ(rebuilds, 1);  // a band is a statistics key
+  EXPECT_EQ(RecalcLogBands(dm, plan), 0);
+  EXPECT_EQ(rebuilds, 1);  // nothing changed, nothing rebuilt
+
+  EXPECT_EQ(CutLogTimesToSeconds(dm), 1);
+  Go("K1ABC");
+  EXPECT_EQ(F("TimeQSO")->Value().toTime(), QTime(12, 30, 15));
+  EXPECT_EQ(rebuilds, 1);
+}
+
 }  // namespace
