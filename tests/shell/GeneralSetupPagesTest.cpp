@@ -139,6 +139,25 @@ TEST(Passwords, PlainTextPasswordOfAnOlderInstallationMovesIntoTheStore) {
     EXPECT_TRUE(text.contains(kept)) << kept;
 }
 
+// At start-up the file's plain-text passwords move out; a file without any leaves the
+// keyring unasked.
+TEST(Passwords, StartUpMovesPlainTextPasswordsOnlyWhenThereAreAny) {
+  TTestDataFolder folder;
+  const QString path = folder.File("tovak.ini");
+  WriteWholeFile(path, "[LoTW]\r\nCall=N0CALL\r\nPassword=hunter2\r\n[Lorvex]\r\nPassword=abc\r\n");
+  TFakeStore fake;
+  TTvIniFile ini(path);
+  EXPECT_TRUE(MoveSettingsPasswords(ini, fake.store));
+  EXPECT_EQ(fake.keyring->entries.value("LoTW/Password"), "hunter2");
+  EXPECT_EQ(fake.keyring->entries.value("Lorvex/Password"), "abc");
+  const qsizetype calls = fake.keyring->calls.size();
+  EXPECT_FALSE(MoveSettingsPasswords(ini, fake.store));
+  EXPECT_EQ(fake.keyring->calls.size(), calls);
+  ASSERT_TRUE(ini.Flush());
+  EXPECT_FALSE(ReadWholeFile(path).contains("hunter2"));
+  EXPECT_TRUE(ReadWholeFile(path).contains("Call=N0CALL"));
+}
+
 TEST(GeneralSetupPages, PasswordsGoToTheStoreAndNeverIntoTheSettingsFile) {
   TTestDataFolder folder;
   TFakeStore fake;

@@ -112,6 +112,21 @@ TSetupValues ReadGeneralSetup(TTvIniFile& main, TPasswordStore& store) {
   return values;
 }
 
+bool MoveSettingsPasswords(TTvIniFile& main, TPasswordStore& store) {
+  bool moved = false;
+  for (const TSetupKey& k : GeneralSetupKeys()) {
+    if (k.kind != TSetupKind::Password) continue;
+    const QString section = QString::fromLatin1(k.section), key = QString::fromLatin1(k.key);
+    // Two different defaults tell a missing key from any stored value.
+    if (main.ReadString(section, key, QStringLiteral("\x01")) == QLatin1String("\x01") &&
+        main.ReadString(section, key, QStringLiteral("\x02")) == QLatin1String("\x02"))
+      continue;
+    ReadSettingsPassword(main, section, key, store);
+    moved = true;
+  }
+  return moved;
+}
+
 bool WriteGeneralSetup(TTvIniFile& main, const TSetupValues& values, TPasswordStore& store,
                        const TStatusLooks* looks) {
   auto value = [&values](const char* name) { return values.value(QString::fromLatin1(name)); };

@@ -35,6 +35,10 @@ using TSetupValues = QMap<QString, QString>;
 // The values as stored, with the defaults where a key is missing. Passwords come from
 // `store`; a plain-text password still in the file is moved there (see ReadSettingsPassword).
 TSetupValues ReadGeneralSetup(TTvIniFile& main, TPasswordStore& store = PasswordStore());
+// At start-up: moves every plain-text password the file still holds (an older
+// installation's) into `store`. Asks the store nothing when the file holds none, so a
+// locked keyring is not woken at every start. True when the file changed.
+bool MoveSettingsPasswords(TTvIniFile& main, TPasswordStore& store = PasswordStore());
 // Checks the values and writes them, with `looks` when given. A difference from UTC that
 // does not convert shows "Wrong different from UTC value!", a home position that is not
 // valid "Error in home Latitude!" or "Error in home Longitude!" (caption "Error!"); then

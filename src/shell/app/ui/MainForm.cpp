@@ -22,6 +22,7 @@
 #include "shell/app/AppFolders.h"
 #include "shell/app/CallSearch.h"
 #include "shell/app/DebugLog.h"
+#include "shell/app/GeneralSetup.h"
 #include "shell/app/ui/GeneralSetupForm.h"
 #include "shell/app/ui/LoadingForm.h"
 #include "shell/app/ui/LogToolForms.h"
@@ -163,6 +164,8 @@ bool TMainForm::Startup(const QStringList& parameters) {
     profilePath = NormalizeStoredPath(mainIni_->ReadString(kMainSetup, QStringLiteral("ProfilesIniFile"), profilePath));
   profileIni_ = std::make_unique<TTvIniFile>(profilePath);
   if (config_.contest) contestMacrosIni_ = std::make_unique<TTvIniFile>(config_.contestMacros);
+  // A password an older installation kept in plain text leaves the file at once.
+  if (MoveSettingsPasswords(*mainIni_)) mainIni_->Flush();
   if (config_.contest) BuildContestMenu();
   else BuildGeneralMenu();
   BuildToolBars();
