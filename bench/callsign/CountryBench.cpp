@@ -44,13 +44,21 @@ void ReportPerCall(benchmark::State& state, size_t calls) {
       double(calls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_FindCountryMasterScp(benchmark::State& state) {
+// The generated list and the calls of MASTER.SCP; null (the benchmark skipped) when either
+// is missing.
+std::shared_ptr<const TCountryList> ListAndCalls(benchmark::State& state) {
   auto list = TCountryList::FromFile(ListPath());
-  const std::vector<QString>& calls = MasterCalls();
-  if (!list || calls.empty()) {
+  if (!list || MasterCalls().empty()) {
     state.SkipWithError("no generated country.dat or MASTER.SCP");
-    return;
+    return nullptr;
   }
+  return list;
+}
+
+void BM_FindCountryMasterScp(benchmark::State& state) {
+  auto list = ListAndCalls(state);
+  if (!list) return;
+  const std::vector<QString>& calls = MasterCalls();
   for (auto _ : state) {
     for (const QString& call : calls) benchmark::DoNotOptimize(list->FindCountry(call));
   }
@@ -73,12 +81,9 @@ void BM_GlobalFindCountryMasterScp(benchmark::State& state) {
 BENCHMARK(BM_GlobalFindCountryMasterScp)->Unit(benchmark::kMillisecond);
 
 void BM_CallPrefixMasterScp(benchmark::State& state) {
-  auto list = TCountryList::FromFile(ListPath());
+  auto list = ListAndCalls(state);
+  if (!list) return;
   const std::vector<QString>& calls = MasterCalls();
-  if (!list || calls.empty()) {
-    state.SkipWithError("no generated country.dat or MASTER.SCP");
-    return;
-  }
   for (auto _ : state) {
     for (const QString& call : calls) benchmark::DoNotOptimize(list->CallPrefix(call));
   }

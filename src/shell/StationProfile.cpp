@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 namespace {
 std::mutex gProfileMutex;
@@ -23,35 +24,24 @@ std::optional<double> StrictNumber(const QString& text) {
 }
 }  // namespace
 
+namespace {
+// The text keys of a profile section and the members they hold, for reading and writing.
+const std::pair<const char*, QString TStationProfile::*> kProfileTexts[] = {
+    {"Call", &TStationProfile::call},     {"Name", &TStationProfile::name},   {"QTH", &TStationProfile::qth},
+    {"Locator", &TStationProfile::locator}, {"State", &TStationProfile::state}, {"County", &TStationProfile::county},
+    {"IOTA", &TStationProfile::iota},     {"WFF", &TStationProfile::wff},     {"Trcvr", &TStationProfile::trcvr},
+    {"Antenna", &TStationProfile::antenna}, {"Power", &TStationProfile::power}};
+}  // namespace
+
 TStationProfile ReadStationProfile(const TTvIniFile& file, const QString& name) {
   TStationProfile p;
-  p.call = file.ReadString(name, QStringLiteral("Call"), p.call);
-  p.name = file.ReadString(name, QStringLiteral("Name"), p.name);
-  p.qth = file.ReadString(name, QStringLiteral("QTH"), p.qth);
-  p.locator = file.ReadString(name, QStringLiteral("Locator"), p.locator);
-  p.state = file.ReadString(name, QStringLiteral("State"), p.state);
-  p.county = file.ReadString(name, QStringLiteral("County"), p.county);
-  p.iota = file.ReadString(name, QStringLiteral("IOTA"), p.iota);
-  p.wff = file.ReadString(name, QStringLiteral("WFF"), p.wff);
-  p.trcvr = file.ReadString(name, QStringLiteral("Trcvr"), p.trcvr);
-  p.antenna = file.ReadString(name, QStringLiteral("Antenna"), p.antenna);
-  p.power = file.ReadString(name, QStringLiteral("Power"), p.power);
+  for (const auto& [key, member] : kProfileTexts) p.*member = file.ReadString(name, QLatin1String(key), p.*member);
   p.useGps = file.ReadBool(name, QStringLiteral("UseGPS"), p.useGps);
   return p;
 }
 
 void WriteStationProfile(TTvIniFile& file, const QString& name, const TStationProfile& p) {
-  file.WriteString(name, QStringLiteral("Call"), p.call);
-  file.WriteString(name, QStringLiteral("Name"), p.name);
-  file.WriteString(name, QStringLiteral("QTH"), p.qth);
-  file.WriteString(name, QStringLiteral("Locator"), p.locator);
-  file.WriteString(name, QStringLiteral("State"), p.state);
-  file.WriteString(name, QStringLiteral("County"), p.county);
-  file.WriteString(name, QStringLiteral("IOTA"), p.iota);
-  file.WriteString(name, QStringLiteral("WFF"), p.wff);
-  file.WriteString(name, QStringLiteral("Trcvr"), p.trcvr);
-  file.WriteString(name, QStringLiteral("Antenna"), p.antenna);
-  file.WriteString(name, QStringLiteral("Power"), p.power);
+  for (const auto& [key, member] : kProfileTexts) file.WriteString(name, QLatin1String(key), p.*member);
   file.WriteBool(name, QStringLiteral("UseGPS"), p.useGps);
 }
 
