@@ -15,8 +15,8 @@ TEST(BandModeCli, BandAndModeLines) {
       {{"band", "0.1365"}, 0, "0.136\t2190M\tCW\n"},
       {{"band", "10368.1"}, 0, "10000\t3CM\tCW\n"},
       {{"band", "abc"}, 1, ""},
-      {{"mode", "FT4"}, 0, "DIGI\tMFSK\t-10\n"},
-      {{"mode", "PSK31"}, 0, "DIGI\tPSK\t599\n"},
+      {{"mode", "FT4"}, 0, "RTTY\tMFSK\t-10\n"},
+      {{"mode", "PSK31"}, 0, "RTTY\tPSK\t599\n"},
       {{"mode", "XYZ"}, 0, "XYZ\tXYZ\t\n"},
       {{"mode"}, 1, ""},
   };

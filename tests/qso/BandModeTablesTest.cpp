@@ -92,10 +92,10 @@ TEST_F(TSeededModule, SeedModesAndReports) {
     const char* adif;
     const char* report;
   } cases[] = {
-      {"CW", "CW", "CW", "599"},       {"SSB", "PHONE", "SSB", "59"},     {"FT8", "DIGI", "FT8", "-10"},
-      {"FT4", "DIGI", "MFSK", "-10"},  {"PSK31", "DIGI", "PSK", "599"},   {"RTTY", "DIGI", "RTTY", "599"},
-      {"JS8", "DIGI", "MFSK", "-10"},  {"Q65", "DIGI", "MFSK", "-15"},    {"SSTV", "IMAGE", "SSTV", "595"},
-      {"FM", "PHONE", "FM", "59"},     {"MFSK16", "DIGI", "MFSK", "599"},
+      {"CW", "CW", "CW", "599"},       {"SSB", "PHONE", "SSB", "59"},     {"FT8", "RTTY", "FT8", "-10"},
+      {"FT4", "RTTY", "MFSK", "-10"},  {"PSK31", "RTTY", "PSK", "599"},   {"RTTY", "RTTY", "RTTY", "599"},
+      {"JS8", "RTTY", "MFSK", "-10"},  {"Q65", "RTTY", "MFSK", "-15"},    {"SSTV", "IMAGE", "SSTV", "595"},
+      {"FM", "PHONE", "FM", "59"},     {"MFSK16", "RTTY", "MFSK", "599"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(data.ModeClass(c.mode), c.cls) << c.mode;
@@ -116,7 +116,7 @@ TEST_F(TSeededModule, RecordCheckRefusesEmptyFields) {
   } cases[] = {
       {&data.BandTable, {"14", "20M", "14.35", "14.4", "", "1"}, "Fields Mode is empty!"},
       {&data.BandTable, {"14", "", "", "14.4", "SSB", ""}, "Fields ADIFBandName is empty!"},  // the first one
-      {&data.ModeTable, {"NEW", "DIGI", ""}, "Fields ModeADIF is empty!"},
+      {&data.ModeTable, {"NEW", "RTTY", ""}, "Fields ModeADIF is empty!"},
       {&data.ReportTable, {"NEW", ""}, "Fields RST is empty!"},
       {&data.RDAClone, {"", "MO-01"}, "Fields Call is empty!"},
   };

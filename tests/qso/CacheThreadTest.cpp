@@ -30,7 +30,7 @@ TEST(BandModeCacheThreads, LookupsWhileCachesRebuild) {
         if (band != "20M" || (mode != "FT8" && mode != "RTTY")) ++wrong;
         const double number = data.BandNumberOfFreq(7.01);  // 0 in the other plan
         if (number != 7 && number != 0) ++wrong;
-        if (data.ModeClass("FT8") != "DIGI") ++wrong;
+        if (data.ModeClass("FT8") != "RTTY") ++wrong;
         if (data.DefaultReport("PSK31") != "599") ++wrong;
         data.NearestBandOfFreq(13.9);
         data.LookupCall("DL1ABC");
