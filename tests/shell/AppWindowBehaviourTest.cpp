@@ -4,6 +4,7 @@
 #include "log/DataMod.h"
 #include "log/LogSaver.h"
 #include "shell/TvIniFile.h"
+#include "shell/app/HotKeys.h"
 #include "shell/app/ui/LoadingForm.h"
 #include "shell/app/ui/MainForm.h"
 #include "shell/app/ui/ToolForm.h"
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -132,6 +134,85 @@ TEST(LoadingWindow, ShowsWhileTheProgramStartsAndGoesBeforeTheLog) {
   form.show();
   form.close();
   form.Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HotKeys, TargetAndTextByModeClass) {
+  TTestDataFolder folder;
+  TTvIniFile ini(folder.File("hotkeys.ini"));
+  ini.WriteString("HotKeys", "MULTIPLY", "CQ TEST");
+  ini.WriteString("HotKeys", "SCROLL", "TU 5NN");
+  const struct {
+    int id;
+    const char* modeClass;
+    bool digital;
+    THotKeyTarget target;
+    const char* text;
+  } cases[] = {
+      {106, "CW", false, THotKeyTarget::CwSender, "CQ TEST"},
+      {145, "CW", true, THotKeyTarget::CwSender, "TU 5NN"},
+      {107, "CW", false, THotKeyTarget::CwSender, ""},       // no text set: an empty send
+      {106, "RTTY", true, THotKeyTarget::Digital, "CQ TEST"},
+      {106, "RTTY", false, THotKeyTarget::None, ""},        // no digital window: nothing
+      {106, "PHONE", false, THotKeyTarget::None, ""},
+      {106, "", false, THotKeyTarget::None, ""},
+      {65, "CW", false, THotKeyTarget::None, ""},           // not a hot key
+  };
+  for (const auto& c : cases) {
+    const THotKeyAction action = HotKeyAction(c.id, c.modeClass, c.digital, ini);
+    EXPECT_EQ(action.target, c.target) << c.id << " " << c.modeClass;
+    EXPECT_EQ(action.text, c.text) << c.id << " " << c.modeClass;
+  }
+  QStringList names;
+  for (const THotKey& key : HotKeyTable()) names << HotKeyName(key.id);
+  EXPECT_EQ(names.join(','), "PAUSE,SNAPSHOT,MULTIPLY,ADD,SUBTRACT,DIVIDE,SCROLL");
+}
+
+TEST(HotKeys, KeysReachTheKeyerOnlyWhenSwitchedOn) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  {
+    TMainForm form;
+    ASSERT_TRUE(form.Startup({}));
+    EXPECT_FALSE(form.HotKeysRegistered());  // off by default
+    form.close();
+    form.Destroy();
+  }
+  {
+    TTvIniFile ini(folder.File("tovak.ini"));
+    ini.WriteBool("HotKeys", "UseHotKeys", true);
+    ini.WriteString("HotKeys", "MULTIPLY", "CQ TEST");
+    ini.WriteString("HotKeys", "PAUSE", "QRZ?");
+  }
+  TMainForm form;
+  ASSERT_TRUE(form.Startup({}));
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(form.HotKeysRegistered());
+  QString mode = "CW";
+  QStringList cw, digital;
+  form.HotKeyHooks.entryMode = [&] { return mode; };
+  form.HotKeyHooks.cwSend = [&](const QString& text) { cw << text; };
+  form.HotKeyHooks.digitalExists = [] { return true; };
+  form.HotKeyHooks.digitalSend = [&](const QString& text) { digital << text; };
+
+  QTest::keyClick(&form, Qt::Key_Asterisk, Qt::KeypadModifier);
+  QTest::keyClick(&form, Qt::Key_Pause);
+  QTest::keyClick(&form, Qt::Key_Asterisk);  // the main keyboard's "*" is not the hot key
+  EXPECT_EQ(cw, QStringList({"CQ TEST", "QRZ?"}));
+  mode = "RTTY";
+  QTest::keyClick(&form, Qt::Key_Pause);
+  mode = "SSB";  // a voice mode sends nothing
+  QTest::keyClick(&form, Qt::Key_Pause);
+  EXPECT_EQ(digital, QStringList({"QRZ?"}));
+  EXPECT_EQ(cw.size(), 2);
+  form.close();
+  form.Destroy();
+  EXPECT_FALSE(form.HotKeysRegistered());
 }
 
 }  // namespace

@@ -245,6 +245,9 @@ bool TMainForm::Startup(const QStringList& parameters) {
                             mainIni_->ReadBool(kMainSetup, QStringLiteral("ShowErrorWindow"), true));
   });
 
+  // 18. The hot keys.
+  if (mainIni_->ReadBool(QStringLiteral("HotKeys"), QStringLiteral("UseHotKeys"), false)) RegisterHotKeys();
+
   // 19. The loading window goes; 20-23. the log.
   loading.reset();
   if (!OpenStartupLog(parameters)) {
@@ -586,6 +589,7 @@ void TMainForm::Destroy() {
     DebugLog(QStringLiteral("Free ") + name);
   }
   toolWindows_.clear();
+  UnregisterHotKeys();
   dataMod_.reset();
   DebugLog(QStringLiteral("Free DataMod"));
   FreeCountryList();

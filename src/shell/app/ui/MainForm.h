@@ -17,6 +17,7 @@
 #include <vector>
 
 class QAction;
+class QShortcut;
 class QMenu;
 class QTimer;
 class QToolBar;
@@ -153,7 +154,22 @@ class TMainForm : public QMainWindow {
   TBandModeDataModule* BandMode() const { return bandMode_.get(); }
   TSearchForm* SearchWindow() const { return search_; }
 
+  // Where the hot keys' texts go: the mode shown in the QSO entry window, the CW window's
+  // sender (which creates that window first) and the digital window. The windows that own
+  // them set these; while one is unset its part sends nothing.
+  struct THotKeyHooks {
+    std::function<QString()> entryMode;
+    std::function<void(const QString&)> cwSend;
+    std::function<bool()> digitalExists;
+    std::function<void(const QString&)> digitalSend;
+  } HotKeyHooks;
+  // A hot key pressed: its [HotKeys] text handed to the keyer of the current mode class.
+  void PressHotKey(int id);
+  bool HotKeysRegistered() const { return !hotKeys_.empty(); }
+
  private:
+  void RegisterHotKeys();
+  void UnregisterHotKeys();
 
   QStringList parameters_;
   TConfigFiles config_;
@@ -179,4 +195,5 @@ class TMainForm : public QMainWindow {
   bool reload_ = false;
   bool pendingClose_ = false;
   QPoint lockedPos_;
+  std::vector<QShortcut*> hotKeys_;
 };

@@ -8,6 +8,9 @@
 #include "shell/app/ui/ToolForm.h"
 
 #include "log/DataMod.h"
+#include "qso/BandModeData.h"
+#include "shell/TvIniFile.h"
+#include "shell/app/HotKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -429,4 +432,41 @@ void TMainForm::AddShortcuts() {
   key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { RecalcCountries(true); });
   key(QKeySequence(Qt::CTRL | Qt::Key_T), [this] { RecalcStatistics(); });
   key(QKeySequence(Qt::ALT | Qt::Key_T), [this] { CutTimesToSeconds(); });
+}
+
+void TMainForm::RegisterHotKeys() {
+  UnregisterHotKeys();
+  for (const THotKey& key : HotKeyTable()) {
+    auto* shortcut = new QShortcut(QKeySequence(key.key), this);
+    shortcut->setObjectName(QStringLiteral("HotKey") + QString::fromLatin1(key.name));
+    shortcut->setContext(Qt::ApplicationShortcut);
+    const int id = key.id;
+    connect(shortcut, &QShortcut::activated, this, [this, id] {
+      if (!notReady_) PressHotKey(id);
+    });
+    hotKeys_.push_back(shortcut);
+  }
+}
+
+void TMainForm::UnregisterHotKeys() {
+  for (QShortcut* key : hotKeys_) delete key;
+  hotKeys_.clear();
+}
+
+void TMainForm::PressHotKey(int id) {
+  if (!mainIni_ || !HotKeyHooks.entryMode) return;
+  const QString mode = HotKeyHooks.entryMode();
+  const QString modeClass = bandMode_ ? bandMode_->ModeClass(mode) : mode.toUpper();
+  const bool digital = HotKeyHooks.digitalExists && HotKeyHooks.digitalExists();
+  const THotKeyAction action = HotKeyAction(id, modeClass, digital, *mainIni_);
+  switch (action.target) {
+    case THotKeyTarget::CwSender:
+      if (HotKeyHooks.cwSend) HotKeyHooks.cwSend(action.text);
+      break;
+    case THotKeyTarget::Digital:
+      if (HotKeyHooks.digitalSend) HotKeyHooks.digitalSend(action.text);
+      break;
+    case THotKeyTarget::None:
+      break;
+  }
 }
