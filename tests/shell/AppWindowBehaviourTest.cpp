@@ -45,6 +45,22 @@ TEST(StickyWindows, SnapToEdges) {
   for (const auto& c : cases) EXPECT_EQ(SnapToEdges(c.frame, area, 12), c.expected) << c.frame.x() << "," << c.frame.y();
 }
 
+TEST(NewToolWindows, KeptInsideTheScreen) {
+  const QRect area(0, 0, 1280, 800);
+  const struct {
+    QRect frame;
+    QPoint expected;
+  } cases[] = {
+      {{100, 200, 500, 300}, {100, 200}},    // inside: stays
+      {{867, 184, 520, 300}, {760, 184}},    // past the right edge: moved left
+      {{100, 700, 500, 300}, {100, 500}},    // past the bottom: moved up
+      {{900, 700, 500, 300}, {780, 500}},    // both
+      {{100, 100, 1500, 900}, {0, 0}},       // larger than the screen: top left inside
+      {{-50, -20, 200, 100}, {0, 0}},        // before the top left corner
+  };
+  for (const auto& c : cases) EXPECT_EQ(KeepInside(c.frame, area), c.expected) << c.frame.x() << "," << c.frame.y();
+}
+
 int WheelOnce(QTableView& view, int delta) {
   view.verticalScrollBar()->setValue(10);
   QWheelEvent wheel(QPointF(20, 20), view.viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, delta),

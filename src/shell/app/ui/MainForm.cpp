@@ -47,6 +47,7 @@
 #include <QMessageBox>
 #include <QTableView>
 #include <QShortcut>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 
@@ -482,7 +483,10 @@ int TMainForm::ToggleWindow(const QString& base, bool translate, bool modal, int
         for (const auto& other : toolWindows_)
           if (other && other->isVisible() && other->y() > frameGeometry().bottom())
             left = std::max(left, other->frameGeometry().right() + 8);
-        window->move(left, frameGeometry().bottom() + 8);
+        // A screen too narrow for that keeps the new window inside it all the same.
+        QPoint at(left, frameGeometry().bottom() + 8);
+        if (QScreen* screen = this->screen()) at = KeepInside(QRect(at, window->size()), screen->availableGeometry());
+        window->move(at);
       }
       toolWindows_.insert(base, window);
       if (modal) window->setWindowModality(Qt::ApplicationModal);

@@ -2,6 +2,7 @@
 
 #include "shell/ui/FormState.h"
 
+#include <algorithm>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QHash>
@@ -47,6 +48,15 @@ QPoint SnapToEdges(const QRect& frame, const QRect& area, int margin) {
   else if (std::abs(frame.right() - area.right()) <= margin) at.setX(area.right() - frame.width() + 1);
   if (std::abs(frame.top() - area.top()) <= margin) at.setY(area.top());
   else if (std::abs(frame.bottom() - area.bottom()) <= margin) at.setY(area.bottom() - frame.height() + 1);
+  return at;
+}
+
+QPoint KeepInside(const QRect& frame, const QRect& area) {
+  QPoint at = frame.topLeft();
+  if (frame.right() > area.right()) at.setX(area.right() - frame.width() + 1);
+  if (frame.bottom() > area.bottom()) at.setY(area.bottom() - frame.height() + 1);
+  at.setX(std::max(at.x(), area.left()));
+  at.setY(std::max(at.y(), area.top()));
   return at;
 }
 

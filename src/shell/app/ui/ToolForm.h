@@ -48,6 +48,9 @@ class TToolForm : public QWidget {
 // Where a window frame lands when it snaps to the edges of `area`: each side of `frame`
 // within `margin` pixels of the matching edge of `area` is moved onto it.
 QPoint SnapToEdges(const QRect& frame, const QRect& area, int margin);
+// Where a frame lands when it is moved, as little as possible, to lie inside `area`; a frame
+// larger than the area keeps its top left corner in it.
+QPoint KeepInside(const QRect& frame, const QRect& area);
 
 using TToolFormFactory = std::function<TToolForm*(TTvIniFile* view, QWidget* owner)>;
 
