@@ -4,6 +4,7 @@
 #include "callsign/Locator.h"
 #include "common/DataFolder.h"
 #include "common/DateTime.h"
+#include "common/Messages.h"
 #include "log/DataMod.h"
 #include "qso/BandModeData.h"
 #include "table/TarnDataset.h"
@@ -275,12 +276,14 @@ bool OpenNotStandardTable(TTarnTable& table, const QString& path, QString* error
     if (error) *error = e.Message();
     return false;
   }
-  // Saved after every change, so a rule typed in is never lost.
-  auto save = [](TTarnDataset& t) {
+  // Saved after every change, so a rule typed in is never lost; a save that fails says so
+  // (the rule stays in the table and goes to disk with the next save that works).
+  auto save = [path](TTarnDataset& t) {
     try {
       t.SaveChanges();
       t.CommitChanges();
-    } catch (const ETarnError&) {
+    } catch (const ETarnError& e) {
+      ShowMessage(QStringLiteral("Can not save ") + path + QStringLiteral(": ") + e.Message(), QStringLiteral("Error!"));
     }
   };
   table.AfterPost = save;

@@ -6,6 +6,9 @@
 #include "qso/LogRecalc.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,6 +153,24 @@ TEST_F(TCountryLog, NotStandardRulesTableAndApplyingIt) {
   addRule("W", "VP9", QDate(2000, 1, 1), QDate(2030, 12, 31));
   addRule("ZZ", "UA", QDate(2000, 1, 1), QDate(2000, 1, 2));
   rulesTable.Close();
+  {
+    // A save that cannot be written is reported; the rule is not dropped from the table.
+    TTarnTable blocked;
+    const QString blockedPath = data.File("Blocked/NotStandartCallsign.dat");
+    ASSERT_TRUE(OpenNotStandardTable(blocked, blockedPath, &error));
+    QFile::remove(blockedPath);
+    QDir(data.File("Blocked")).removeRecursively();
+    QFile file(data.File("Blocked"));  // a file where the folder was: fails even for root
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    TMessageRecorder recorder;
+    blocked.Append();
+    blocked.FieldByName("OldPrefix")->SetAsString("W1");
+    blocked.Post();
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_TRUE(recorder.Messages()[0].text.startsWith("Can not save " + blockedPath + ": "));
+    EXPECT_EQ(blocked.RecordCount(), 1);
+  }
   // Saved after every post: a fresh open reads all three, ordered by OldPrefix.
   ASSERT_TRUE(OpenNotStandardTable(rulesTable, path, &error));
   const auto rules = ReadNotStandardRules(rulesTable);
