@@ -1,4 +1,5 @@
 #include "shell/app/ui/LoadingForm.h"
+#include "common/Version.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -21,7 +22,7 @@ TLoadingForm::TLoadingForm(QWidget* parent)
   big.setBold(true);
   title->setFont(big);
   title->setAlignment(Qt::AlignCenter);
-  auto* version = new QLabel(QStringLiteral("Version 25.25"), frame);
+  auto* version = new QLabel(QStringLiteral("Version ") + TovakVersion(), frame);
   version->setAlignment(Qt::AlignCenter);
   bar_->setRange(0, 100);
   bar_->setValue(0);

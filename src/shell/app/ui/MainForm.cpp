@@ -1,4 +1,5 @@
 #include "shell/app/ui/MainForm.h"
+#include "common/Version.h"
 
 #include "callsign/FndCall.h"
 #include "common/DataFolder.h"
@@ -675,8 +676,8 @@ void TMainForm::ApplyFreqFormat(const QString& itemName) {
 
 void TMainForm::ShowAbout() {
   QMessageBox::about(this, QStringLiteral("About"),
-                     QStringLiteral("<b>Tovak</b><br>Station logbook for radio amateurs<br>Version 25.25<br><br>"
-                                    "Licence: see the licence file of the source distribution."));
+                     QStringLiteral("<b>Tovak</b><br>Station logbook for radio amateurs<br>Version ") + TovakVersion() +
+                         QStringLiteral("<br><br>Licence: see the licence file of the source distribution."));
 }
 
 void TMainForm::GeneralSetup() {
