@@ -139,6 +139,36 @@ TEST(Passwords, PlainTextPasswordOfAnOlderInstallationMovesIntoTheStore) {
     EXPECT_TRUE(text.contains(kept)) << kept;
 }
 
+// Without a keyring a plain-text password stays in the file, so the next session still has
+// it; a keyring that answers later takes it over. A new password typed in the dialog
+// replaces it (for this session only), an unchanged one leaves the file alone.
+TEST(Passwords, PlainTextPasswordStaysInTheFileWhileNoKeyringAnswers) {
+  TTestDataFolder folder;
+  const QString path = folder.File("tovak.ini");
+  WriteWholeFile(path, "[LoTW]\r\nPassword=hunter2\r\n[eQSL]\r\nPassword=pa55\r\n");
+  {
+    TFakeStore none;
+    none.keyring->answers = false;
+    TTvIniFile ini(path);
+    EXPECT_FALSE(MoveSettingsPasswords(ini, none.store));
+    EXPECT_EQ(ReadSettingsPassword(ini, "LoTW", "Password", none.store), "hunter2");
+    TSetupValues values = ReadGeneralSetup(ini, none.store);
+    values["eQSL/Password"] = "new-one";
+    ASSERT_TRUE(WriteGeneralSetup(ini, values, none.store));
+    ASSERT_TRUE(ini.Flush());
+  }
+  QByteArray text = ReadWholeFile(path);
+  EXPECT_TRUE(text.contains("[LoTW]\r\nPassword=hunter2"));
+  EXPECT_FALSE(text.contains("pa55"));
+  EXPECT_FALSE(text.contains("new-one"));
+  TFakeStore later;
+  TTvIniFile ini(path);
+  EXPECT_TRUE(MoveSettingsPasswords(ini, later.store));
+  EXPECT_EQ(later.keyring->entries.value("LoTW/Password"), "hunter2");
+  ASSERT_TRUE(ini.Flush());
+  EXPECT_FALSE(ReadWholeFile(path).contains("hunter2"));
+}
+
 // At start-up the file's plain-text passwords move out; a file without any leaves the
 // keyring unasked.
 TEST(Passwords, StartUpMovesPlainTextPasswordsOnlyWhenThereAreAny) {

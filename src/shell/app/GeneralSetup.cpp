@@ -113,7 +113,7 @@ TSetupValues ReadGeneralSetup(TTvIniFile& main, TPasswordStore& store) {
 }
 
 bool MoveSettingsPasswords(TTvIniFile& main, TPasswordStore& store) {
-  bool moved = false;
+  const QStringList before = main.Lines();
   for (const TSetupKey& k : GeneralSetupKeys()) {
     if (k.kind != TSetupKind::Password) continue;
     const QString section = QString::fromLatin1(k.section), key = QString::fromLatin1(k.key);
@@ -122,9 +122,8 @@ bool MoveSettingsPasswords(TTvIniFile& main, TPasswordStore& store) {
         main.ReadString(section, key, QStringLiteral("\x02")) == QLatin1String("\x02"))
       continue;
     ReadSettingsPassword(main, section, key, store);
-    moved = true;
   }
-  return moved;
+  return main.Lines() != before;
 }
 
 bool WriteGeneralSetup(TTvIniFile& main, const TSetupValues& values, TPasswordStore& store,
@@ -166,8 +165,11 @@ bool WriteGeneralSetup(TTvIniFile& main, const TSetupValues& values, TPasswordSt
         break;
       case TSetupKind::Password: {
         const QString name = PasswordName(section, key);
-        if (store.Read(name) != v) store.Write(name, v);
-        RemoveSettingsEntry(main, section, key);
+        const bool changed = store.Read(name) != v;
+        if (changed) store.Write(name, v);
+        // A plain-text value of an older installation leaves the file once the keyring holds
+        // the password or a new password replaces it; without a keyring an unchanged one stays.
+        if (changed || store.KeyringAvailable()) RemoveSettingsEntry(main, section, key);
         break;
       }
     }

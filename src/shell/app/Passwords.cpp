@@ -158,9 +158,12 @@ QString ReadSettingsPassword(TTvIniFile& ini, const QString& section, const QStr
   const QString plain = ini.ReadString(section, key, QStringLiteral("\x01"));
   if (plain == QLatin1String("\x01") && ini.ReadString(section, key, QStringLiteral("\x02")) == QLatin1String("\x02"))
     return store.Read(name);
-  // Older installations: take the plain-text value over and drop it from the file.
-  RemoveSettingsEntry(ini, section, key);
-  if (plain.isEmpty()) return store.Read(name);
-  store.Write(name, plain);
+  // Older installations: the plain-text value moves into the keyring and leaves the file.
+  // Without a keyring it stays in the file, so that it is still there next session.
+  if (plain.isEmpty()) {
+    RemoveSettingsEntry(ini, section, key);
+    return store.Read(name);
+  }
+  if (store.Write(name, plain)) RemoveSettingsEntry(ini, section, key);
   return plain;
 }
