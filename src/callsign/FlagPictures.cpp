@@ -1,5 +1,6 @@
 #include "callsign/FlagPictures.h"
 
+#include "common/DataFolder.h"
 #include "common/Messages.h"
 
 #include <QFile>
@@ -58,4 +59,20 @@ bool LoadFlagPictures(const QString& path, TFlagPictures* out) {
     return false;
   }
   return true;
+}
+
+namespace {
+TFlagPictures& ProgramFlags() {
+  static TFlagPictures flags;
+  return flags;
+}
+}  // namespace
+
+const TFlagPictures& ProgramFlagPictures() { return ProgramFlags(); }
+
+bool LoadProgramFlagPictures() {
+  TFlagPictures flags;
+  const bool ok = LoadFlagPictures(ReadableDataFile(QStringLiteral("flags.dll")), &flags);
+  ProgramFlags() = std::move(flags);
+  return ok;
 }

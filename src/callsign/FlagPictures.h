@@ -45,3 +45,10 @@ class TFlagPictures {
 // the program's texts ("Error open flags.dll", "Can't read flag file!", "Can't allocate
 // memory for flags file!") and keeps the pictures read so far; false on any failure.
 bool LoadFlagPictures(const QString& path, TFlagPictures* out);
+
+// The program's flag pictures: the program folder's "flags.dll", read whole once at
+// start-up (LoadProgramFlagPictures) and used by the windows from then on. Empty before
+// that, or when the file could not be read (the reason was shown, the program goes on
+// without flags). For the user-interface thread.
+const TFlagPictures& ProgramFlagPictures();
+bool LoadProgramFlagPictures();

@@ -1,5 +1,6 @@
 // The main window offscreen: a fresh data folder through start, a tool window opened from
 // the Windows menu, close, and the next start with the same window at the same place.
+#include "callsign/FlagPictures.h"
 #include "common/DataFolder.h"
 #include "common/FormatSettings.h"
 #include "log/DataMod.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QTableView>
 #include <QTimer>
 #include <QApplication>
 #include <QFileInfo>
@@ -65,6 +67,17 @@ TEST(AppMainForm, FreshStartOpenWindowRestartRestoresIt) {
     TToolForm* grid = form.ToolWindow("Grid");
     ASSERT_NE(grid, nullptr);
     EXPECT_TRUE(grid->isVisible());
+    // The flag pictures were read at start-up; the log's Flag column draws them.
+    EXPECT_GT(ProgramFlagPictures().Count(), 200);
+    auto* table = grid->findChild<QTableView*>("DBGrid");
+    ASSERT_NE(table, nullptr);
+    int flagColumns = 0;
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+      if (table->itemDelegateForColumn(c)) {
+        ++flagColumns;
+        EXPECT_EQ(table->model()->headerData(c, Qt::Horizontal).toString(), "Flag");
+      }
+    EXPECT_EQ(flagColumns, 1);
     EXPECT_TRUE(Item(form, "GridMenu")->isChecked());
     EXPECT_TRUE(form.findChild<QAction*>("GridButton")->isChecked());
     grid->move(gridPos);

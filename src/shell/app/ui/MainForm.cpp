@@ -1,6 +1,7 @@
 #include "shell/app/ui/MainForm.h"
 #include "common/Version.h"
 
+#include "callsign/FlagPictures.h"
 #include "callsign/FndCall.h"
 #include "common/DataFolder.h"
 #include "common/FormatSettings.h"
@@ -186,6 +187,8 @@ bool TMainForm::Startup(const QStringList& parameters) {
       if (ini) ini->SetWriteBack(false);
     return false;
   }
+  // The flag pictures (a file that cannot be read was reported; the grids go without flags).
+  LoadProgramFlagPictures();
   // 10. Number, date and time formats.
   loading->SetProgress(30, QStringLiteral("Read settings"));
   ReadFormats();

@@ -1,7 +1,9 @@
 #include "shell/app/ui/ToolForms.h"
 
+#include "callsign/FlagPictures.h"
 #include "common/FormatSettings.h"
 #include "log/DataMod.h"
+#include "shell/ui/FlagColumn.h"
 #include "shell/ui/GridWheel.h"
 #include "table/TarnModel.h"
 
@@ -25,6 +27,11 @@ TGridForm::TGridForm(TDataMod* dataMod, TTvIniFile* view, QWidget* owner)
     model_ = new TTarnTableModel(&dataMod->LogTable, this);
     grid_->setModel(model_);
     InstallOneRowWheel(grid_, [dataMod] { return dataMod->LogTable.Active(); });
+    // The Flag column shows the country's flag picture.
+    InstallFlagColumn(grid_, ProgramFlagPictures(), QStringLiteral("FlagNumer"), [this](int column) {
+      TField* f = model_->FieldOfColumn(column);
+      return f ? f->FieldName() : QString();
+    });
     // The grid's current row and the log's current record follow each other, starting
     // from the log's (a view given no current row would take the first and move the log).
     if (dataMod->LogTable.Active() && !dataMod->LogTable.IsEmpty())
