@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -133,6 +134,35 @@ TEST(AppMainForm, FreshStartOpenWindowRestartRestoresIt) {
   again.close();
   again.Destroy();
   SetShortDateFormat("dd-MM-yyyy");
+}
+
+// "/debug" writes the start-up and shut-down steps to the debug log, in their order.
+TEST(AppMainForm, DebugLogFollowsStartAndClose) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  {
+    TMainForm form;
+    ASSERT_TRUE(form.Startup({"/debug"}));
+    form.show();
+    Item(form, "GridMenu")->trigger();
+    form.close();
+    form.Destroy();
+  }
+  QFile file(folder.File("DebugLog.log"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QStringList events;
+  for (const QByteArray& line : file.readAll().split('\n'))
+    if (!line.isEmpty()) events << QString::fromUtf8(line).section(": ", 1);
+  const QStringList expected = {"DebugLog open", "DataMod created", "Messages was register", "Try open logfile",
+                                "Setup buckup", "Try restore last view", "Last view restored", "Try close LogTable",
+                                "LogTable closed", "Free GridForm", "Free BandModeModule", "Free DataMod",
+                                "Save properties", "Free FreeIniFiles", "DebugLog close"};
+  qsizetype at = 0;
+  for (const QString& e : expected) {
+    const qsizetype found = events.indexOf(e, at);
+    EXPECT_GE(found, 0) << e.toStdString() << " in order, in: " << events.join(" | ").toStdString();
+    if (found >= 0) at = found + 1;
+  }
 }
 
 TEST(AppMainForm, MissingCountryListEndsWithoutWritingSettings) {

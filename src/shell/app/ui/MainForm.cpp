@@ -250,6 +250,9 @@ bool TMainForm::Startup(const QStringList& parameters) {
                             mainIni_->ReadBool(kMainSetup, QStringLiteral("ShowErrorWindow"), true));
   });
 
+  // 17. Messages from other instances and programs arrive through the single-instance
+  // channel, open since the program started.
+  DebugLog(QStringLiteral("Messages was register"));
   // 18. The hot keys.
   if (mainIni_->ReadBool(QStringLiteral("HotKeys"), QStringLiteral("UseHotKeys"), false)) RegisterHotKeys();
 
@@ -598,6 +601,12 @@ void TMainForm::Destroy() {
   }
   toolWindows_.clear();
   UnregisterHotKeys();
+  // The statistics and the band and mode module go before the data module; its hooks that
+  // call them go first.
+  if (dataMod_) dataMod_->Hooks = TLogHooks{};
+  wkdStat_.reset();
+  bandMode_.reset();
+  DebugLog(QStringLiteral("Free BandModeModule"));
   dataMod_.reset();
   DebugLog(QStringLiteral("Free DataMod"));
   FreeCountryList();
