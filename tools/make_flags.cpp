@@ -40,7 +40,7 @@ quint8 NearestPaletteIndex(QRgb c) {
   return quint8(best);
 }
 
-using TPixels = std::array<std::array<quint8, TFlagPictures::kWidth>, TFlagPictures::kHeight>;
+using TPixels = TFlagPictures::TPixels;
 
 // The flag as an 18 x 12 picture on white, or a null image when the file does not read.
 QImage FlagImage(const QString& file) {
@@ -123,9 +123,7 @@ int main(int argc, char** argv) {
   }
   const TGloss gloss = MeasureGloss(images);
 
-  TPixels blank{};
-  for (auto& row : blank) row.fill(15);
-  QByteArray file = TFlagPictures::EncodePicture(blank);
+  QByteArray file = TFlagPictures::EncodePicture(TFlagPictures::Filled(15));  // blank, white
   for (qsizetype n = codes.size(); n >= 1; --n) file += TFlagPictures::EncodePicture(FlagPixels(images[size_t(n - 1)], gloss));
   if (TFlagPictures(file).Count() != FlagPictureCount()) return Fail(QStringLiteral("picture count mismatch"));
 

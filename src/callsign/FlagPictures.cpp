@@ -29,7 +29,13 @@ int TFlagPictures::PixelIndex(int flag, int x, int y) const {
   return (x % 2 == 0) ? (b >> 4) : (b & 0x0F);
 }
 
-QByteArray TFlagPictures::EncodePicture(const std::array<std::array<quint8, kWidth>, kHeight>& pixels) {
+TFlagPictures::TPixels TFlagPictures::Filled(quint8 index) {
+  TPixels pixels{};
+  for (auto& row : pixels) row.fill(index);
+  return pixels;
+}
+
+QByteArray TFlagPictures::EncodePicture(const TPixels& pixels) {
   QByteArray out(kPictureBytes, '\0');
   for (int y = 0; y < kHeight; ++y) {
     const int row = kHeight - 1 - y;

@@ -34,8 +34,12 @@ class TFlagPictures {
   // for a flag number that has none.
   int PixelIndex(int flag, int x, int y) const;
 
-  // Builds one picture from 18 x 12 palette indexes given top row first.
-  static QByteArray EncodePicture(const std::array<std::array<quint8, kWidth>, kHeight>& pixels);
+  // 18 x 12 palette indexes, top row first.
+  using TPixels = std::array<std::array<quint8, kWidth>, kHeight>;
+  // Every pixel of one palette index.
+  static TPixels Filled(quint8 index);
+  // Builds one picture from its pixels.
+  static QByteArray EncodePicture(const TPixels& pixels);
 
  private:
   QByteArray data_;

@@ -5,18 +5,14 @@
 
 namespace {
 
-using TPixels = std::array<std::array<quint8, TFlagPictures::kWidth>, TFlagPictures::kHeight>;
+using TPixels = TFlagPictures::TPixels;
 
-TPixels Filled(quint8 v) {
-  TPixels p{};
-  for (auto& row : p) row.fill(v);
-  return p;
-}
 
 TEST(FlagPictures, NumbersCountFromTheEndOfTheFile) {
   // Three pictures filled with 1, 2, 3 in file order, and a partial picture after them.
-  const QByteArray file = TFlagPictures::EncodePicture(Filled(1)) + TFlagPictures::EncodePicture(Filled(2)) +
-                          TFlagPictures::EncodePicture(Filled(3)) + QByteArray(50, '\x77');
+  QByteArray file;
+  for (quint8 v : {1, 2, 3}) file += TFlagPictures::EncodePicture(TFlagPictures::Filled(v));
+  file += QByteArray(50, '\x77');
   const TFlagPictures flags(file);
   ASSERT_EQ(flags.Count(), 3);
   EXPECT_EQ(flags.PixelIndex(1, 0, 0), 3);  // flag 1 is the last picture
@@ -55,7 +51,7 @@ TEST(FlagPictures, LoadReportsAMissingFile) {
   EXPECT_EQ(messages.Messages()[0].text, "Error open flags.dll");
   EXPECT_EQ(messages.Messages()[0].caption, "Error!");
 
-  WriteWholeFile(folder.File("flags.dll"), TFlagPictures::EncodePicture(Filled(9)) + "xyz");
+  WriteWholeFile(folder.File("flags.dll"), TFlagPictures::EncodePicture(TFlagPictures::Filled(9)) + "xyz");
   EXPECT_TRUE(LoadFlagPictures(folder.File("flags.dll"), &flags));
   EXPECT_EQ(flags.Count(), 1);
   EXPECT_EQ(flags.PixelIndex(1, 5, 5), 9);

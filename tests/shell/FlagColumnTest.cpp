@@ -10,19 +10,12 @@
 
 namespace {
 
-using TPixels = std::array<std::array<quint8, TFlagPictures::kWidth>, TFlagPictures::kHeight>;
-
-TPixels Filled(quint8 index) {
-  TPixels p{};
-  for (auto& row : p) row.fill(index);
-  return p;
-}
-
 // Flag 1 red with a blue top-left pixel, flag 2 green (flag n lies (count - n) pictures in).
 TFlagPictures TwoFlags() {
-  TPixels red = Filled(9);
+  TFlagPictures::TPixels red = TFlagPictures::Filled(9);
   red[0][0] = 12;
-  return TFlagPictures(TFlagPictures::EncodePicture(Filled(10)) + TFlagPictures::EncodePicture(red));
+  const QByteArray green = TFlagPictures::EncodePicture(TFlagPictures::Filled(10));
+  return TFlagPictures(green + TFlagPictures::EncodePicture(red));
 }
 
 quint32 Rgb(const QImage& image, QPoint at) { return image.pixel(at) & 0xFFFFFFu; }
