@@ -18,10 +18,8 @@ const QString& LogFile() {
   static QTemporaryDir dir;
   static const QString path = [] {
     const QString p = dir.path() + QStringLiteral("/bench.tvk");
-    QByteArray image;
     QString error;
-    WriteTableImage(MakeSyntheticLog(kContacts, 1), {}, &image, &error);
-    SaveImageToFile(image, p, false, &error);
+    if (!WriteSyntheticLogFile(p, kContacts, 1, &error)) qFatal("%s", qPrintable(error));
     return p;
   }();
   return path;

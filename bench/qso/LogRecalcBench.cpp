@@ -22,10 +22,8 @@ struct Fixture {
       TCountryList::FromFile(QStringLiteral(TOVAK_BUILD_DATA_DIR) + QStringLiteral("/country.dat"));
   Fixture() {
     const QString path = dir.path() + QStringLiteral("/recalc.tvk");
-    QByteArray image;
     QString error;
-    WriteTableImage(MakeSyntheticLog(100000, 1), {}, &image, &error);
-    SaveImageToFile(image, path, false, &error);
+    if (!WriteSyntheticLogFile(path, 100000, 1, &error)) qFatal("%s", qPrintable(error));
     dm.OpenLog(path, &error);
   }
 };

@@ -17,10 +17,8 @@ struct Fixture {
   TQslRules rules;
   Fixture() {
     const QString path = dir.path() + QStringLiteral("/wkd.tvk");
-    QByteArray image;
     QString error;
-    WriteTableImage(MakeSyntheticLog(100000, 1), {}, &image, &error);
-    SaveImageToFile(image, path, false, &error);
+    if (!WriteSyntheticLogFile(path, 100000, 1, &error)) qFatal("%s", qPrintable(error));
     dm.AutoSave = false;
     dm.Hooks.rebuildStatistics = [this] { stat.Rebuild(dm.LogTable, rules); };
     dm.Hooks.statisticsUpdate = [this](int code, const TLogRecordKeys& before, TTarnDataset& log) {

@@ -91,10 +91,8 @@ int Gen(const QString& path, const QString& countText, const QString& seedText) 
     seed = seedText.toUInt(&ok);
     if (!ok) return CliFail(QStringLiteral("not a seed: ") + seedText);
   }
-  QByteArray image;
   QString error;
-  if (!WriteTableImage(MakeSyntheticLog(count, seed), {}, &image, &error)) return CliFail(error);
-  if (!SaveImageToFile(image, path, false, &error)) return CliFail(error);
+  if (!WriteSyntheticLogFile(path, count, seed, &error)) return CliFail(error);
   return 0;
 }
 

@@ -105,3 +105,9 @@ TTableImageContent MakeSyntheticLog(int records, std::uint32_t seed) {
   }
   return content;
 }
+
+bool WriteSyntheticLogFile(const QString& path, int records, std::uint32_t seed, QString* error) {
+  QByteArray image;
+  return WriteTableImage(MakeSyntheticLog(records, seed), {}, &image, error) &&
+         SaveImageToFile(image, path, false, error);
+}
