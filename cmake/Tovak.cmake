@@ -39,9 +39,17 @@ function(tovak_test name)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
     return()
   endif()
+  # Widget tests carry the label "gui", the others "core" (the ThreadSanitizer preset leaves
+  # the widget tests out: Qt's own painting threads lock in ways an uninstrumented Qt cannot
+  # show).
+  set(labels core)
+  if(ARG_GUI)
+    set(labels gui)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+               LABELS ${labels}
                ENVIRONMENT "TOVAK_PROGRAM_DIR=${TOVAK_BUILD_DATA_DIR};QT_QPA_PLATFORM=offscreen")
 endfunction()
 
