@@ -24,41 +24,45 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace {
 
-TEST(StickyWindows, SnapToEdges) {
+// Where a window frame lands on a 1280 x 800 screen, by a placement rule.
+struct TPlacement {
+  QRect frame;
+  QPoint expected;
+};
+void ExpectPlacements(std::initializer_list<TPlacement> cases, const std::function<QPoint(QRect, QRect)>& place) {
   const QRect area(0, 0, 1280, 800);
-  const struct {
-    QRect frame;
-    QPoint expected;
-  } cases[] = {
-      {{10, 300, 200, 100}, {0, 300}},       // near the left edge
-      {{13, 300, 200, 100}, {13, 300}},      // beyond the margin: stays
-      {{1075, 300, 200, 100}, {1080, 300}},  // right edge (right side at 1279)
-      {{500, 5, 200, 100}, {500, 0}},        // top
-      {{500, 695, 200, 100}, {500, 700}},    // bottom (bottom side at 799)
-      {{8, 690, 200, 100}, {0, 700}},        // a corner snaps both ways
-      {{500, 300, 200, 100}, {500, 300}},    // in the middle: stays
-  };
-  for (const auto& c : cases) EXPECT_EQ(SnapToEdges(c.frame, area, 12), c.expected) << c.frame.x() << "," << c.frame.y();
+  for (const TPlacement& c : cases) EXPECT_EQ(place(c.frame, area), c.expected) << c.frame.x() << "," << c.frame.y();
+}
+
+TEST(StickyWindows, SnapToEdges) {
+  ExpectPlacements({
+                       {{10, 300, 200, 100}, {0, 300}},       // near the left edge
+                       {{13, 300, 200, 100}, {13, 300}},      // beyond the margin: stays
+                       {{1075, 300, 200, 100}, {1080, 300}},  // right edge (right side at 1279)
+                       {{500, 5, 200, 100}, {500, 0}},        // top
+                       {{500, 695, 200, 100}, {500, 700}},    // bottom (bottom side at 799)
+                       {{8, 690, 200, 100}, {0, 700}},        // a corner snaps both ways
+                       {{500, 300, 200, 100}, {500, 300}},    // in the middle: stays
+                   },
+                   [](QRect frame, QRect area) { return SnapToEdges(frame, area, 12); });
 }
 
 TEST(NewToolWindows, KeptInsideTheScreen) {
-  const QRect area(0, 0, 1280, 800);
-  const struct {
-    QRect frame;
-    QPoint expected;
-  } cases[] = {
-      {{100, 200, 500, 300}, {100, 200}},    // inside: stays
-      {{867, 184, 520, 300}, {760, 184}},    // past the right edge: moved left
-      {{100, 700, 500, 300}, {100, 500}},    // past the bottom: moved up
-      {{900, 700, 500, 300}, {780, 500}},    // both
-      {{100, 100, 1500, 900}, {0, 0}},       // larger than the screen: top left inside
-      {{-50, -20, 200, 100}, {0, 0}},        // before the top left corner
-  };
-  for (const auto& c : cases) EXPECT_EQ(KeepInside(c.frame, area), c.expected) << c.frame.x() << "," << c.frame.y();
+  ExpectPlacements({
+                       {{100, 200, 500, 300}, {100, 200}},  // inside: stays
+                       {{867, 184, 520, 300}, {760, 184}},  // past the right edge: moved left
+                       {{100, 700, 500, 300}, {100, 500}},  // past the bottom: moved up
+                       {{900, 700, 500, 300}, {780, 500}},  // both
+                       {{100, 100, 1500, 900}, {0, 0}},     // larger than the screen: top left inside
+                       {{-50, -20, 200, 100}, {0, 0}},      // before the top left corner
+                   },
+                   KeepInside);
 }
 
 int WheelOnce(QTableView& view, int delta) {
