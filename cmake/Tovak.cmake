@@ -3,13 +3,28 @@
 
 set_property(GLOBAL PROPERTY TOVAK_LIBRARIES "")
 
+# tovak_expose_headers(<target>)
+# Puts the calling folder's headers, and only those, on the target's include path under
+# their path below src/: code includes "common/DateTime.h", "qso/ui/BandModeSetup.h" and
+# so on. Each target gets an include root of its own in the build tree holding a link to
+# its folder, so a header is reachable only through a library that is linked: an include
+# of a folder the target does not depend on fails the build.
+function(tovak_expose_headers target)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
 # tovak_library(<name> SOURCES ... [DEPS ...])
-# Builds the static library tovak_<name>; its folder's parent (src/) is on the include path,
-# so code includes "common/DateTime.h", "table/TarnTable.h" and so on.
+# Builds the static library tovak_<name> from the calling folder, with that folder's
+# headers exposed (tovak_expose_headers) and DEPS linked publicly.
 function(tovak_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(tovak_${name} STATIC ${ARG_SOURCES})
-  target_include_directories(tovak_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  tovak_expose_headers(tovak_${name})
   target_link_libraries(tovak_${name} PUBLIC ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY TOVAK_LIBRARIES tovak_${name})
 endfunction()

@@ -1,6 +1,6 @@
 // tovak-cli ini get|set|sections: read and write settings files.
 #include "cli/CliCommand.h"
-#include "shell/TvIniFile.h"
+#include "settings/TvIniFile.h"
 
 namespace {
 const char kUsage[] =

@@ -2,10 +2,10 @@
 // tovak-cli log add FILE FIELD=VALUE...
 // tovak-cli log list FILE [--filter EXPR]
 // tovak-cli log gen FILE N [--seed S]
+#include "app/LogContext.h"
 #include "cli/CliCommand.h"
 #include "log/DataMod.h"
 #include "log/SyntheticLog.h"
-#include "qso/BandModeData.h"
 #include "table/TableImage.h"
 #include "table/TableText.h"
 
@@ -25,10 +25,20 @@ QString RecordLine(TTarnDataset& ds, const TTarnRecordData& data) {
   return values.join(QLatin1Char('\t'));
 }
 
-int New(const QString& path) {
-  TDataMod dm;
+// The log context of the data folder. Commands that only read or create a log go on
+// without the country list and the band plan; those that post records need both.
+bool OpenContext(TLogContext& context, bool needed) {
   QString error;
-  if (!dm.CreateNewLog(path, &error)) return CliFail(error);
+  if (context.CreateForTools(&error) || !needed) return true;
+  CliFail(error);
+  return false;
+}
+
+int New(const QString& path) {
+  TLogContext context;
+  OpenContext(context, false);
+  QString error;
+  if (!context.DataMod().CreateNewLog(path, &error)) return CliFail(error);
   return 0;
 }
 
@@ -39,13 +49,11 @@ int Add(const QString& path, const QStringList& assignments) {
     if (eq <= 0) return CliFail(QStringLiteral("not FIELD=VALUE: ") + a);
     values.emplace_back(a.left(eq), a.mid(eq + 1));
   }
-  TDataMod dm;
-  // The band plan completes Band, Freq and BandType and gives the default reports.
-  TBandModeDataModule plan;
-  if (plan.OpenForReading()) {
-    dm.Hooks.applyBandRules = [&plan](TTarnDataset& log) { plan.ApplyBeforePost(log); };
-    dm.Hooks.defaultReport = [&plan](const QString& mode) { return plan.DefaultReport(mode); };
-  }
+  // The record is completed as the logger completes it: country fields from the call, band
+  // rules and reports from the plan, the station profile, the statistics.
+  TLogContext context;
+  if (!OpenContext(context, true)) return 1;
+  TDataMod& dm = context.DataMod();
   QString error;
   if (!dm.OpenLog(path, &error)) return CliFail(error);
   TTarnTable& log = dm.LogTable;
@@ -66,7 +74,9 @@ int Add(const QString& path, const QStringList& assignments) {
 }
 
 int List(const QString& path, const QString& filter) {
-  TDataMod dm;
+  TLogContext context;
+  OpenContext(context, false);
+  TDataMod& dm = context.DataMod();
   QString error;
   if (!dm.OpenLog(path, &error)) return CliFail(error);
   TTarnTable& log = dm.LogTable;

@@ -1,6 +1,6 @@
 // tovak-cli translate LNGFILE TEXT: the translation of one text with a language file.
 #include "cli/CliCommand.h"
-#include "shell/LanguageFile.h"
+#include "settings/LanguageFile.h"
 
 namespace {
 const char kUsage[] = "translate LNGFILE TEXT";

@@ -4,6 +4,7 @@
 #include "common/DateTime.h"
 #include "common/Messages.h"
 #include "common/Numbers.h"
+#include "common/ScopedRollback.h"
 #include "log/FreqFormat.h"
 #include "log/LogSaver.h"
 
@@ -120,11 +121,13 @@ TDataMod::TDataMod(TLogSettings settings, QObject* parent) : QObject(parent), Se
         Qt::QueuedConnection);
   });
   scrollTimer_.setInterval(500);
-  connect(&scrollTimer_, &QTimer::timeout, this, [this] {
-    if (moveSettled_ || QDateTime::currentMSecsSinceEpoch() - lastMoveMs_ < 500) return;
-    moveSettled_ = true;
-    if (Hooks.currentCallSettled) Hooks.currentCallSettled(lastMoveCall_);
-  });
+  connect(&scrollTimer_, &QTimer::timeout, this, &TDataMod::CheckCallSettled);
+}
+
+void TDataMod::CheckCallSettled() {
+  if (moveSettled_ || Clock() - lastMoveMs_ < 500) return;
+  moveSettled_ = true;
+  if (Hooks.currentCallSettled) Hooks.currentCallSettled(lastMoveCall_);
 }
 
 TDataMod::~TDataMod() {
@@ -262,14 +265,10 @@ bool TDataMod::OpenLog(const QString& path, QString* error) {
     return false;
   }
   logPath_ = path;
-  suspendHandlers_ = true;
-  try {
+  {
+    TScopedValue detach(suspendHandlers_, true);
     RemoveStatisticRecords();
-  } catch (...) {
-    suspendHandlers_ = false;
-    throw;
   }
-  suspendHandlers_ = false;
   LogTable.CommitChanges();  // the removed statistics record is not an unsaved change
   RefreshClones();
   LogTable.Last();
@@ -288,6 +287,7 @@ void TDataMod::RemoveStatisticRecords() {
   while (LogTable.Locate(QStringLiteral("Call"), {QString::fromLatin1(kStatisticCall)})) {
     if (!found) {
       found = true;
+      if (Hooks.profileFromStatistics) Hooks.profileFromStatistics(Str(LogTable, "Name").trimmed());
       const QByteArray image = F(LogTable, "Photo")->AsBytes();
       if (Hooks.loadStatistics) loaded = Hooks.loadStatistics(image);
     }
@@ -297,24 +297,19 @@ void TDataMod::RemoveStatisticRecords() {
 }
 
 void TDataMod::AppendStatisticRecord() {
-  suspendHandlers_ = true;
-  try {
-    LogTable.Append();
-    F(LogTable, "Call")->SetAsString(QString::fromLatin1(kStatisticCall));
-    F(LogTable, "DateQSO")->SetValue(StatisticRecordDate());
-    F(LogTable, "TimeQSO")->SetValue(QTime(1, 0));
-    F(LogTable, "Freq")->SetAsFloat(21);
-    F(LogTable, "Mode")->SetAsString(QStringLiteral("CW"));
-    F(LogTable, "FlagNumer")->SetAsInteger(96);
-    if (Settings.profile) F(LogTable, "Name")->SetAsString(Settings.profile->name.left(15));
-    if (Hooks.statisticsImage) F(LogTable, "Photo")->SetValue(Hooks.statisticsImage());
-    LogTable.Post();
-  } catch (...) {
-    LogTable.Cancel();
-    suspendHandlers_ = false;
-    throw;
-  }
-  suspendHandlers_ = false;
+  TScopedValue detach(suspendHandlers_, true);
+  TScopedRollback cancel([this] { LogTable.Cancel(); });
+  LogTable.Append();
+  F(LogTable, "Call")->SetAsString(QString::fromLatin1(kStatisticCall));
+  F(LogTable, "DateQSO")->SetValue(StatisticRecordDate());
+  F(LogTable, "TimeQSO")->SetValue(QTime(1, 0));
+  F(LogTable, "Freq")->SetAsFloat(21);
+  F(LogTable, "Mode")->SetAsString(QStringLiteral("CW"));
+  F(LogTable, "FlagNumer")->SetAsInteger(96);
+  F(LogTable, "Name")->SetAsString(Settings.profileName.left(15));
+  if (Hooks.statisticsImage) F(LogTable, "Photo")->SetValue(Hooks.statisticsImage());
+  LogTable.Post();
+  cancel.Commit();
 }
 
 bool TDataMod::CloseLog(QString* error) {
@@ -427,8 +422,8 @@ void TDataMod::OnNewLogRecord(TTarnDataset& ds) {
   F(ds, "Aindex")->SetAsInteger(Settings.aIndex);
   F(ds, "Kindex")->SetAsInteger(Settings.kIndex);
   F(ds, "Distance")->SetAsFloat(-1);
-  if (Settings.profile) {
-    const TStationProfileData& p = *Settings.profile;
+  if (!Settings.profileName.isEmpty()) {
+    const TStationProfile& p = Settings.profile;
     const std::pair<const char*, QString> values[] = {
         {"Operator", p.call}, {"MyState", p.state},  {"MyCounty", p.county}, {"MyLocator", p.locator},
         {"MyIOTA", p.iota},   {"MyWFF", p.wff},      {"MyRIG", p.trcvr},     {"MyAnt", p.antenna},
@@ -448,11 +443,7 @@ void TDataMod::BeforeLogEdit(TTarnDataset& ds) {
 void TDataMod::BeforeLogPost(TTarnDataset& ds) {
   if (Detached() || inBeforePost_) return;
   if (ds.State() != TDataSetState::Edit && ds.State() != TDataSetState::Insert) return;
-  inBeforePost_ = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{inBeforePost_};
+  TScopedValue busy(inBeforePost_, true);
 
   // 1. Placeholders for a missing call or mode.
   if (Str(ds, "Call").trimmed().isEmpty()) F(ds, "Call")->SetAsString(QStringLiteral("?????"));
@@ -471,13 +462,14 @@ void TDataMod::BeforeLogPost(TTarnDataset& ds) {
   }
 
   // 5. Call and Via without surrounding blanks (not a change of call for its handler).
-  inCallTrim_ = true;
-  for (const char* name : {"Call", "Via"}) {
-    TField* f = F(ds, name);
-    const QString trimmed = f->AsString().trimmed();
-    if (trimmed != f->AsString()) f->SetAsString(trimmed);
+  {
+    TScopedValue trimming(inCallTrim_, true);
+    for (const char* name : {"Call", "Via"}) {
+      TField* f = F(ds, name);
+      const QString trimmed = f->AsString().trimmed();
+      if (trimmed != f->AsString()) f->SetAsString(trimmed);
+    }
   }
-  inCallTrim_ = false;
 
   // 6. The statistics change code.
   if (ds.State() == TDataSetState::Insert) {
@@ -507,7 +499,7 @@ void TDataMod::AfterLogDelete(TTarnDataset& ds) {
 
 void TDataMod::AfterLogScroll(TTarnDataset& ds) {
   if (Detached() || !ds.Active() || ds.IsEmpty()) return;
-  lastMoveMs_ = QDateTime::currentMSecsSinceEpoch();
+  lastMoveMs_ = Clock();
   lastMoveCall_ = Str(ds, "Call");
   moveSettled_ = false;
 }

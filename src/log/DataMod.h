@@ -6,8 +6,10 @@
 // transceiver's frequency) comes through TLogHooks, set by those subsystems; a hook that
 // is not set leaves its step out.
 #include "log/LogSchema.h"
+#include "settings/StationProfile.h"
 #include "table/TarnDataset.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QTimer>
 
@@ -54,17 +56,16 @@ struct TLogHooks {
   // The call-change handler: the log's Call field of the record being edited changed (not
   // while the log is suspended, and not for the trim before a post).
   std::function<void(TTarnDataset& log)> callChanged;
-};
-
-struct TStationProfileData {
-  QString name, call, state, county, locator, iota, wff, trcvr, antenna, power;
-  bool useGps = false;
+  // A log opened with a statistics record: the station profile named in it (empty: none)
+  // becomes the current one.
+  std::function<void(const QString& profile)> profileFromStatistics;
 };
 
 // What the data module reads from the settings files.
 struct TLogSettings {
   QString operatorCall;                     // [MainSetup] Operator
-  std::optional<TStationProfileData> profile;  // the current station profile, if any
+  QString profileName;                      // the current station profile; empty when none
+  TStationProfile profile;                  // its values, used while profileName is set
   QString logOrder = QStringLiteral("DateQSO;TimeQSO;Freq;Mode;Call");  // view settings [DataMod] LogTable
   bool logAscending = true;                                              // [DataMod] LogTable_Order
   QString checkOrder = QStringLiteral("Call;DateQSO;TimeQSO;");         // [DataMod] CheckTable
@@ -132,6 +133,12 @@ class TDataMod : public QObject {
 
   // The find window's record filter; nullopt removes it (every record passes).
   void SetRecordFilter(std::optional<TLogFilterCriteria> criteria);
+
+  // The clock of the settle rule below, in milliseconds (tests set their own).
+  std::function<qint64()> Clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+  // What the settle timer runs every 500 ms: once the current record has stayed put for
+  // 500 ms since the last move, Hooks.currentCallSettled hears of it, once.
+  void CheckCallSettled();
 
   // Remember the current record's date, time, frequency and mode for preset entry.
   void CapturePreset();

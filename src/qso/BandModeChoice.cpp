@@ -1,7 +1,7 @@
 #include "qso/BandModeChoice.h"
 
 #include "qso/BandModeData.h"
-#include "shell/TvIniFile.h"
+#include "settings/TvIniFile.h"
 
 TBandModeChoice ReadBandModeChoice(const TBandModeDataModule& plan, const TTvIniFile& main, const QString& section) {
   TBandModeChoice c;

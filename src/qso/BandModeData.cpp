@@ -4,7 +4,7 @@
 #include "common/Messages.h"
 #include "common/Numbers.h"
 #include "qso/BandModeTables.h"
-#include "shell/TvIniFile.h"
+#include "settings/TvIniFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 // per record), resume it with one statistics rebuild where country data changed, save the
 // log once and return to the record that was current.
 #include "callsign/CountryFields.h"
-#include "shell/StationProfile.h"
+#include "qso/HomePosition.h"
 
 #include <functional>
 #include <optional>

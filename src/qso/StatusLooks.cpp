@@ -1,7 +1,7 @@
 #include "qso/StatusLooks.h"
 
 #include "qso/WkdStat.h"
-#include "shell/TvIniFile.h"
+#include "settings/TvIniFile.h"
 
 namespace {
 const char* const kNames[kStatusKinds] = {"Error",       "NotNeed",        "NewCountry", "NewBandMode", "NewBand",

@@ -2,8 +2,8 @@
 // How each worked/confirmed status is shown: a switch, a font and a background colour per
 // status ([ColorOfCountryStatus] of the main settings file), and the precedence that
 // picks one look for a status code.
-#include "shell/TvColor.h"
-#include "shell/TvFont.h"
+#include "settings/TvColor.h"
+#include "settings/TvFont.h"
 
 #include <array>
 #include <optional>

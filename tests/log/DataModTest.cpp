@@ -270,11 +270,21 @@ TEST_F(DataModTest, QuickMovesSettleOnceOnTheLastRecord) {
   for (const char* call : {"A1A", "B2B", "C3C", "D4D"}) Add({QString("Call=") + call, "Freq=7.01", "Mode=CW"});
   QStringList settled;
   dm_.Hooks.currentCallSettled = [&](const QString& call) { settled << call; };
+  qint64 now = 1000000;
+  dm_.Clock = [&now] { return now; };
   dm_.LogTable.First();
+  now += 200;
   dm_.LogTable.Next();
+  now += 200;
   dm_.LogTable.Next();
   const QString last = Get("Call");
-  QTest::qWait(1300);
+  now += 499;
+  dm_.CheckCallSettled();  // not yet half a second since the last move
+  EXPECT_TRUE(settled.isEmpty());
+  now += 1;
+  dm_.CheckCallSettled();
+  now += 2000;
+  dm_.CheckCallSettled();  // a record that stays put is announced once
   EXPECT_EQ(settled, QStringList({last}));
 }
 

@@ -30,7 +30,7 @@ TEST(LogCli, NewAddListGen) {
   EXPECT_EQ(list.out.count('\n'), 2) << list.out.toStdString();  // the statistics record is not listed
   EXPECT_FALSE(list.out.contains("StatisticForDXCC2"));
   const TCliResult filtered = RunCli({"log", "list", path, "--filter", "Mode = 'SSB'"});
-  EXPECT_TRUE(filtered.out.startsWith("0\tDL1AA\t")) << filtered.out.toStdString();
+  EXPECT_EQ(filtered.out.section('\t', 1, 1), "DL1AA") << filtered.out.toStdString();
   EXPECT_EQ(filtered.out.count('\n'), 1);
 
   const QString gen = data.File("gen.tvk");
@@ -40,6 +40,25 @@ TEST(LogCli, NewAddListGen) {
   EXPECT_EQ(ReadWholeFile(gen), first);  // deterministic
   EXPECT_EQ(RunCli({"log", "list", gen}).out.count('\n'), 500);
   EXPECT_EQ(RunCli({"log", "gen", gen}).exitCode, 1);
+}
+
+// A contact added from the command line is completed as the logger completes it: the
+// country fields come from the call, and the statistics then know the country.
+TEST(LogCli, AddedContactCarriesItsCountryForTheStatus) {
+  TTestDataFolder data;
+  const QString path = data.File("cli.tvk");
+  ASSERT_EQ(RunCli({"log", "new", path}).exitCode, 0);
+  const TCliResult add = RunCli({"log", "add", path, "Call=DL1ABC", "Band=20M", "Freq=14.025", "Mode=CW"});
+  ASSERT_EQ(add.exitCode, 0) << add.err.toStdString();
+  const TCliResult germany =
+      RunCli({"log", "list", path, "--filter", "Country = 'DL' and WAZ = 14 and ITU = 28 and Prefix = 'DL1'"});
+  EXPECT_EQ(germany.out.count('\n'), 1) << germany.out.toStdString() << germany.err.toStdString();
+  EXPECT_NE(RunCli({"log", "list", path, "--filter", "FlagNumer > 0"}).out.count('\n'), 0);
+
+  const TCliResult status = RunCli({"status", path, "DL5XX", "20M", "SSB"});
+  EXPECT_EQ(status.exitCode, 0) << status.err.toStdString();
+  EXPECT_TRUE(status.out.startsWith("1\tnew-mode")) << status.out.toStdString();
+  EXPECT_TRUE(RunCli({"status", path, "JA1XX", "20M", "CW"}).out.startsWith("4\tnew-country"));
 }
 
 }  // namespace

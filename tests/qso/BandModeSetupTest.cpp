@@ -1,7 +1,7 @@
 #include "SeededModule.h"
 #include "common/DataFolder.h"
 #include "qso/ui/BandModeSetup.h"
-#include "shell/TvIniFile.h"
+#include "settings/TvIniFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "qso/BandModeChoice.h"
 #include "qso/ui/ChooseBandModeDialog.h"
 #include "qso/ui/WorkedConfirmedForm.h"
-#include "shell/TvIniFile.h"
+#include "settings/TvIniFile.h"
 #include "support/TestSupport.h"
 
 #include <QListWidget>

@@ -1,7 +1,7 @@
 #include "qso/ui/BandModeSetup.h"
 
 #include "common/Messages.h"
-#include "shell/TvIniFile.h"
+#include "settings/TvIniFile.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "qso/ui/WorkedConfirmedForm.h"
 
-#include "shell/TvIniFile.h"
-#include "shell/ui/QtValues.h"
+#include "settings/TvIniFile.h"
+#include "settings/ui/QtValues.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -1,0 +1,64 @@
+#include "app/SingleInstance.h"
+
+#include <QDir>
+#include <QLocalSocket>
+
+#include <unistd.h>
+
+TSingleInstance::TSingleInstance(QString name, QString lockPath, QObject* parent)
+    : QObject(parent), name_(std::move(name)), lock_(lockPath) {
+  // A running holder never goes stale by age; only a lock whose process is gone does.
+  lock_.setStaleLockTime(0);
+}
+
+TSingleInstance::~TSingleInstance() { Release(); }
+
+QString TSingleInstance::DefaultName() { return QStringLiteral("Tovak-%1").arg(::getuid()); }
+
+QString TSingleInstance::DefaultLockPath() { return QDir::temp().filePath(DefaultName() + QStringLiteral(".lock")); }
+
+bool TSingleInstance::Acquire() {
+  if (primary_) return true;
+  if (!lock_.tryLock(0)) return false;
+  primary_ = true;
+  server_ = std::make_unique<QLocalServer>();
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  // The lock is ours, so a socket file left behind belongs to a process that is gone.
+  QLocalServer::removeServer(name_);
+  server_->listen(name_);
+  connect(server_.get(), &QLocalServer::newConnection, this, &TSingleInstance::OnConnection);
+  return true;
+}
+
+void TSingleInstance::OnConnection() {
+  while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+      // Messages are short names; a peer that sends a long line without an end is cut off.
+      while (socket->canReadLine()) {
+        const QString line = QString::fromUtf8(socket->readLine(256)).trimmed();
+        if (!line.isEmpty()) emit MessageReceived(line);
+      }
+      if (socket->bytesAvailable() > 256) socket->abort();
+    });
+  }
+}
+
+bool TSingleInstance::SendToPrimary(const QString& message, int timeoutMs) const {
+  QLocalSocket socket;
+  socket.connectToServer(name_);
+  if (!socket.waitForConnected(timeoutMs)) return false;
+  socket.write(message.toUtf8() + '\n');
+  const bool written = socket.waitForBytesWritten(timeoutMs);
+  socket.disconnectFromServer();
+  if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
+  return written;
+}
+
+void TSingleInstance::Release() {
+  if (!primary_) return;
+  if (server_) server_->close();
+  server_.reset();
+  lock_.unlock();
+  primary_ = false;
+}

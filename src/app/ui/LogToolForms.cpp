@@ -1,0 +1,38 @@
+#include "app/ui/LogToolForms.h"
+
+#include "common/Messages.h"
+#include "qso/ui/NotStandardCallForm.h"
+#include "qso/ui/WorkedConfirmedForm.h"
+
+#include <QVBoxLayout>
+
+TWorkedConfirmedToolForm::TWorkedConfirmedToolForm(const TWkdStat* stat, const QStringList& bands,
+                                                   const QStringList& modes, TTvIniFile* view, QWidget* owner)
+    : TToolForm(QStringLiteral("WorkedConfirmed"), view, owner),
+      grid_(new TWorkedConfirmedForm(stat, bands, modes, view, this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(grid_);
+  setWindowTitle(grid_->windowTitle());
+  connect(grid_, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
+  resize(520, 300);
+}
+
+TNotStandartCallToolForm::TNotStandartCallToolForm(TApply apply, TTvIniFile* view, QWidget* owner)
+    : TToolForm(QStringLiteral("NotStandartCall"), view, owner) {
+  setWindowTitle(QStringLiteral("Not standart callsign"));
+  QString error;
+  if (!OpenNotStandardTable(rules_, NotStandardTablePath(), &error))
+    ShowMessage(error, QStringLiteral("Error!"));
+  panel_ = new TNotStandardCallPanel(
+      &rules_,
+      [apply](TTarnTable& rules, const std::function<void(int, int)>& progress) {
+        if (apply) apply(ReadNotStandardRules(rules), progress);
+      },
+      this);
+  connect(panel_, &TNotStandardCallPanel::Finished, this, &QWidget::close);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(panel_);
+  resize(480, 300);
+}

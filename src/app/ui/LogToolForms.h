@@ -1,0 +1,40 @@
+#pragma once
+// Tool windows over the log's statistics and country rules, hosted for the window toggle:
+// "Worked/Confirmed" and "Not standart callsign".
+#include "qso/LogRecalc.h"
+#include "app/ui/ToolForm.h"
+#include "table/TarnDataset.h"
+
+#include <functional>
+
+class TWorkedConfirmedForm;
+class TNotStandardCallPanel;
+class TWkdStat;
+
+class TWorkedConfirmedToolForm : public TToolForm {
+  Q_OBJECT
+
+ public:
+  TWorkedConfirmedToolForm(const TWkdStat* stat, const QStringList& bands, const QStringList& modes,
+                           TTvIniFile* view, QWidget* owner);
+  TWorkedConfirmedForm* Grid() const { return grid_; }
+
+ private:
+  TWorkedConfirmedForm* grid_;
+};
+
+class TNotStandartCallToolForm : public TToolForm {
+  Q_OBJECT
+
+ public:
+  // `apply` runs the rules over the log.
+  using TApply = std::function<void(const std::vector<TNotStandardRule>& rules,
+                                    const std::function<void(int recNo, int count)>& progress)>;
+  TNotStandartCallToolForm(TApply apply, TTvIniFile* view, QWidget* owner);
+  TNotStandardCallPanel* Panel() const { return panel_; }
+  TTarnTable& Rules() { return rules_; }
+
+ private:
+  TTarnTable rules_;
+  TNotStandardCallPanel* panel_ = nullptr;
+};

@@ -1,0 +1,52 @@
+// The logging program: one instance per user, the welcome window on the first run, the
+// main window, and an orderly close on the Exit command or a termination signal.
+#include "common/DataFolder.h"
+#include "app/SignalWatcher.h"
+#include "app/SingleInstance.h"
+#include "app/ui/MainForm.h"
+#include "app/ui/TovakApplication.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSessionManager>
+#include <QTimer>
+
+int main(int argc, char** argv) {
+  TTovakApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tovak"));
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  TSingleInstance instance(TSingleInstance::DefaultName(), TSingleInstance::DefaultLockPath());
+  if (!instance.Acquire()) {
+    // The running instance comes forward and flashes; this one ends without a window.
+    instance.SendToPrimary(QStringLiteral("MyMessageToFlash"));
+    return 0;
+  }
+  InstallMessageBoxSink();
+
+  // The first run for this user (no main settings yet) greets the operator.
+  if (!QFileInfo::exists(DataPath(QStringLiteral("tovak.ini")))) {
+    QMessageBox welcome(QMessageBox::Information, QStringLiteral("Welcom to Tovak!"),
+                        QStringLiteral("Thanks for using Tovak!"), QMessageBox::NoButton);
+    welcome.setObjectName(QStringLiteral("WelcomeForm"));
+    QTimer::singleShot(3000, &welcome, &QMessageBox::accept);
+    welcome.exec();
+  }
+
+  QStringList parameters = QApplication::arguments().mid(1);
+  if (parameters.size() > 1) parameters = parameters.mid(0, 1);
+  auto form = std::make_unique<TMainForm>();
+  QObject::connect(&instance, &TSingleInstance::MessageReceived, form.get(), &TMainForm::HandleInstanceMessage);
+  TSignalWatcher watcher;
+  QObject::connect(&watcher, &TSignalWatcher::Signalled, form.get(), &TMainForm::RequestClose);
+  // The desktop session ending (logout, shutdown) closes as Exit does: the log and the
+  // settings are written before the session goes.
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, form.get(),
+                   [f = form.get()](QSessionManager&) { f->RequestClose(); });
+  if (!form->Startup(parameters)) return 1;
+  form->show();
+  const int rc = app.exec();
+  form->Destroy();
+  form.reset();
+  return rc;
+}

@@ -1,0 +1,794 @@
+#include "app/ui/MainForm.h"
+#include "common/Version.h"
+
+#include "callsign/FlagPictures.h"
+#include "callsign/FndCall.h"
+#include "common/DataFolder.h"
+#include "common/FormatSettings.h"
+#include "common/Messages.h"
+#include "common/Numbers.h"
+#include "log/DataMod.h"
+#include "log/LogSaver.h"
+#include "qso/BandModeData.h"
+#include "qso/LogRecalc.h"
+#include "qso/BandModeChoice.h"
+#include "qso/ui/ChangeCountryDialog.h"
+#include "qso/ui/ChooseBandModeDialog.h"
+#include "qso/ui/WorkedConfirmedForm.h"
+#include "qso/WkdStat.h"
+#include "settings/LanguageFile.h"
+#include "settings/StationProfile.h"
+#include "settings/TvIniFile.h"
+#include "settings/WindowNames.h"
+#include "app/AppFolders.h"
+#include "app/CallSearch.h"
+#include "app/DebugLog.h"
+#include "app/GeneralSetup.h"
+#include "app/ui/GeneralSetupForm.h"
+#include "app/ui/LoadingForm.h"
+#include "app/ui/LogToolForms.h"
+#include "app/ui/MessagesForm.h"
+#include "app/ui/ProfileForm.h"
+#include "app/ui/SearchForm.h"
+#include "app/ui/SelectLogTypeForm.h"
+#include "app/ui/ToolForm.h"
+#include "app/ui/ToolForms.h"
+#include "settings/ui/FormState.h"
+#include "common/ui/WaitForm.h"
+#include "table/TarnMask.h"
+#include "settings/ui/WidgetTranslator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTableView>
+#include <QShortcut>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+
+#include <exception>
+
+namespace {
+const QString kMainSetup = QStringLiteral("MainSetup");
+const QString kDateTime = QStringLiteral("DateTimeFormat");
+}  // namespace
+
+const QStringList& TMainForm::PersistedProperties() {
+  static const QStringList kList = [] {
+    QStringList list;
+    for (const char* p :
+         {"DXCCStatisticMenu.Checked", "SmallDXCCStatisticMenu.Checked", "WorkedConfirmedMenu.Checked",
+          "ClockMenu.Checked", "GridMenu.Checked", "QSOEntryMenu.Checked", "ButtonBar.Left", "ButtonBar.Top",
+          "ExitToolBar.Left", "ExitToolBar.Top", "FileToolBar.Left", "FileToolBar.Top", "SetupToolBar.Left",
+          "SetupToolBar.Top", "UtilToolBar.Left", "UtilToolBar.Top", "WindowToolBar.Left", "WindowToolBar.Top",
+          "ManagerMenu.Checked", "CheckMenu.Checked", "AzimuthMenu.Checked", "GlobeMenu.Checked",
+          "ClusterMenu.Checked", "TelnetMenu.Checked", "CWMenu.Checked", "DigitalMenu.Checked",
+          "BandmapMenu.Checked", "MapMenu.Checked", "VoiceMenu.Checked", "FREQMenu.Checked",
+          "ButtonFormMenu.Checked", "QSOManuallyEntryMenu.Checked", "MyDataForQSOMenu.Checked",
+          "EditQSLInfoMenu.Checked", "ButtonMenu.Checked", "LoTWUsersMenu.Checked", "CallsQueueMenu.Checked",
+          "LockWindowsMenu.Checked", "FreqFormatMhzMenu.Checked", "FreqFormatKhzMenu.Checked",
+          "FreqFormatHzMenu.Checked", "FreqWithDotFormatMenu.Checked", "CallsTableMenu.Checked",
+          "RICTableMenu.Checked", "QRZCallbookMenu.Checked", "CompasMenu.Checked", "LocatorsBaseMenu.Checked",
+          "MMTTYMenu.Checked", "ClubsMemberMenu.Checked", "UseCWTypeMenu.Checked", "UseTrueTTYMenu.Checked",
+          "UseFldigiMenu.Checked", "QRZCOMMenu.Checked", "Search425Menu.Checked", "DXSummitMenu.Checked",
+          "ClusterContestMenu.Checked", "TelnetContestMenu.Checked", "CWContestMenu.Checked",
+          "DigitalContestMenu.Checked", "BandmapContestMenu.Checked", "VoiceContestMenu.Checked",
+          "FreqContestMenu.Checked", "MultContestMenu.Checked", "ScoreContestMenu.Checked",
+          "LogContestMenu.Checked", "MasterDatContestMenu.Checked", "InfoContestMenu.Checked"})
+      list << QString::fromLatin1(p);
+    return list;
+  }();
+  return kList;
+}
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(QStringLiteral("Tovak"));
+  resize(900, 140);
+  RegisterShellToolForms([this] { return DataMod(); });
+  RegisterLogToolForms();
+}
+
+void TMainForm::RegisterLogToolForms() {
+  RegisterToolForm(QStringLiteral("WorkedConfirmed"), [this](TTvIniFile* view, QWidget* owner) -> TToolForm* {
+    if (!context_) return nullptr;
+    const QString section = QStringLiteral("WorkedConfirmedForm");
+    const TBandModeChoice choice = ReadBandModeChoice(*BandMode(), *mainIni_, section);
+    auto* form = new TWorkedConfirmedToolForm(Statistics(), choice.bands, choice.modes, view, owner);
+    TWorkedConfirmedForm* grid = form->Grid();
+    grid->BandHeading = [this](const QString& band) { return BandMode()->StatBandKey(band); };
+    grid->OnSelectBandsModes = [this, grid, section] {
+      TChooseBandModeDialog dialog(ReadBandModeChoice(*BandMode(), *mainIni_, section), grid);
+      if (dialog.exec() != QDialog::Accepted) return;
+      const TBandModeChoice chosen = dialog.Choice();
+      WriteBandModeChoice(chosen, *mainIni_, section);
+      grid->SetBandsModes(chosen.bands, chosen.modes);
+    };
+    const bool onRecord = DataMod() && DataMod()->LogTable.Active() && !DataMod()->LogTable.IsEmpty();
+    grid->SetCountry(onRecord ? DataMod()->LogTable.FieldByName(QStringLiteral("Country"))->AsString() : QString());
+    return form;
+  });
+  RegisterToolForm(QStringLiteral("NotStandartCall"), [this](TTvIniFile* view, QWidget* owner) -> TToolForm* {
+    return new TNotStandartCallToolForm(
+        [this](const std::vector<TNotStandardRule>& rules, const std::function<void(int, int)>& progress) {
+          if (DataMod()) ApplyNotStandardRulesToLog(*DataMod(), *CurrentCountryList(), rules, progress);
+        },
+        view, owner);
+  });
+}
+
+TMainForm::~TMainForm() { Destroy(); }
+
+bool TMainForm::Startup(const QStringList& parameters) {
+  parameters_ = parameters;
+  // 1. The data folder with its sub-folders, seeded on the first run.
+  QString seedError;
+  EnsureFolder(DataFolder());
+  SeedDataFolder(DataFolder(), ProgramFolder(), &seedError);
+  if (!seedError.isEmpty()) ShowMessage(QStringLiteral("Can not create ") + seedError, QStringLiteral("Error!"));
+  // 3. The debug log.
+  if (IsDebugParameter(parameters) && OpenDebugLog(DataPath(QStringLiteral("DebugLog.log"))))
+    DebugLog(QStringLiteral("DebugLog open"));
+  // 4.
+  notReady_ = true;
+  // 5. The configuration.
+  if (!ChooseConfiguration()) return false;
+  reload_ = false;
+  SetContestConfiguration(config_.contest);
+
+  // 6. The settings files and the menu of the configuration.
+  mainIni_ = std::make_unique<TTvIniFile>(config_.main);
+  viewIni_ = std::make_unique<TTvIniFile>(config_.view);
+  keyerIni_ = std::make_unique<TTvIniFile>(config_.keyer);
+  QString profilePath = DataPath(QStringLiteral("profile.ini"));
+  if (!config_.contest)
+    profilePath = NormalizeStoredPath(mainIni_->ReadString(kMainSetup, QStringLiteral("ProfilesIniFile"), profilePath));
+  profileIni_ = std::make_unique<TTvIniFile>(profilePath);
+  if (config_.contest) contestMacrosIni_ = std::make_unique<TTvIniFile>(config_.contestMacros);
+  // A password an older installation kept in plain text leaves the file at once.
+  if (MoveSettingsPasswords(*mainIni_)) mainIni_->Flush();
+  if (config_.contest) BuildContestMenu();
+  else BuildGeneralMenu();
+  BuildToolBars();
+  AddShortcuts();
+  SetMainWindow(this);
+  // 7. The loading window, until the data modules exist.
+  auto loading = std::make_unique<TLoadingForm>();
+  loading->SetProgress(10, QStringLiteral("Load country list"));
+  loading->show();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+  // 9. The country list.
+  if (!LoadProgramCountryList()) {
+    terminated_ = true;
+    for (auto* ini : {mainIni_.get(), viewIni_.get(), keyerIni_.get(), profileIni_.get(), contestMacrosIni_.get()})
+      if (ini) ini->SetWriteBack(false);
+    return false;
+  }
+  // The flag pictures (a file that cannot be read was reported; the grids go without flags).
+  LoadProgramFlagPictures();
+  // 10. Number, date and time formats.
+  loading->SetProgress(30, QStringLiteral("Read settings"));
+  ReadFormats();
+  // 11. The main window's position and persisted properties.
+  FormState(this, *viewIni_, TFormStateMode::Create, PersistedProperties());
+  // 13. The language.
+  if (LoadCurrentLanguage(*mainIni_)) {
+    if (auto language = CurrentLanguage()) TranslateWidgetTree(this, *language);
+  }
+
+  // 14. The log context: the data module with its auxiliary tables, the band and mode plan,
+  // the statistics and the home position, wired together.
+  loading->SetProgress(50, QStringLiteral("Create Datamodule"));
+  context_ = std::make_unique<TLogContext>();
+  TLogContextSettings settings;
+  settings.main = mainIni_.get();
+  settings.view = viewIni_.get();
+  settings.profiles = profileIni_.get();
+  context_->Create(settings);
+  // The statistics windows follow the record's country.
+  auto showCountry = [this](const QString& country) {
+    if (auto* w = qobject_cast<TWorkedConfirmedToolForm*>(ToolWindow(QStringLiteral("WorkedConfirmed"))))
+      w->Grid()->SetCountry(country);
+  };
+  connect(context_.get(), &TLogContext::RecordStatisticsChanged, this, showCountry);
+  connect(context_.get(), &TLogContext::CurrentCallSettled, this, [this, showCountry] {
+    TTarnDataset& log = context_->DataMod().LogTable;
+    if (log.Active() && !log.IsEmpty()) showCountry(log.FieldByName(QStringLiteral("Country"))->AsString());
+  });
+  // A rebuild of the statistics shows its progress in a wait window.
+  connect(context_.get(), &TLogContext::StatisticsRebuildStarted, this,
+          [this] { statisticsWait_ = std::make_unique<TWaitForm>(this); });
+  connect(context_.get(), &TLogContext::StatisticsRebuildProgress, this, [this](double percent) {
+    if (statisticsWait_)
+      statisticsWait_->SetText(QStringLiteral("Making statistic: ") + QString::number(percent, 'f', 1) +
+                               QStringLiteral("%"));
+  });
+  connect(context_.get(), &TLogContext::StatisticsRebuildFinished, this, [this] { statisticsWait_.reset(); });
+  QString error;
+  if (!context_->DataMod().OpenAuxTables(&error)) ShowMessage(error, QStringLiteral("Error!"));
+  DebugLog(QStringLiteral("DataMod created"));
+  messages_ = new TMessagesForm(this);
+  connect(context_.get(), &TLogContext::SaveFailed, this, [this](const QString& path, const QString& message) {
+    if (messages_)
+      messages_->AddMessage(QStringLiteral("Can not save ") + path + QStringLiteral(": ") + message,
+                            mainIni_->ReadBool(kMainSetup, QStringLiteral("ShowErrorWindow"), true));
+  });
+
+  // 17. Messages from other instances and programs arrive through the single-instance
+  // channel, open since the program started.
+  DebugLog(QStringLiteral("Messages was register"));
+  // 18. The hot keys.
+  if (mainIni_->ReadBool(QStringLiteral("HotKeys"), QStringLiteral("UseHotKeys"), false)) RegisterHotKeys();
+
+  // 19. The loading window goes; 20-23. the log.
+  loading.reset();
+  if (!OpenStartupLog(parameters)) {
+    TerminateTovak(QStringLiteral("Can not open log file!"));
+    return false;
+  }
+  return true;
+}
+
+void TMainForm::ReloadTovak() {
+  if (terminated_ || notReady_) return;
+  DebugLog(QStringLiteral("Reload Tovak"));
+  hide();
+  if (!closed_) RunClose();
+  Destroy();
+  // Back to the state of a new main window: no menus, tool bars or keys of the old
+  // configuration, no focus remembered.
+  for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) delete bar;
+  for (QShortcut* key : findChildren<QShortcut*>(Qt::FindDirectChildrenOnly)) delete key;
+  delete menuBar();
+  lastFocused_ = 0;
+  closed_ = destroyed_ = shown_ = pendingClose_ = false;
+  delete backupTimer_;
+  backupTimer_ = nullptr;
+  reload_ = true;
+  if (!Startup(parameters_)) {
+    if (!terminated_) QCoreApplication::exit(1);
+    return;
+  }
+  show();
+}
+
+bool TMainForm::ChooseConfiguration() {
+  config_ = ConfigFilesFor(false, QStringLiteral("Default"), DataFolder());
+  const QString configs = ResolveInFolder(DataFolder(), QStringLiteral("Configs")) + QLatin1Char('/');
+  if (reload_ || TTvIniFile::FlagExists(configs, QStringLiteral("SelectLogType"))) {
+    TSelectLogTypeForm chooser(DataFolder(), this);
+    chooser.exec();
+    config_ = chooser.Chosen();
+  }
+  return true;
+}
+
+void TMainForm::ReadFormats() {
+  const QString sep = mainIni_->ReadString(kMainSetup, QStringLiteral("DecimalSeparator"), QString());
+  SetDecimalSeparator(sep.isEmpty() ? QLocale::system().decimalPoint().at(0) : sep.at(0));
+  const QString dateFormat = mainIni_->ReadString(kDateTime, QStringLiteral("DateFormat"), QStringLiteral("dd-MM-yyyy"));
+  SetShortDateFormat(dateFormat);
+  const QString timeFormat = mainIni_->ReadString(kDateTime, QStringLiteral("TimeFormat"), QStringLiteral("HH:mm"));
+  SetTimeFormat(timeFormat);
+  if (auto* item = findChild<QAction*>(
+          mainIni_->ReadString(kDateTime, QStringLiteral("DateMenuName"), QStringLiteral("ddmmyyyy2Memu"))))
+    item->setChecked(true);
+  if (auto* item = findChild<QAction*>(
+          mainIni_->ReadString(kDateTime, QStringLiteral("TimeMenuName"), QStringLiteral("Format12d30Menu"))))
+    item->setChecked(true);
+  const int mult = mainIni_->ReadInteger(kMainSetup, QStringLiteral("FreqFormatMult"), 1);
+  for (const TFreqFormatItem& f : FreqFormatItems())
+    if (f.multiplier == mult)
+      if (auto* item = findChild<QAction*>(QString::fromLatin1(f.name))) item->setChecked(true);
+}
+
+bool TMainForm::OpenStartupLog(const QStringList& parameters) {
+  const QString configured = mainIni_->ReadString(kMainSetup, QStringLiteral("Log"),
+                                                  DataPath(QStringLiteral("Log/NewLog.tvk")));
+  const QString path = ChooseLogFile(parameters, configured, DataFolder());
+  DebugLog(QStringLiteral("Try open logfile"));
+  QString error;
+  if (!path.isEmpty() && QFileInfo::exists(path)) {
+    if (DataMod()->OpenLog(path, &error)) {
+      DebugLog(QStringLiteral("Logfile opened"));
+    } else {
+      DebugLog(QStringLiteral("Error open logfile"));
+      // The Open command belongs to the log file commands; until they exist the reason is shown.
+      ShowMessage(error, QStringLiteral("Error!"));
+    }
+  } else {
+    ShowMessage(QStringLiteral("Log file: ") + path + QStringLiteral(" not found!\r\nCreate new log."),
+                QStringLiteral("Warning!"), TMsgKind::Warning);
+    if (path.isEmpty() || !EnsureFolder(QFileInfo(path).absolutePath()) || !DataMod()->CreateNewLog(path, &error)) {
+      ShowMessage(QStringLiteral("Can not create file file: ") + path + QStringLiteral("\r\nCreate new log File!"),
+                  QStringLiteral("Error!"));
+    }
+  }
+  if (!DataMod()->LogTable.Active()) return false;
+  mainIni_->WriteString(kMainSetup, QStringLiteral("Log"), DataMod()->LogPath());
+  return true;
+}
+
+void TMainForm::TerminateTovak(const QString& message) {
+  ShowMessage(message, QStringLiteral("Error!"));
+  terminated_ = true;
+  // Nothing is saved: the settings files are not written back.
+  for (auto* ini : {mainIni_.get(), viewIni_.get(), keyerIni_.get(), profileIni_.get(), contestMacrosIni_.get()})
+    if (ini) ini->SetWriteBack(false);
+  for (auto& w : toolWindows_)
+    if (w) w->hide();
+  hide();
+  QCoreApplication::exit(1);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!shown_ && !terminated_) {
+    shown_ = true;
+    FirstShow();
+  }
+}
+
+void TMainForm::FirstShow() {
+  // 1. The main window's state.
+  FormState(this, *viewIni_, TFormStateMode::Show);
+  // 2. The backup timer.
+  QString name = mainIni_->ReadString(QStringLiteral("BackupSetup"), QStringLiteral("BackupFilename"),
+                                      QStringLiteral("Backup"));
+  if (name.isEmpty()) name = QStringLiteral("Backup.tvk");
+  if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".tvk");
+  backupFile_ = NormalizeStoredPath(name);
+  DebugLog(QStringLiteral("Setup buckup"));
+  if (mainIni_->ReadBool(QStringLiteral("BackupSetup"), QStringLiteral("TimeBackup"), false)) {
+    backupTimer_ = new QTimer(this);
+    const int minutes = std::max(1, mainIni_->ReadInteger(QStringLiteral("BackupSetup"), QStringLiteral("TimeofBackup"), 5));
+    backupTimer_->setInterval(minutes * 60 * 1000);
+    connect(backupTimer_, &QTimer::timeout, this, &TMainForm::BackupTick);
+    backupTimer_->start();
+  }
+  // 4. The windows that were open at the last close.
+  RestoreLastView();
+  // 8. The focus.
+  lastFocused_ = mainIni_->ReadInteger(kMainSetup, QStringLiteral("FocusForm"), 0);
+  GiveFocus();
+  // 9.
+  notReady_ = false;
+  if (auto* lock = findChild<QAction*>(QStringLiteral("LockWindowsMenu")); lock && lock->isChecked())
+    SetLockWindows(true);
+  if (pendingClose_) QTimer::singleShot(0, this, &TMainForm::RequestClose);
+}
+
+void TMainForm::RestoreLastView() {
+  DebugLog(QStringLiteral("Try restore last view"));
+  static const char* const kGeneralOrder[] = {
+      "QSOEntry", "Grid",    "QSOManuallyEntry", "MyDataForQSO", "EditQSLInfo", "Clock",         "Check",
+      "Azimuth",  "Map",     "Globe",            "Manager",      "BandMap",     "Cluster",       "Voice",
+      "Digital",  "Freq",    "Button",           "LoTWUsers",    "DXCCStatistic", "SmallDXCCStatistic",
+      "WorkedConfirmed", "CallsQueue", "Telnet", "CallsTable",   "RICTable",    "QRZCallbook",   "Compas",
+      "LocatorsBase", "ClubsMember", "CW",       "QRZCOM",       "Search425",   "DXSummit"};
+  static const char* const kContestOrder[] = {"BandMap", "Telnet",     "CW",          "Digital",
+                                              "Cluster", "Voice",      "Freq",        "MultContest",
+                                              "ScoreContest", "LogContest", "MasterDatContest", "InfoContest"};
+  auto restore = [this](const char* base) {
+    const QString name = QString::fromLatin1(base);
+    auto* item = findChild<QAction*>(WindowMenuName(name + QStringLiteral("Form")));
+    // A window whose class is not part of this build keeps its mark for a later one.
+    if (item && item->isChecked() && IsToolFormRegistered(name) && !ToolWindow(name)) RunWindowCommand(name);
+  };
+  if (config_.contest) {
+    for (const char* base : kContestOrder) restore(base);
+  } else {
+    for (const char* base : kGeneralOrder) restore(base);
+  }
+  DebugLog(QStringLiteral("Last view restored"));
+}
+
+void TMainForm::GiveFocus() {
+  raise();
+  activateWindow();
+  TToolForm* target = nullptr;
+  for (const auto& w : toolWindows_)
+    if (w && w->isVisible() && w->FocusNumber() == lastFocused_ && lastFocused_ != 0) target = w;
+  if (!target) {
+    setFocus();
+    return;
+  }
+  target->raise();
+  target->activateWindow();
+  if (auto* grid = qobject_cast<TGridForm*>(target)) grid->Grid()->setFocus();
+  else target->setFocus();
+}
+
+TToolForm* TMainForm::ToolWindow(const QString& base) const { return toolWindows_.value(base).data(); }
+
+void TMainForm::RunWindowCommand(const QString& base) {
+  const TToolWindowEntry* entry = FindToolWindowEntry(base);
+  if (!entry) return;
+  if (base == QLatin1String("DXCCStatistic") && (!DataMod() || DataMod()->LogTable.RecordCount() == 0)) return;
+  ToggleWindow(base, entry->translate, entry->modal, entry->focusNumber);
+}
+
+int TMainForm::ToggleWindow(const QString& base, bool translate, bool modal, int focusNumber) {
+  int result = 0;
+  try {
+    const QString formName = base + QStringLiteral("Form");
+    QAction* item = findChild<QAction*>(WindowMenuName(formName));
+    TToolForm* window = ToolWindow(base);
+    auto display = [](TToolForm* w) {
+      w->show();
+      if (w->isMinimized()) w->showNormal();
+      w->raise();
+    };
+    if (window && item && item->isChecked()) {
+      if (QApplication::activeWindow() == window || window->FocusNumber() == lastFocused_) {
+        window->close();
+      } else {
+        display(window);
+        window->activateWindow();
+        window->setFocus();
+      }
+    } else if (window) {
+      if (modal) {
+        window->setWindowModality(Qt::ApplicationModal);
+        display(window);
+      } else {
+        display(window);
+      }
+    } else {
+      window = CreateToolForm(base, viewIni_.get(), this);
+      if (!window) throw std::runtime_error("no such window");
+      window->SetFocusNumber(focusNumber);
+      connect(window, &TToolForm::Activated, this, [this](int n) { lastFocused_ = n; });
+      if (translate)
+        if (auto language = CurrentLanguage()) TranslateWidgetTree(window, *language);
+      if (viewIni_->SectionIndex(formName) >= 0) {
+        FormState(window, *viewIni_, TFormStateMode::Create);
+      } else {
+        // Never opened before: below the main window, to the right of the tool windows
+        // already there.
+        int left = frameGeometry().left();
+        for (const auto& other : toolWindows_)
+          if (other && other->isVisible() && other->y() > frameGeometry().bottom())
+            left = std::max(left, other->frameGeometry().right() + 8);
+        // A screen too narrow for that keeps the new window inside it all the same.
+        QPoint at(left, frameGeometry().bottom() + 8);
+        if (QScreen* screen = this->screen()) at = KeepInside(QRect(at, window->size()), screen->availableGeometry());
+        window->move(at);
+      }
+      toolWindows_.insert(base, window);
+      if (modal) window->setWindowModality(Qt::ApplicationModal);
+      display(window);
+    }
+    // 5. Snapping to the screen edges, as the settings say now.
+    if (window) window->SetSticky(mainIni_ && mainIni_->ReadBool(kMainSetup, QStringLiteral("StickyWindows"), false));
+  } catch (const std::exception&) {
+    ShowMessage(QStringLiteral("Can not show ") + base + QStringLiteral(" form!"), QStringLiteral("Error!"));
+  }
+  return result;
+}
+
+void TMainForm::RequestClose() {
+  if (terminated_ || closed_) return;
+  if (!shown_) {
+    pendingClose_ = true;
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    return;
+  }
+  hide();
+  close();
+}
+
+void TMainForm::HandleInstanceMessage(const QString& message) {
+  if (message == QLatin1String("MyMessageToFlash")) {
+    ++flashCount_;
+    if (isMinimized()) showNormal();
+    raise();
+    // Five flashes 500 ms apart.
+    QApplication::alert(this, 2500);
+  } else if (message == QLatin1String("ReloadCTY_Message")) {
+    if (QMessageBox::warning(this, QStringLiteral("Warning!"), QStringLiteral("Reload country.dat file?"),
+                             QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
+      ReloadCountryList();
+  }
+}
+
+bool TMainForm::ReloadCountryList() {
+  // A list that cannot be read leaves the one in use untouched (a reload builds a new list
+  // and swaps it in), so after the message the program goes on with it.
+  if (!LoadProgramCountryList()) return false;
+  RecalcCountries(false);
+  return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (!terminated_ && !closed_) RunClose();
+  event->accept();
+  // The tool windows are hidden, not closed, so their menu marks stay for the next start.
+  for (auto& w : toolWindows_)
+    if (w) w->hide();
+  if (messages_) messages_->hide();
+  if (search_) search_->hide();
+  QCoreApplication::quit();
+}
+
+void TMainForm::RunClose() {
+  closed_ = true;
+  notReady_ = true;
+  if (backupTimer_) backupTimer_->stop();
+  if (mainIni_ && mainIni_->ReadBool(QStringLiteral("BackupSetup"), QStringLiteral("ExitBackup"), false)) {
+    BackupTick();
+    TLogSaver::Instance().Wait();  // the backup must be written before the log closes
+  }
+  if (DataMod()) {
+    DebugLog(QStringLiteral("Try close LogTable"));
+    QString error;
+    if (DataMod()->LogTable.Active() && !DataMod()->CloseLog(&error))
+      ShowMessage(QStringLiteral("Can not save ") + DataMod()->LogPath() + QStringLiteral(": ") + error,
+                  QStringLiteral("Error!"));
+    DebugLog(QStringLiteral("LogTable closed"));
+  }
+  if (mainIni_) mainIni_->WriteInteger(kMainSetup, QStringLiteral("FocusForm"), lastFocused_);
+}
+
+void TMainForm::BackupTick() {
+  if (DataMod() && DataMod()->LogTable.Active()) {
+    // A backup folder that does not exist yet is made, so the first backup is not lost.
+    EnsureFolder(QFileInfo(backupFile_).absolutePath());
+    TLogSaver::Instance().Save(DataMod()->LogTable.Snapshot(), backupFile_, false);
+  }
+  WriteSettingsFiles();
+}
+
+void TMainForm::WriteSettingsFiles() {
+  for (auto* ini : {mainIni_.get(), viewIni_.get(), keyerIni_.get(), profileIni_.get(), contestMacrosIni_.get()})
+    if (ini && ini->WriteBack()) ini->Flush();
+}
+
+void TMainForm::Destroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  if (terminated_) {
+    CloseDebugLog();
+    return;
+  }
+  if (!closed_ && DataMod()) RunClose();
+  for (auto it = toolWindows_.begin(); it != toolWindows_.end(); ++it) {
+    if (!*it) continue;
+    const QString name = (*it)->objectName();
+    if (viewIni_) FormState(*it, *viewIni_, TFormStateMode::Destroy);
+    delete it->data();
+    DebugLog(QStringLiteral("Free ") + name);
+  }
+  toolWindows_.clear();
+  UnregisterHotKeys();
+  // The statistics and the band and mode module go before the data module; its hooks that
+  // call them go first.
+  if (context_) {
+    context_->Release();
+    DebugLog(QStringLiteral("Free BandModeModule"));
+    context_.reset();
+    DebugLog(QStringLiteral("Free DataMod"));
+  }
+  FreeCountryList();
+  if (viewIni_) {
+    FormState(this, *viewIni_, TFormStateMode::Destroy, PersistedProperties());
+    DebugLog(QStringLiteral("Save properties"));
+  }
+  delete messages_.data();
+  delete search_.data();
+  WriteSettingsFiles();
+  for (auto* ini : {mainIni_.get(), viewIni_.get(), keyerIni_.get(), profileIni_.get(), contestMacrosIni_.get()})
+    if (ini) ini->SetWriteBack(false);  // written just now; a failure was shown once
+  mainIni_.reset();
+  viewIni_.reset();
+  keyerIni_.reset();
+  profileIni_.reset();
+  contestMacrosIni_.reset();
+  DebugLog(QStringLiteral("Free FreeIniFiles"));
+  DebugLog(QStringLiteral("DebugLog close"));
+  CloseDebugLog();
+  if (MainWindow() == this) SetMainWindow(nullptr);
+}
+
+void TMainForm::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  auto* lock = findChild<QAction*>(QStringLiteral("LockWindowsMenu"));
+  if (shown_ && lock && lock->isChecked() && pos() != lockedPos_)
+    QTimer::singleShot(0, this, [this] { move(lockedPos_); });
+}
+
+void TMainForm::SetLockWindows(bool on) {
+  if (on) {
+    lockedPos_ = pos();
+    setFixedSize(size());
+  } else {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+}
+
+void TMainForm::ApplyDateFormat(const QString& itemName) {
+  for (const TFormatItem& f : DateFormatItems()) {
+    if (itemName != QLatin1String(f.name)) continue;
+    SetShortDateFormat(QString::fromLatin1(f.format));
+    mainIni_->WriteString(kDateTime, QStringLiteral("DateFormat"), QString::fromLatin1(f.format));
+    mainIni_->WriteString(kDateTime, QStringLiteral("DateSeparator"), QString::fromLatin1(f.separator));
+    mainIni_->WriteString(kDateTime, QStringLiteral("DateMenuName"), itemName);
+    if (auto* item = findChild<QAction*>(itemName)) item->setChecked(true);
+  }
+  for (QWidget* w : QApplication::topLevelWidgets()) w->update();
+  for (auto& w : toolWindows_)
+    if (auto* grid = qobject_cast<TGridForm*>(w.data())) grid->Grid()->viewport()->update();
+}
+
+void TMainForm::ApplyTimeFormat(const QString& itemName) {
+  for (const TFormatItem& f : TimeFormatItems()) {
+    if (itemName != QLatin1String(f.name)) continue;
+    SetTimeFormat(QString::fromLatin1(f.format));
+    mainIni_->WriteString(kDateTime, QStringLiteral("TimeFormat"), QString::fromLatin1(f.format));
+    mainIni_->WriteString(kDateTime, QStringLiteral("TimeSeparator"), QString::fromLatin1(f.separator));
+    mainIni_->WriteString(kDateTime, QStringLiteral("TimeMenuName"), itemName);
+    if (auto* item = findChild<QAction*>(itemName)) item->setChecked(true);
+  }
+  for (QWidget* w : QApplication::topLevelWidgets()) w->update();
+  for (auto& w : toolWindows_)
+    if (auto* grid = qobject_cast<TGridForm*>(w.data())) grid->Grid()->viewport()->update();
+}
+
+void TMainForm::ApplyFreqFormat(const QString& itemName) {
+  for (const TFreqFormatItem& f : FreqFormatItems()) {
+    if (itemName != QLatin1String(f.name)) continue;
+    mainIni_->WriteInteger(kMainSetup, QStringLiteral("FreqFormatMult"), f.multiplier);
+    if (DataMod()) DataMod()->Settings.freqMultiplier = f.multiplier;
+    if (auto* item = findChild<QAction*>(itemName)) item->setChecked(true);
+  }
+  for (auto& w : toolWindows_)
+    if (auto* grid = qobject_cast<TGridForm*>(w.data())) grid->Grid()->viewport()->update();
+}
+
+void TMainForm::ShowAbout() {
+  QMessageBox::about(this, QStringLiteral("About"),
+                     QStringLiteral("<b>Tovak</b><br>Station logbook for radio amateurs<br>Version ") + TovakVersion() +
+                         QStringLiteral("<br><br>Licence: see the licence file of the source distribution."));
+}
+
+void TMainForm::GeneralSetup() {
+  TGeneralSetupForm dialog(mainIni_.get(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const QString sep = mainIni_->ReadString(kMainSetup, QStringLiteral("DecimalSeparator"), QString());
+  SetDecimalSeparator(sep.isEmpty() ? QLocale::system().decimalPoint().at(0) : sep.at(0));
+  // New QSL rules count for the statistics after the next rebuild (Ctrl+T).
+  if (context_) context_->ReadSettings();
+  WriteSettingsFiles();
+}
+
+void TMainForm::ChangeProfile() {
+  TProfileForm dialog(profileIni_.get(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  // The new contacts and the home position follow the profile; a position that is not
+  // valid was reported.
+  if (context_) context_->SelectStationProfile(CurrentStationProfile());
+}
+
+void TMainForm::ShowSearch() {
+  if (!DataMod()) return;
+  if (!search_) search_ = new TSearchForm(&DataMod()->LogTable, this);
+  search_->show();
+  search_->raise();
+  search_->activateWindow();
+  search_->CallEdit()->setFocus();
+  search_->CallEdit()->selectAll();
+}
+
+void TMainForm::RunFindRda(TRdaScope scope) {
+  if (!DataMod() || !BandMode() || !DataMod()->LogTable.Active()) return;
+  TFindRdaHooks hooks;
+  // The walk posts many records: no save or statistics update per record, one of each at the end.
+  hooks.suspendLog = [this] { DataMod()->SuspendLog(); };
+  hooks.resumeLog = [this] {
+    DataMod()->ResumeLog(false);  // State and County are not statistics keys
+    DataMod()->SaveLog(false);
+  };
+  hooks.caption = [this] { return windowTitle(); };
+  hooks.setCaption = [this](const QString& text) { setWindowTitle(text); };
+  FindRda(*BandMode(), DataMod()->LogTable, scope, hooks);
+}
+
+// ---- key commands on the log
+
+namespace {
+// A walk's progress in a wait window: "Record № <n>".
+TLogWalkProgress RecordProgress(TWaitForm& wait) {
+  return [&wait](int recNo, int) { wait.SetText(QStringLiteral("Record № ") + QString::number(recNo)); };
+}
+}  // namespace
+
+void TMainForm::RebuildStatistics() {
+  if (context_) context_->RebuildStatistics();
+}
+
+void TMainForm::RecalcStatistics() {
+  if (!DataMod() || !DataMod()->LogTable.Active()) return;
+  RebuildStatistics();
+  ShowMessage(QStringLiteral("Statistic table recalculate"), QStringLiteral("Done!"), TMsgKind::Information);
+}
+
+void TMainForm::RecalcCountries(bool ask) {
+  if (!DataMod() || !DataMod()->LogTable.Active()) return;
+  bool onlySelected = false;
+  if (ask)
+    onlySelected = QMessageBox::question(this, QStringLiteral("Recalc QSO data"), QStringLiteral("Only selected QSO?"),
+                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  TWaitForm wait(this);
+  RecalcLogCountries(*DataMod(), *CurrentCountryList(), BandMode(), context_->HomePosition(), onlySelected,
+                     RecordProgress(wait));
+}
+
+void TMainForm::RecalcPrefixes() {
+  if (!DataMod() || !DataMod()->LogTable.Active()) return;
+  TWaitForm wait(this);
+  RecalcLogPrefixes(*DataMod(), *CurrentCountryList(), [&wait](int recNo, int count) {
+    wait.SetText(QStringLiteral("Recalculate prefix: ") + QString::number(100.0 * recNo / count, 'f', 1) +
+                 QStringLiteral("%"));
+  });
+}
+
+void TMainForm::RecalcBands() {
+  if (!DataMod() || !BandMode() || !DataMod()->LogTable.Active()) return;
+  TWaitForm wait(this);
+  RecalcLogBands(*DataMod(), *BandMode(), RecordProgress(wait));
+}
+
+void TMainForm::CutTimesToSeconds() {
+  if (!DataMod() || !DataMod()->LogTable.Active()) return;
+  TWaitForm wait(this);
+  CutLogTimesToSeconds(*DataMod(), RecordProgress(wait));
+}
+
+void TMainForm::ChangeCountryOfCurrent() {
+  if (!DataMod() || !DataMod()->LogTable.Active() || DataMod()->LogTable.IsEmpty()) return;
+  const std::shared_ptr<const TCountryList> list = CurrentCountryList();
+  TChangeCountryDialog dialog(list, ReadContactCountry(DataMod()->LogTable), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  try {
+    ApplyManualCountryToCurrent(*DataMod(), *list, dialog.Choice());
+  } catch (const ETarnError& e) {
+    ShowMessage(e.Message(), QStringLiteral("Error!"));
+  }
+}
+
+void TMainForm::FindNextCall(bool forward) {
+  if (!DataMod() || !DataMod()->LogTable.Active() || !search_) return;
+  const QString text = search_->LastText();
+  if (text.isEmpty()) return;
+  TTarnDataset& log = DataMod()->LogTable;
+  const TTarnMask mask(CallSearchMask(text) + QStringLiteral("*"));
+  TField* call = log.FieldByName(QStringLiteral("Call"));
+  const int start = log.RecNo();
+  for (int recNo = start + (forward ? 1 : -1); recNo >= 1 && recNo <= log.RecordCount(); recNo += forward ? 1 : -1) {
+    if (mask.Matches(log.DisplayTextAt(recNo - 1, call))) {
+      log.SetRecNo(recNo);
+      return;
+    }
+  }
+  ShowMessage(QStringLiteral("Call ") + text + QStringLiteral(" not found!"), QStringLiteral("Error!"));
+}
+
+void TMainForm::DeleteCurrentRecord() {
+  if (!DataMod() || !DataMod()->LogTable.Active() || DataMod()->LogTable.IsEmpty()) return;
+  if (QMessageBox::question(this, QStringLiteral("Delete"), QStringLiteral("Are you shure?"),
+                            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+    return;
+  try {
+    DataMod()->LogTable.Delete();
+  } catch (const ETarnError& e) {
+    ShowMessage(e.Message(), QStringLiteral("Error!"));
+  }
+}

@@ -1,0 +1,191 @@
+#pragma once
+// The main window of the logging program: start-up, menus and tool bars, the window toggle
+// that opens and closes every tool window, and the orderly close that saves the log and
+// writes every settings file.
+#include "app/LogContext.h"
+#include "app/StartupChoices.h"
+#include "qso/FindRda.h"
+
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QShortcut;
+class QMenu;
+class QTimer;
+class QToolBar;
+#include "app/ui/MessagesForm.h"
+#include "app/ui/SearchForm.h"
+class TToolForm;
+class TTvIniFile;
+class TTarnTable;
+
+
+// One row of the tool window table: base name, menu caption, translate, modal, focus number.
+struct TToolWindowEntry {
+  const char* base;
+  const char* caption;
+  bool translate;
+  bool modal;
+  int focusNumber;
+};
+const std::vector<TToolWindowEntry>& ToolWindowEntries();
+const TToolWindowEntry* FindToolWindowEntry(const QString& base);
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // The start-up steps; false when the program must end (country list missing, no log).
+  bool Startup(const QStringList& parameters);
+  // Frees the tool windows and the data module, saves the view and writes every settings
+  // file. Runs once; does nothing after TerminateTovak.
+  void Destroy();
+  // Shows `message` (caption "Error!") and ends without saving anything.
+  void TerminateTovak(const QString& message);
+  // "Reload Tovak": closes and frees everything as at exit, then runs the whole start-up
+  // again in this window (the configuration chooser is shown this time) and shows it.
+  void ReloadTovak();
+  bool Terminated() const { return terminated_; }
+
+  // Opens, brings forward or closes the tool window `base`; the modal result when modal.
+  int ToggleWindow(const QString& base, bool translate, bool modal, int focusNumber);
+  // Opens `base` through its menu command.
+  void RunWindowCommand(const QString& base);
+  TToolForm* ToolWindow(const QString& base) const;
+  int LastFocused() const { return lastFocused_; }
+
+  // Closes as the Exit command does (termination signals). During start-up the close waits
+  // for the first show; an open message box is dismissed so that start-up can finish.
+  void RequestClose();
+
+  // A message from another instance ("MyMessageToFlash", "ReloadCTY_Message").
+  void HandleInstanceMessage(const QString& message);
+  int FlashCount() const { return flashCount_; }
+
+  TTvIniFile* MainIni() const { return mainIni_.get(); }
+  TTvIniFile* ViewIni() const { return viewIni_.get(); }
+  // The log context of the running configuration; null before start-up and after Destroy.
+  TLogContext* Context() const { return context_.get(); }
+  TDataMod* DataMod() const { return context_ ? &context_->DataMod() : nullptr; }
+  TMessagesForm* MessagesWindow() const { return messages_; }
+  const TConfigFiles& Config() const { return config_; }
+
+  // The component properties kept in the view settings file.
+  static const QStringList& PersistedProperties();
+
+  // The main settings file's date and time choices, applied to the program.
+  void ApplyDateFormat(const QString& itemName);
+  void ApplyTimeFormat(const QString& itemName);
+  void ApplyFreqFormat(const QString& itemName);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  void BuildGeneralMenu();
+  void BuildContestMenu();
+  void BuildToolBars();
+  QAction* AddItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> handler);
+  QAction* AddWindowItem(QMenu* menu, const TToolWindowEntry& entry, const QString& caption = QString());
+  void AddWindowButton(QToolBar* bar, const QString& base, const QString& text);
+  void AddShortcuts();
+  void ReadFormats();
+  bool OpenStartupLog(const QStringList& parameters);
+  bool ChooseConfiguration();
+  void FirstShow();
+  void RestoreLastView();
+  void GiveFocus();
+  void RunClose();
+  void SetLockWindows(bool on);
+  void BackupTick();
+  void WriteSettingsFiles();
+  void ShowAbout();
+  void GeneralSetup();
+  void ChangeProfile();
+  // Utilites -> Find RDA: fills State and County of Russian contacts from the RDA list.
+  void RunFindRda(TRdaScope scope);
+  void RegisterLogToolForms();
+ public:
+  // Opens the search window (Ctrl+F).
+  void ShowSearch();
+
+  // The main window's key commands on the log.
+  // Ctrl+Q: the country data of the log recalculated (all records, or only the marked ones
+  // when `ask` is set and the operator says so).
+  void RecalcCountries(bool ask);
+  // Ctrl+P: every record's prefix from its call.
+  void RecalcPrefixes();
+  // Ctrl+C: the manual country change of the current record.
+  void ChangeCountryOfCurrent();
+  // Ctrl+T: the worked/confirmed statistics rebuilt, then "Statistic table recalculate".
+  void RecalcStatistics();
+  // Ctrl+N: every record's Band from its frequency.
+  void RecalcBands();
+  // Alt+T: every record's time cut to whole seconds.
+  void CutTimesToSeconds();
+  // Ctrl+Up / Ctrl+Down: the previous or next record matching the search window's text.
+  void FindNextCall(bool forward);
+  // Ctrl+Delete: deletes the current record after asking.
+  void DeleteCurrentRecord();
+  // The statistics rebuilt from the whole log with the "Making statistic: " wait window.
+  void RebuildStatistics();
+  // Reloads the country list ("ReloadCTY_Message") and recalculates the whole log. False
+  // when the list could not be read ("Can not find country.dat!"; the list in use stays).
+  bool ReloadCountryList();
+  TWkdStat* Statistics() const { return context_ ? &context_->Statistics() : nullptr; }
+  TBandModeDataModule* BandMode() const { return context_ ? &context_->BandMode() : nullptr; }
+  TSearchForm* SearchWindow() const { return search_; }
+
+  // Where the hot keys' texts go: the mode shown in the QSO entry window, the CW window's
+  // sender (which creates that window first) and the digital window. The windows that own
+  // them set these; while one is unset its part sends nothing.
+  struct THotKeyHooks {
+    std::function<QString()> entryMode;
+    std::function<void(const QString&)> cwSend;
+    std::function<bool()> digitalExists;
+    std::function<void(const QString&)> digitalSend;
+  } HotKeyHooks;
+  // A hot key pressed: its [HotKeys] text handed to the keyer of the current mode class.
+  void PressHotKey(int id);
+  bool HotKeysRegistered() const { return !hotKeys_.empty(); }
+
+ private:
+  void RegisterHotKeys();
+  void UnregisterHotKeys();
+
+  QStringList parameters_;
+  TConfigFiles config_;
+  std::unique_ptr<TTvIniFile> mainIni_, viewIni_, keyerIni_, profileIni_, contestMacrosIni_;
+  std::unique_ptr<TLogContext> context_;
+  // The wait window of a statistics rebuild, while one runs.
+  std::unique_ptr<class TWaitForm> statisticsWait_;
+  QMap<QString, QPointer<TToolForm>> toolWindows_;
+  QPointer<TMessagesForm> messages_;
+  QPointer<TSearchForm> search_;
+  QTimer* backupTimer_ = nullptr;
+  QString backupFile_;
+  int lastFocused_ = 0;
+  int flashCount_ = 0;
+  bool notReady_ = true;
+  bool shown_ = false;
+  bool closed_ = false;
+  bool destroyed_ = false;
+  bool terminated_ = false;
+  bool reload_ = false;
+  bool pendingClose_ = false;
+  QPoint lockedPos_;
+  std::vector<QShortcut*> hotKeys_;
+};

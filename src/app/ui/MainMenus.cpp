@@ -1,0 +1,472 @@
+// The main window's menus, tool bars and keys.
+#include "common/Messages.h"
+#include "settings/WindowNames.h"
+#include "app/ui/MainForm.h"
+
+#include "qso/ui/BandModeSetup.h"
+#include "app/ui/MessagesForm.h"
+#include "app/ui/ToolForm.h"
+
+#include "log/DataMod.h"
+#include "qso/BandModeData.h"
+#include "settings/TvIniFile.h"
+#include "app/HotKeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+// The tool tip of a command whose feature is not part of this build.
+const QString kNotYet = QStringLiteral("Not available in this version");
+}  // namespace
+
+const std::vector<TToolWindowEntry>& ToolWindowEntries() {
+  static const std::vector<TToolWindowEntry> kEntries = {
+      {"Grid", "Log window", true, false, 1},
+      {"QSOEntry", "QSO Entry", true, false, 2},
+      {"Cluster", "DX Cluster", true, false, 3},
+      {"CW", "CW paddle", true, false, 6},
+      {"Digital", "Digital mode window", false, false, 7},
+      {"Voice", "Voice window", false, false, 8},
+      {"BandMap", "Band map", true, false, 9},
+      {"Azimuth", "Azimuth map", true, false, 10},
+      {"Map", "World map", true, false, 11},
+      {"Check", "Previous QSOs window", true, false, 12},
+      {"DXCCStatistic", "DXCC statistic", true, false, 14},
+      {"QSOManuallyEntry", "QSO manually entry/edit", true, false, 15},
+      {"EditQSLInfo", "QSL information for QSO", true, false, 16},
+      {"Globe", "Globe map", true, false, 17},
+      {"Clock", "Clock", true, false, 0},
+      {"Manager", "Manager", false, false, 0},
+      {"SmallDXCCStatistic", "\"Small\" DXCC statistic", true, false, 0},
+      {"Button", "Button window", false, false, 0},
+      {"MyDataForQSO", "My data for QSO", true, false, 0},
+      {"Freq", "Freq from Radio", false, false, 0},
+      {"LoTWUsers", "LoTW Users", true, false, 0},
+      {"DXCalendar", "DX calendar (425DXN)", true, false, 0},
+      {"ADXODXInfo", "Announced DX operations", true, false, 0},
+      {"WorkedConfirmed", "Worked/Confirmed", true, false, 0},
+      {"NotStandartCall", "Not standart callsign", true, true, 0},
+      {"CallsQueue", "Calls queue window", true, false, 0},
+      {"Telnet", "Telnet window", true, false, 0},
+      {"StateCountyStatistic", "State and County statistic", true, false, 0},
+      {"CallsTable", "Calls table", true, false, 0},
+      {"RICTable", "RIC callbook", true, false, 0},
+      {"QRZCallbook", "QRZ callbook", true, false, 0},
+      {"LocatorsBase", "Locators base", true, false, 0},
+      {"ClubsMember", "Clubs member", true, false, 0},
+      {"Compas", "Compas window", true, false, 0},
+      {"MultContest", "Multipliers", true, false, 0},
+      {"ScoreContest", "Score", true, false, 0},
+      {"LogContest", "Contest log", true, false, 0},
+      {"MasterDatContest", "Master.dat", true, false, 0},
+      {"InfoContest", "Information", true, false, 0},
+      {"HelpContest", "Help", true, false, 0},
+  };
+  return kEntries;
+}
+
+const TToolWindowEntry* FindToolWindowEntry(const QString& base) {
+  for (const TToolWindowEntry& e : ToolWindowEntries())
+    if (base == QLatin1String(e.base)) return &e;
+  return nullptr;
+}
+
+QAction* TMainForm::AddItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> handler) {
+  auto* action = new QAction(caption, menu);
+  action->setObjectName(name);
+  if (handler) {
+    connect(action, &QAction::triggered, this, [this, handler] {
+      if (!notReady_ || !shown_) handler();
+    });
+  } else {
+    action->setEnabled(false);
+    action->setToolTip(kNotYet);
+  }
+  menu->addAction(action);
+  return action;
+}
+
+QAction* TMainForm::AddWindowItem(QMenu* menu, const TToolWindowEntry& entry, const QString& caption) {
+  const QString base = QString::fromLatin1(entry.base);
+  auto* action = new QAction(caption.isEmpty() ? QString::fromUtf8(entry.caption) : caption, menu);
+  action->setObjectName(WindowMenuName(base + QStringLiteral("Form")));
+  // The mark says whether the window is open; the window's own show and close set it.
+  action->setCheckable(true);
+  if (IsToolFormRegistered(base)) {
+    connect(action, &QAction::triggered, this, [this, action, base](bool checked) {
+      action->setChecked(!checked);
+      RunWindowCommand(base);
+    });
+  } else {
+    action->setEnabled(false);
+    action->setToolTip(kNotYet);
+  }
+  menu->addAction(action);
+  return action;
+}
+
+void TMainForm::AddWindowButton(QToolBar* bar, const QString& base, const QString& text) {
+  auto* action = new QAction(text, bar);
+  action->setObjectName(WindowButtonName(base + QStringLiteral("Form")));
+  action->setCheckable(true);
+  if (IsToolFormRegistered(base)) {
+    action->setToolTip(text);
+    connect(action, &QAction::triggered, this, [this, action, base](bool checked) {
+      action->setChecked(!checked);
+      RunWindowCommand(base);
+    });
+  } else {
+    action->setEnabled(false);
+    action->setToolTip(text + QStringLiteral(": ") + kNotYet);
+  }
+  bar->addAction(action);
+}
+
+void TMainForm::BuildGeneralMenu() {
+  auto* bar = new QMenuBar(this);
+  bar->setObjectName(QStringLiteral("MainMenu"));
+  auto menu = [bar](const QString& name, const QString& caption) {
+    QMenu* m = bar->addMenu(caption);
+    m->setObjectName(name);
+    m->setToolTipsVisible(true);
+    return m;
+  };
+  auto sub = [](QMenu* parent, const QString& name, const QString& caption) {
+    QMenu* m = parent->addMenu(caption);
+    m->setObjectName(name);
+    m->setToolTipsVisible(true);
+    return m;
+  };
+
+  QMenu* file = menu(QStringLiteral("FileMenu"), QStringLiteral("&File"));
+  AddItem(file, QStringLiteral("NewMenu"), QStringLiteral("New"), nullptr);
+  AddItem(file, QStringLiteral("OpenMenu"), QStringLiteral("Open"), nullptr);
+  AddItem(file, QStringLiteral("SaveMenu"), QStringLiteral("Save as"), nullptr);
+  AddItem(file, QStringLiteral("ClearLogMenu"), QStringLiteral("Clear log"), nullptr);
+  file->addSeparator();
+  QMenu* print = sub(file, QStringLiteral("PrintMenu"), QStringLiteral("Print"));
+  AddItem(print, QStringLiteral("PrintLogMenu"), QStringLiteral("Log"), nullptr);
+  AddItem(print, QStringLiteral("PrintQSLMenu"), QStringLiteral("QSL"), nullptr);
+  AddItem(file, QStringLiteral("ShowDesignMenu"), QStringLiteral("Show QSL and log design"), nullptr);
+  // Deferred: the reload replaces the menu this item belongs to.
+  AddItem(file, QStringLiteral("ReloadTovakMenu"), QStringLiteral("Reload Tovak"),
+          [this] { QTimer::singleShot(0, this, &TMainForm::ReloadTovak); });
+  file->addSeparator();
+  QMenu* exportMenu = sub(file, QStringLiteral("ExportMenu"), QStringLiteral("Export"));
+  AddItem(exportMenu, QStringLiteral("ExportADIFMenu"), QStringLiteral("ADIF format (*.adi)"), nullptr);
+  AddItem(exportMenu, QStringLiteral("ExportTextMenu"), QStringLiteral("Format text file (*.*)"), nullptr);
+  AddItem(exportMenu, QStringLiteral("ExportCabrilloMenu"), QStringLiteral("Cabrillo format (*.*)"), nullptr);
+  AddItem(exportMenu, QStringLiteral("ExportExcelMenu"), QStringLiteral("Excel format (*.xls)"), nullptr);
+  QMenu* importMenu = sub(file, QStringLiteral("ImportMenu"), QStringLiteral("Import"));
+  AddItem(importMenu, QStringLiteral("ImportTovakMenu"), QStringLiteral("Tovak format (including old format) (*.tvk)"),
+          nullptr);
+  AddItem(importMenu, QStringLiteral("ImportADIFMenu"), QStringLiteral("ADIF format (*.adi)"), nullptr);
+  AddItem(importMenu, QStringLiteral("ImportCabrilloMenu"), QStringLiteral("Cabrillo format (*.cbr)"), nullptr);
+  AddItem(importMenu, QStringLiteral("ImportTextMenu"), QStringLiteral("Format txt file (*.*)"), nullptr);
+  file->addSeparator();
+  QMenu* lotw = sub(file, QStringLiteral("LoTWMenu"), QStringLiteral("LoTW"));
+  AddItem(lotw, QStringLiteral("LoTWDownloadMenu"), QStringLiteral("Download log"), nullptr);
+  AddItem(lotw, QStringLiteral("LoTWSyncMenu"), QStringLiteral("Synchronize download log"), nullptr);
+  AddItem(lotw, QStringLiteral("LoTWUploadMenu"), QStringLiteral("Upload QSO to LoTW"), nullptr);
+  QMenu* eqsl = sub(file, QStringLiteral("eQSLMenu"), QStringLiteral("eQSL"));
+  AddItem(eqsl, QStringLiteral("eQSLDownloadCfmMenu"), QStringLiteral("Download CFM QSO from eQSL"), nullptr);
+  AddItem(eqsl, QStringLiteral("eQSLSyncCfmMenu"), QStringLiteral("Sinchronize CFM eQSL"), nullptr);
+  AddItem(eqsl, QStringLiteral("eQSLDownloadSentMenu"), QStringLiteral("Download sent QSO from eQSL"), nullptr);
+  AddItem(eqsl, QStringLiteral("eQSLSyncSentMenu"), QStringLiteral("Sinchronize sent eQSL"), nullptr);
+  AddItem(eqsl, QStringLiteral("eQSLUploadMenu"), QStringLiteral("Upload QSO to eQSL"), nullptr);
+  AddItem(file, QStringLiteral("QSLRequestMenu"), QStringLiteral("QSL request"), nullptr);
+  AddItem(file, QStringLiteral("SynchronizeMenu"), QStringLiteral("Synchronize"), nullptr);
+  file->addSeparator();
+  AddItem(file, QStringLiteral("ExitMenu"), QStringLiteral("Exit"), [this] {
+    hide();
+    close();
+  });
+
+  QMenu* setup = menu(QStringLiteral("SetupMenu"), QStringLiteral("&Setup"));
+  AddItem(setup, QStringLiteral("GeneralSetupMenu"), QStringLiteral("General setup"), [this] { GeneralSetup(); });
+  AddItem(setup, QStringLiteral("BandModeSetupMenu"), QStringLiteral("Bands, modes and reports"), [this] {
+    if (!BandMode()) return;
+    TBandModeSetupDialog dialog(BandMode(), mainIni_.get(), this);
+    dialog.exec();
+  });
+  AddItem(setup, QStringLiteral("RadioSetupMenu"), QStringLiteral("Radio setup"), nullptr);
+  AddItem(setup, QStringLiteral("RotorSetupMenu"), QStringLiteral("Rotor setup"), nullptr);
+  AddItem(setup, QStringLiteral("GPSSetupMenu"), QStringLiteral("GPS setup"), nullptr);
+  AddItem(setup, QStringLiteral("ChangeOperatorMenu"), QStringLiteral("Change operator"), nullptr);
+  AddItem(setup, QStringLiteral("ChangeProfileMenu"), QStringLiteral("Change profile"), [this] { ChangeProfile(); });
+  setup->addSeparator();
+  QMenu* date = sub(setup, QStringLiteral("SetDateFormatMenu"), QStringLiteral("Set date format"));
+  auto* dateGroup = new QActionGroup(date);
+  for (const TFormatItem& f : DateFormatItems()) {
+    const QString name = QString::fromLatin1(f.name);
+    QAction* a = AddItem(date, name, QString::fromLatin1(f.caption), [this, name] { ApplyDateFormat(name); });
+    a->setCheckable(true);
+    dateGroup->addAction(a);
+  }
+  QMenu* time = sub(setup, QStringLiteral("SetTimeFormatMenu"), QStringLiteral("Set time format"));
+  auto* timeGroup = new QActionGroup(time);
+  for (const TFormatItem& f : TimeFormatItems()) {
+    const QString name = QString::fromLatin1(f.name);
+    QAction* a = AddItem(time, name, QString::fromLatin1(f.caption), [this, name] { ApplyTimeFormat(name); });
+    a->setCheckable(true);
+    timeGroup->addAction(a);
+  }
+  QMenu* freq = sub(setup, QStringLiteral("SetFreqFormatMenu"), QStringLiteral("Set freq format"));
+  auto* freqGroup = new QActionGroup(freq);
+  for (const TFreqFormatItem& f : FreqFormatItems()) {
+    const QString name = QString::fromLatin1(f.name);
+    QAction* a = AddItem(freq, name, QString::fromLatin1(f.caption), [this, name] { ApplyFreqFormat(name); });
+    a->setCheckable(true);
+    freqGroup->addAction(a);
+  }
+  setup->addSeparator();
+  AddItem(setup, QStringLiteral("Radio1Menu"), QStringLiteral("Radio1"), nullptr)->setCheckable(true);
+  AddItem(setup, QStringLiteral("Radio2Menu"), QStringLiteral("Radio2"), nullptr)->setCheckable(true);
+  setup->addSeparator();
+  QAction* lock = AddItem(setup, QStringLiteral("LockWindowsMenu"), QStringLiteral("Lock windows"), [] {});
+  lock->setCheckable(true);
+  connect(lock, &QAction::toggled, this, [this](bool on) {
+    if (shown_) SetLockWindows(on);
+  });
+
+  QMenu* filter = menu(QStringLiteral("FilterMenu"), QStringLiteral("Fil&ter"));
+  AddItem(filter, QStringLiteral("SetFilterMenu"), QStringLiteral("Set filter"), nullptr);
+  AddItem(filter, QStringLiteral("ClearFilterMenu"), QStringLiteral("Clear filter"), nullptr);
+
+  QMenu* util = menu(QStringLiteral("UtilitesMenu"), QStringLiteral("&Utilites"));
+  QAction* search = AddItem(util, QStringLiteral("SearchMenu"), QStringLiteral("Search"), [this] { ShowSearch(); });
+  search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  search->setShortcutContext(Qt::ApplicationShortcut);
+  AddItem(util, QStringLiteral("SpotMachineMenu"), QStringLiteral("Spot machine"), nullptr);
+  AddItem(util, QStringLiteral("AwardsMenu"), QStringLiteral("Awards"), nullptr);
+  QMenu* findRda = util->addMenu(QStringLiteral("Find RDA"));
+  findRda->setObjectName(QStringLiteral("FindRDAMenu"));
+  AddItem(findRda, QStringLiteral("FindRDAAllMenu"), QStringLiteral("For all station"),
+          [this] { RunFindRda(TRdaScope::AllStations); });
+  AddItem(findRda, QStringLiteral("FindRDASelectedMenu"), QStringLiteral("For selected station"),
+          [this] { RunFindRda(TRdaScope::SelectedStations); });
+  AddItem(util, QStringLiteral("FindOnlineMenu"), QStringLiteral("Find..."), nullptr);
+  AddItem(util, QStringLiteral("GetSolarIndexMenu"), QStringLiteral("Get Solar index"), nullptr);
+  AddItem(util, QStringLiteral("StartGPSMenu"), QStringLiteral("Start GPS"), nullptr);
+
+  QMenu* windows = menu(QStringLiteral("WindowsMenu"), QStringLiteral("W&indows"));
+  for (const TToolWindowEntry& e : ToolWindowEntries()) {
+    if (QString::fromLatin1(e.base).contains(QLatin1String("Contest"))) continue;
+    AddWindowItem(windows, e);
+  }
+
+  QMenu* programs = menu(QStringLiteral("ProgramsMenu"), QStringLiteral("&Programs"));
+  AddItem(programs, QStringLiteral("CountrylistEditorMenu"), QStringLiteral("Countrylist editor"), nullptr);
+  AddItem(programs, QStringLiteral("CalculatorMenu"), QStringLiteral("Calculator"), nullptr);
+  AddItem(programs, QStringLiteral("ShowDXAtlasMenu"), QStringLiteral("Show DX Atlas"), nullptr);
+  AddItem(programs, QStringLiteral("UseCWTypeMenu"), QStringLiteral("Use CWType"), nullptr)->setCheckable(true);
+  AddItem(programs, QStringLiteral("UseTrueTTYMenu"), QStringLiteral("Use TrueTTY"), nullptr)->setCheckable(true);
+  AddItem(programs, QStringLiteral("UseFldigiMenu"), QStringLiteral("Use Fldigi"), nullptr)->setCheckable(true);
+
+  QMenu* help = menu(QStringLiteral("HelpMenu"), QStringLiteral("&Help"));
+  AddItem(help, QStringLiteral("AboutMenu"), QStringLiteral("About"), [this] { ShowAbout(); });
+  AddItem(help, QStringLiteral("CheckNewVersionMenu"), QStringLiteral("Check new version"), nullptr);
+  AddItem(help, QStringLiteral("TovakHelpMenu"), QStringLiteral("Tovak Help"), nullptr);
+  AddItem(help, QStringLiteral("HotKeysMenu"), QStringLiteral("Hot key's"), nullptr);
+  AddItem(help, QStringLiteral("WhatsNewMenu"), QStringLiteral("Whats new"), nullptr);
+  AddItem(help, QStringLiteral("MessagesWindowMenu"), QStringLiteral("Messages window"), [this] {
+    if (messages_) {
+      messages_->show();
+      messages_->raise();
+    }
+  });
+  setMenuBar(bar);
+}
+
+void TMainForm::BuildContestMenu() {
+  auto* bar = new QMenuBar(this);
+  bar->setObjectName(QStringLiteral("MainMenuContest"));
+  auto menu = [bar](const QString& name, const QString& caption) {
+    QMenu* m = bar->addMenu(caption);
+    m->setObjectName(name);
+    m->setToolTipsVisible(true);
+    return m;
+  };
+  QMenu* file = menu(QStringLiteral("FileContestMenu"), QStringLiteral("&File"));
+  AddItem(file, QStringLiteral("NewMenu"), QStringLiteral("New log"), nullptr);
+  AddItem(file, QStringLiteral("OpenMenu"), QStringLiteral("Open log"), nullptr);
+  AddItem(file, QStringLiteral("SaveMenu"), QStringLiteral("Save as log"), nullptr);
+  AddItem(file, QStringLiteral("ClearLogMenu"), QStringLiteral("Clear log"), nullptr);
+  AddItem(file, QStringLiteral("ConvertToCabrilloMenu"), QStringLiteral("Convert to cabrillo"), nullptr);
+  file->addSeparator();
+  AddItem(file, QStringLiteral("ExitMenu"), QStringLiteral("Exit"), [this] {
+    hide();
+    close();
+  });
+  QMenu* config = menu(QStringLiteral("ConfigContestMenu"), QStringLiteral("&Config"));
+  AddItem(config, QStringLiteral("GeneralSetupMenu"), QStringLiteral("General setup"), [this] { GeneralSetup(); });
+  AddItem(config, QStringLiteral("ContestSetupMenu"), QStringLiteral("Contest setup"), nullptr);
+  AddItem(config, QStringLiteral("RadioSetupMenu"), QStringLiteral("Radio setup"), nullptr);
+  AddItem(config, QStringLiteral("SpotMachineMenu"), QStringLiteral("Spot machine"), nullptr);
+  QMenu* windows = menu(QStringLiteral("WindowsContestMenu"), QStringLiteral("W&indows"));
+  for (const char* base : {"MultContest", "ScoreContest", "LogContest", "MasterDatContest", "InfoContest",
+                           "HelpContest"})
+    AddWindowItem(windows, *FindToolWindowEntry(QString::fromLatin1(base)));
+  windows->addSeparator();
+  const std::pair<const char*, const char*> kShared[] = {{"BandMap", "Band map"}, {"Telnet", "Telnet"},
+                                                         {"CW", "CW padle"},      {"Digital", "Digital"},
+                                                         {"Cluster", "DX Cluster"}, {"Voice", "Voice"},
+                                                         {"Freq", "Freq from Radio"}};
+  for (const auto& [base, caption] : kShared)
+    AddWindowItem(windows, *FindToolWindowEntry(QString::fromLatin1(base)), QString::fromLatin1(caption));
+  QMenu* help = menu(QStringLiteral("HelpContestMenu"), QStringLiteral("&Help"));
+  AddItem(help, QStringLiteral("AboutMenu"), QStringLiteral("About"), [this] { ShowAbout(); });
+  AddItem(help, QStringLiteral("MessagesWindowMenu"), QStringLiteral("Messages window"), [this] {
+    if (messages_) messages_->show();
+  });
+  setMenuBar(bar);
+}
+
+void TMainForm::BuildToolBars() {
+  if (config_.contest) return;  // the contest strip comes with the contest windows
+  auto bar = [this](const QString& name, const QString& title) {
+    auto* b = new QToolBar(title, this);
+    b->setObjectName(name);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addToolBar(Qt::TopToolBarArea, b);
+    return b;
+  };
+  auto command = [this](QToolBar* b, const QString& name, const QString& text, std::function<void()> handler) {
+    auto* a = new QAction(text, b);
+    a->setObjectName(name);
+    if (handler) connect(a, &QAction::triggered, this, handler);
+    else {
+      a->setEnabled(false);
+      a->setToolTip(text + QStringLiteral(": ") + kNotYet);
+    }
+    b->addAction(a);
+  };
+  QToolBar* file = bar(QStringLiteral("FileToolBar"), QStringLiteral("File"));
+  command(file, QStringLiteral("NewButton"), QStringLiteral("New"), nullptr);
+  command(file, QStringLiteral("OpenButton"), QStringLiteral("Open"), nullptr);
+  command(file, QStringLiteral("SaveButton"), QStringLiteral("Save"), nullptr);
+  QToolBar* setup = bar(QStringLiteral("SetupToolBar"), QStringLiteral("Setup"));
+  command(setup, QStringLiteral("SetupButton"), QStringLiteral("Setup"), [this] { GeneralSetup(); });
+  command(setup, QStringLiteral("SetFilterButton"), QStringLiteral("Set filter"), nullptr);
+  command(setup, QStringLiteral("ClearFilterButton"), QStringLiteral("Clear filter"), nullptr);
+  QToolBar* util = bar(QStringLiteral("UtilToolBar"), QStringLiteral("Utilities"));
+  command(util, QStringLiteral("ContestButton"), QStringLiteral("Contest"), nullptr);
+  command(util, QStringLiteral("AwardsButton"), QStringLiteral("Awards"), nullptr);
+  AddWindowButton(util, QStringLiteral("Freq"), QStringLiteral("Freq"));
+  QToolBar* exitBar = bar(QStringLiteral("ExitToolBar"), QStringLiteral("Exit"));
+  command(exitBar, QStringLiteral("HelpButton"), QStringLiteral("Help"), [this] { ShowAbout(); });
+  command(exitBar, QStringLiteral("ExitButton"), QStringLiteral("Exit"), [this] {
+    hide();
+    close();
+  });
+  // The window, program and statistic buttons make a second row.
+  addToolBarBreak(Qt::TopToolBarArea);
+  QToolBar* windows = bar(QStringLiteral("WindowToolBar"), QStringLiteral("Windows"));
+  const std::pair<const char*, const char*> kWindowButtons[] = {
+      {"Grid", "Log"},     {"QSOEntry", "QSO"}, {"QSOManuallyEntry", "Edit"}, {"Check", "Prev"},
+      {"Button", "Buttons"}, {"Azimuth", "Azimuth"}, {"Map", "Map"}, {"Manager", "Manager"}, {"Clock", "Clock"}};
+  for (const auto& [base, text] : kWindowButtons) AddWindowButton(windows, QString::fromLatin1(base), QString::fromLatin1(text));
+  QToolBar* program = bar(QStringLiteral("ProgramToolBar"), QStringLiteral("Programs"));
+  const std::pair<const char*, const char*> kProgramButtons[] = {
+      {"Cluster", "Cluster"}, {"BandMap", "Band map"}, {"CW", "CW"}, {"Digital", "Digital"}, {"Voice", "Voice"}};
+  for (const auto& [base, text] : kProgramButtons) AddWindowButton(program, QString::fromLatin1(base), QString::fromLatin1(text));
+  QToolBar* stat = bar(QStringLiteral("StatisticToolBar"), QStringLiteral("Statistics"));
+  AddWindowButton(stat, QStringLiteral("DXCCStatistic"), QStringLiteral("DXCC"));
+  AddWindowButton(stat, QStringLiteral("WorkedConfirmed"), QStringLiteral("Wkd/Cfm"));
+  // A bar window: menus and tool bars, no empty area below them.
+  resize(std::max(width(), sizeHint().width()), minimumSizeHint().height());
+}
+
+void TMainForm::AddShortcuts() {
+  auto key = [this](QKeySequence sequence, std::function<void()> handler) {
+    auto* shortcut = new QShortcut(sequence, this);
+    shortcut->setContext(Qt::ApplicationShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, handler] {
+      // Not while the program starts or closes, nor behind a modal window of its own.
+      if (notReady_ || QApplication::activeModalWidget()) return;
+      handler();
+    });
+  };
+  // Ctrl+0 ... Ctrl+9 open or close a window wherever the focus is.
+  static const char* const kDigitWindows[] = {"Digital", "QSOEntry", "Grid", "QSOManuallyEntry", "Check",
+                                              "Cluster", "BandMap",  "Telnet", "DXCCStatistic", "CW"};
+  for (int digit = 0; digit < 10; ++digit) {
+    const QString base = QString::fromLatin1(kDigitWindows[digit]);
+    if (!IsToolFormRegistered(base)) continue;
+    key(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + digit)), [this, base] { RunWindowCommand(base); });
+  }
+  // The log's navigation and editing keys.
+  auto log = [this]() -> TTarnDataset* {
+    return DataMod() && DataMod()->LogTable.Active() ? &DataMod()->LogTable : nullptr;
+  };
+  key(QKeySequence(Qt::CTRL | Qt::Key_Home), [log] { if (auto* l = log()) l->First(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_End), [log] { if (auto* l = log()) l->Last(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_Left), [log] { if (auto* l = log()) l->Prior(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_Right), [log] { if (auto* l = log()) l->Next(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { FindNextCall(false); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { FindNextCall(true); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_Insert), [log] {
+    if (auto* l = log()) {
+      l->CheckBrowseMode();
+      l->Append();
+    }
+  });
+  key(QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { DeleteCurrentRecord(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_S), [this, log] {
+    if (auto* l = log()) {
+      l->CheckBrowseMode();
+      DataMod()->SaveLog(true);
+    }
+  });
+  if (config_.contest) return;  // the statistics and country commands belong to the general log
+  key(QKeySequence(Qt::CTRL | Qt::Key_C), [this] { ChangeCountryOfCurrent(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_N), [this] { RecalcBands(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { RecalcPrefixes(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { RecalcCountries(true); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_T), [this] { RecalcStatistics(); });
+  key(QKeySequence(Qt::ALT | Qt::Key_T), [this] { CutTimesToSeconds(); });
+}
+
+void TMainForm::RegisterHotKeys() {
+  UnregisterHotKeys();
+  for (const THotKey& key : HotKeyTable()) {
+    auto* shortcut = new QShortcut(QKeySequence(key.key), this);
+    shortcut->setObjectName(QStringLiteral("HotKey") + QString::fromLatin1(key.name));
+    shortcut->setContext(Qt::ApplicationShortcut);
+    const int id = key.id;
+    connect(shortcut, &QShortcut::activated, this, [this, id] {
+      if (!notReady_) PressHotKey(id);
+    });
+    hotKeys_.push_back(shortcut);
+  }
+}
+
+void TMainForm::UnregisterHotKeys() {
+  for (QShortcut* key : hotKeys_) delete key;
+  hotKeys_.clear();
+}
+
+void TMainForm::PressHotKey(int id) {
+  if (!mainIni_ || !HotKeyHooks.entryMode) return;
+  const QString mode = HotKeyHooks.entryMode();
+  const QString modeClass = BandMode() ? BandMode()->ModeClass(mode) : mode.toUpper();
+  const bool digital = HotKeyHooks.digitalExists && HotKeyHooks.digitalExists();
+  const THotKeyAction action = HotKeyAction(id, modeClass, digital, *mainIni_);
+  switch (action.target) {
+    case THotKeyTarget::CwSender:
+      if (HotKeyHooks.cwSend) HotKeyHooks.cwSend(action.text);
+      break;
+    case THotKeyTarget::Digital:
+      if (HotKeyHooks.digitalSend) HotKeyHooks.digitalSend(action.text);
+      break;
+    case THotKeyTarget::None:
+      break;
+  }
+}

@@ -1,0 +1,92 @@
+#include "app/ui/ToolForms.h"
+
+#include "callsign/FlagPictures.h"
+#include "common/FormatSettings.h"
+#include "log/DataMod.h"
+#include "callsign/ui/FlagColumn.h"
+#include "common/ui/GridWheel.h"
+#include "table/TarnModel.h"
+
+#include <QDateTime>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TGridForm::TGridForm(TDataMod* dataMod, TTvIniFile* view, QWidget* owner)
+    : TToolForm(QStringLiteral("Grid"), view, owner), grid_(new QTableView(this)) {
+  setWindowTitle(QStringLiteral("Log window"));
+  grid_->setObjectName(QStringLiteral("DBGrid"));
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setAlternatingRowColors(true);
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  if (dataMod) {
+    model_ = new TTarnTableModel(&dataMod->LogTable, this);
+    grid_->setModel(model_);
+    InstallOneRowWheel(grid_, [dataMod] { return dataMod->LogTable.Active(); });
+    // The Flag column shows the country's flag picture.
+    InstallFlagColumn(grid_, ProgramFlagPictures(), QStringLiteral("FlagNumer"), [this](int column) {
+      TField* f = model_->FieldOfColumn(column);
+      return f ? f->FieldName() : QString();
+    });
+    // The grid's current row and the log's current record follow each other, starting
+    // from the log's (a view given no current row would take the first and move the log).
+    if (dataMod->LogTable.Active() && !dataMod->LogTable.IsEmpty())
+      grid_->setCurrentIndex(model_->index(dataMod->LogTable.RecNo() - 1, 0));
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [dataMod](const QModelIndex& current) {
+              TTarnDataset& log = dataMod->LogTable;
+              if (current.isValid() && log.Active() && log.RecNo() != current.row() + 1) {
+                log.CheckBrowseMode();
+                log.SetRecNo(current.row() + 1);
+              }
+            });
+    connect(model_, &TTarnTableModel::CurrentRowChanged, this, [this](int row) {
+      if (row >= 0 && row < model_->rowCount() && grid_->currentIndex().row() != row)
+        grid_->setCurrentIndex(model_->index(row, std::max(0, grid_->currentIndex().column())));
+    });
+  }
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(grid_);
+  resize(760, 320);
+}
+
+TClockForm::TClockForm(TTvIniFile* view, QWidget* owner)
+    : TToolForm(QStringLiteral("Clock"), view, owner),
+      utc_(new QLabel(this)),
+      local_(new QLabel(this)),
+      timer_(new QTimer(this)) {
+  setWindowTitle(QStringLiteral("Clock"));
+  QFont big = utc_->font();
+  big.setPointSizeF(big.pointSizeF() * 2);
+  big.setBold(true);
+  utc_->setFont(big);
+  utc_->setAlignment(Qt::AlignCenter);
+  local_->setAlignment(Qt::AlignCenter);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(utc_);
+  layout->addWidget(local_);
+  connect(timer_, &QTimer::timeout, this, &TClockForm::Tick);
+  timer_->start(1000);
+  Tick();
+  resize(220, 100);
+}
+
+void TClockForm::Tick() {
+  const QDateTime now = QDateTime::currentDateTime();
+  utc_->setText(QStringLiteral("UTC ") + now.toUTC().toString(QStringLiteral("HH:mm:ss")));
+  local_->setText(now.toString(ShortDateFormat()) + QStringLiteral("  ") + now.toString(QStringLiteral("HH:mm:ss")));
+}
+
+void RegisterShellToolForms(std::function<TDataMod*()> dataMod) {
+  RegisterToolForm(QStringLiteral("Grid"), [dataMod](TTvIniFile* view, QWidget* owner) -> TToolForm* {
+    return new TGridForm(dataMod ? dataMod() : nullptr, view, owner);
+  });
+  RegisterToolForm(QStringLiteral("Clock"), [](TTvIniFile* view, QWidget* owner) -> TToolForm* {
+    return new TClockForm(view, owner);
+  });
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The tool windows the shell itself provides: the log window (a grid over the log) and the
+// clock.
+#include "app/ui/ToolForm.h"
+
+#include <functional>
+
+class QTableView;
+class QLabel;
+class QTimer;
+class TDataMod;
+class TTarnTableModel;
+
+class TGridForm : public TToolForm {
+  Q_OBJECT
+
+ public:
+  TGridForm(TDataMod* dataMod, TTvIniFile* view, QWidget* owner);
+  QTableView* Grid() const { return grid_; }
+
+ private:
+  QTableView* grid_;
+  TTarnTableModel* model_ = nullptr;
+};
+
+class TClockForm : public TToolForm {
+  Q_OBJECT
+
+ public:
+  TClockForm(TTvIniFile* view, QWidget* owner);
+
+ private:
+  void Tick();
+  QLabel* utc_;
+  QLabel* local_;
+  QTimer* timer_;
+};
+
+// Registers the shell's tool windows; `dataMod` gives the data module in force.
+void RegisterShellToolForms(std::function<TDataMod*()> dataMod);

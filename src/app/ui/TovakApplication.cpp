@@ -1,0 +1,37 @@
+#include "app/ui/TovakApplication.h"
+
+#include "common/Messages.h"
+#include "app/DebugLog.h"
+
+#include <QMessageBox>
+
+#include <exception>
+
+TTovakApplication::TTovakApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TTovakApplication::notify(QObject* receiver, QEvent* event) {
+  return DeliverGuarded([&] { return QApplication::notify(receiver, event); });
+}
+
+bool DeliverGuarded(const std::function<bool()>& deliver) {
+  try {
+    return deliver();
+  } catch (const std::exception& e) {
+    DebugLog(QStringLiteral("ERROR: ") + QString::fromLocal8Bit(e.what()));
+    ShowMessage(QStringLiteral("ERROR: ") + QString::fromLocal8Bit(e.what()), QStringLiteral("Error"));
+  } catch (...) {
+    DebugLog(QStringLiteral("ERROR: unknown error"));
+    ShowMessage(QStringLiteral("ERROR: unknown error"), QStringLiteral("Error"));
+  }
+  return false;
+}
+
+void InstallMessageBoxSink() {
+  SetMessageSink([](const QString& text, const QString& caption, TMsgKind kind) {
+    QMessageBox::Icon icon = kind == TMsgKind::Error     ? QMessageBox::Critical
+                             : kind == TMsgKind::Warning ? QMessageBox::Warning
+                                                         : QMessageBox::Information;
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+  });
+}

@@ -1,0 +1,224 @@
+// The main window's commands on the log, offscreen: the country fields following the call,
+// the reload of the country list, the statistics rebuild, the navigation keys, the
+// worked/confirmed window following the log, and "Reload Tovak".
+#include "log/DataMod.h"
+#include "qso/WkdStat.h"
+#include "qso/ui/WorkedConfirmedForm.h"
+#include "app/ui/LogToolForms.h"
+#include "app/ui/MainForm.h"
+#include "settings/WindowNames.h"
+#include "app/StartupChoices.h"
+#include "app/ui/SearchForm.h"
+#include "app/ui/SelectLogTypeForm.h"
+#include "app/ui/ToolForm.h"
+#include "app/ui/ToolForms.h"
+#include "support/TestSupport.h"
+#include "table/TarnDataset.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TStartedForm {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  TMainForm form;
+  TStartedForm() {
+    EXPECT_TRUE(form.Startup({}));
+    form.show();
+  }
+  ~TStartedForm() {
+    form.close();
+    form.Destroy();
+  }
+  TTarnDataset& Log() { return form.DataMod()->LogTable; }
+  void Add(const char* call, const char* band = "20M", const char* mode = "CW") {
+    Log().Append();
+    Log().FieldByName("Call")->SetAsString(call);
+    Log().FieldByName("Band")->SetAsString(band);
+    Log().FieldByName("Mode")->SetAsString(mode);
+    Log().Post();
+  }
+  QString Field(const char* name) { return Log().FieldByName(QString::fromLatin1(name))->AsString(); }
+  // Sets the current record's country with the log suspended: no handler and no
+  // statistics update sees it.
+  void SetCountryUnseen(const char* country) {
+    form.DataMod()->SuspendLog();
+    Log().Edit();
+    Log().FieldByName("Country")->SetAsString(country);
+    Log().Post();
+    form.DataMod()->ResumeLog(false);
+  }
+};
+
+// Presses `button` of the next message box that opens.
+void AnswerNextBox(QMessageBox::StandardButton button) {
+  QTimer::singleShot(0, [button] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(button)->click();
+  });
+}
+
+TEST(AppLogCommands, CountryFollowsTheCallAndTheReloadRecalculates) {
+  TStartedForm s;
+  s.Add("DL1ABC");
+  EXPECT_EQ(s.Field("Country"), "DL");
+  EXPECT_EQ(s.Field("Prefix"), "DL1");
+  EXPECT_EQ(s.Field("WAZ"), "14");
+  EXPECT_GT(s.Log().FieldByName("Distance")->AsFloat(), 1000);  // home at 0, 0 by default
+
+  // A record changed behind the handlers' back is put right by the reload's recalculation.
+  s.SetCountryUnseen("XX");
+  AnswerNextBox(QMessageBox::Ok);
+  s.form.HandleInstanceMessage("ReloadCTY_Message");
+  EXPECT_EQ(s.Field("Country"), "DL");
+  EXPECT_TRUE(s.form.Statistics()->IsWorked("DL"));
+  EXPECT_FALSE(s.form.Statistics()->IsWorked("XX"));
+
+  // Cancel leaves the log alone.
+  s.SetCountryUnseen("XX");
+  AnswerNextBox(QMessageBox::Cancel);
+  s.form.HandleInstanceMessage("ReloadCTY_Message");
+  EXPECT_EQ(s.Field("Country"), "XX");
+}
+
+TEST(AppLogCommands, StatisticsRebuildAndWorkedConfirmedWindow) {
+  TStartedForm s;
+  s.Add("DL1ABC");
+  s.form.RunWindowCommand("WorkedConfirmed");
+  auto* window = qobject_cast<TWorkedConfirmedToolForm*>(s.form.ToolWindow("WorkedConfirmed"));
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), "Worked/Confirmed (DL)");
+  s.Add("K1ABC");
+  EXPECT_EQ(window->Grid()->Country(), "K");
+
+  // A change the statistics did not see is taken in by Ctrl+T.
+  s.form.DataMod()->SuspendLog();
+  s.Add("JA1ABC");  // no call-change handler while suspended
+  s.form.DataMod()->ResumeLog(false);
+  s.SetCountryUnseen("JA");
+  EXPECT_FALSE(s.form.Statistics()->IsWorked("JA"));
+  s.form.RecalcStatistics();
+  EXPECT_TRUE(s.form.Statistics()->IsWorked("JA"));
+  ASSERT_FALSE(s.recorder.Messages().empty());
+  EXPECT_EQ(s.recorder.Messages().back().text, "Statistic table recalculate");
+  EXPECT_EQ(s.recorder.Messages().back().caption, "Done!");
+}
+
+TEST(AppLogCommands, NavigationAndSearchKeys) {
+  TStartedForm s;
+  for (const char* call : {"DL1ABC", "K1XYZ", "DL2QQ", "G4AAA"}) s.Add(call);
+  s.form.activateWindow();
+  QApplication::setActiveWindow(&s.form);
+  QTest::keyClick(&s.form, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(s.Log().RecNo(), 1);
+  QTest::keyClick(&s.form, Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(s.Log().RecNo(), 2);
+  QTest::keyClick(&s.form, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(s.Log().RecNo(), 4);
+
+  // The log window's current row and the log's current record follow each other; opening
+  // the window leaves the log where it was.
+  s.Log().SetRecNo(3);
+  s.form.RunWindowCommand("Grid");
+  auto* grid = qobject_cast<TGridForm*>(s.form.ToolWindow("Grid"));
+  ASSERT_NE(grid, nullptr);
+  grid->Grid()->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(s.Log().RecNo(), 3);
+  EXPECT_EQ(grid->Grid()->currentIndex().row(), 2);
+  grid->Grid()->setCurrentIndex(grid->Grid()->model()->index(1, 2));
+  EXPECT_EQ(s.Log().RecNo(), 2);
+  s.Log().Last();
+  EXPECT_EQ(grid->Grid()->currentIndex().row(), 3);
+
+  s.form.ShowSearch();
+  s.form.SearchWindow()->CallEdit()->setText("dl");
+  s.form.SearchWindow()->hide();
+  std::vector<int> dl;  // the DL records' places in the view
+  for (int r = 1; r <= s.Log().RecordCount(); ++r) {
+    s.Log().SetRecNo(r);
+    if (s.Field("Call").startsWith("DL")) dl.push_back(r);
+  }
+  ASSERT_EQ(dl.size(), 2u);
+  s.Log().SetRecNo(dl[0]);
+  s.form.FindNextCall(true);
+  EXPECT_EQ(s.Log().RecNo(), dl[1]);
+  s.form.FindNextCall(true);
+  EXPECT_EQ(s.Log().RecNo(), dl[1]);
+  ASSERT_FALSE(s.recorder.Messages().empty());
+  EXPECT_EQ(s.recorder.Messages().back().text, "Call dl not found!");
+  s.form.FindNextCall(false);
+  EXPECT_EQ(s.Log().RecNo(), dl[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// Accepts the configuration chooser that the next modal loop shows, picking a contest
+// configuration by row or the first general one.
+void ChooseNext(int contestRow, bool* seen) {
+  QTimer::singleShot(0, [contestRow, seen] {
+    auto* chooser = qobject_cast<TSelectLogTypeForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(chooser, nullptr);
+    *seen = true;
+    if (contestRow >= 0) chooser->ContestList()->setCurrentRow(contestRow);
+    else chooser->GeneralList()->setCurrentRow(0);
+    chooser->TakeSelection();
+    chooser->accept();
+  });
+}
+
+TEST(AppReload, ReloadRunsTheStartAgainWithTheChosenConfiguration) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  ASSERT_TRUE(CreateConfig(true, "CQWW", folder.Path()));
+  TMainForm form;
+  ASSERT_TRUE(form.Startup({}));
+  form.show();
+  const int toolBars = form.findChildren<QToolBar*>().size();
+  ASSERT_GT(toolBars, 0);
+  form.DataMod()->LogTable.Append();
+  form.DataMod()->LogTable.FieldByName("Call")->SetAsString("DL1ABC");
+  form.DataMod()->LogTable.Post();
+  form.RunWindowCommand("Clock");
+
+  bool seen = false;
+  ChooseNext(1, &seen);
+  form.ReloadTovak();
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(form.Config().contest);
+  EXPECT_EQ(form.menuBar()->objectName(), "MainMenuContest");
+  EXPECT_EQ(form.findChildren<QMenuBar*>().size(), 1);
+  EXPECT_EQ(form.findChildren<QToolBar*>().size(), 0);
+  EXPECT_EQ(form.LastFocused(), 0);
+
+  seen = false;
+  ChooseNext(-1, &seen);
+  form.ReloadTovak();
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(form.Config().contest);
+  EXPECT_EQ(form.menuBar()->objectName(), "MainMenu");
+  EXPECT_EQ(form.findChildren<QToolBar*>().size(), toolBars);
+  ASSERT_TRUE(form.DataMod()->LogTable.Locate("Call", {QString("DL1ABC")}));
+  ASSERT_NE(form.ToolWindow("Clock"), nullptr);  // open at the reload, open again after it
+  EXPECT_TRUE(form.ToolWindow("Clock")->isVisible());
+  form.close();
+  form.Destroy();
+  SetContestConfiguration(false);
+}
+
+}  // namespace

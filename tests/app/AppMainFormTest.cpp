@@ -1,0 +1,332 @@
+// The main window offscreen: a fresh data folder through start, a tool window opened from
+// the Windows menu, close, and the next start with the same window at the same place.
+#include "callsign/FlagPictures.h"
+#include "common/DataFolder.h"
+#include "common/FormatSettings.h"
+#include "log/DataMod.h"
+#include "settings/TvIniFile.h"
+#include "app/SingleInstance.h"
+#include "app/ui/MainForm.h"
+#include "settings/WindowNames.h"
+#include "app/StartupChoices.h"
+#include "app/ui/MessagesForm.h"
+#include "app/ui/ProfileForm.h"
+#include "app/ui/SearchForm.h"
+#include "app/ui/SelectLogTypeForm.h"
+#include "table/TarnDataset.h"
+#include "app/ui/ToolForm.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTimer>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QAction* Item(TMainForm& form, const char* name) { return form.findChild<QAction*>(QString::fromLatin1(name)); }
+
+bool Shown(const std::vector<TRecordedMessage>& messages, const QString& start) {
+  for (const auto& m : messages)
+    if (m.text.startsWith(start)) return true;
+  return false;
+}
+
+TEST(AppMainForm, FreshStartOpenWindowRestartRestoresIt) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  QPoint gridPos(321, 234);
+  {
+    TMainForm form;
+    ASSERT_TRUE(form.Startup({}));
+    EXPECT_TRUE(Shown(recorder.Messages(), "Log file: " + folder.Path() + "Log/NewLog.tvk not found!\r\nCreate new log."));
+    form.show();
+    ASSERT_NE(form.DataMod(), nullptr);
+    EXPECT_TRUE(form.DataMod()->LogTable.Active());
+
+    // Items of features not in this build are disabled, never silent.
+    ASSERT_NE(Item(form, "ClusterMenu"), nullptr);
+    EXPECT_FALSE(Item(form, "ClusterMenu")->isEnabled());
+    EXPECT_TRUE(Item(form, "ExitMenu")->isEnabled());
+    EXPECT_EQ(form.findChildren<QAction*>(QRegularExpression("Memu$")).size(), 21);
+
+    Item(form, "GridMenu")->trigger();
+    TToolForm* grid = form.ToolWindow("Grid");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->isVisible());
+    // The flag pictures were read at start-up; the log's Flag column draws them.
+    EXPECT_GT(ProgramFlagPictures().Count(), 200);
+    auto* table = grid->findChild<QTableView*>("DBGrid");
+    ASSERT_NE(table, nullptr);
+    int flagColumns = 0;
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+      if (table->itemDelegateForColumn(c)) {
+        ++flagColumns;
+        EXPECT_EQ(table->model()->headerData(c, Qt::Horizontal).toString(), "Flag");
+      }
+    EXPECT_EQ(flagColumns, 1);
+    EXPECT_TRUE(Item(form, "GridMenu")->isChecked());
+    EXPECT_TRUE(form.findChild<QAction*>("GridButton")->isChecked());
+    grid->move(gridPos);
+    gridPos = grid->pos();
+
+    Item(form, "ClockMenu")->trigger();
+    ASSERT_NE(form.ToolWindow("Clock"), nullptr);
+    form.ToolWindow("Clock")->close();  // closed by the operator: not open next time
+    EXPECT_FALSE(Item(form, "ClockMenu")->isChecked());
+
+    Item(form, "yyyymmddMemu")->trigger();
+    EXPECT_EQ(ShortDateFormat(), "yyyy.MM.dd");
+
+    // Background failures go to the messages window.
+    emit form.DataMod()->SaveFailed("/x/NewLog.tvk", "disk full");
+    ASSERT_NE(form.MessagesWindow(), nullptr);
+    EXPECT_TRUE(form.MessagesWindow()->Messages().join("\n").contains("disk full"));
+
+    Item(form, "ExitMenu")->trigger();
+    form.Destroy();
+  }
+  // Every settings file is on disk, and so is the log.
+  for (const char* file : {"tovak.ini", "tovak_view.ini", "CWMachine.ini", "profile.ini", "Log/NewLog.tvk"})
+    EXPECT_TRUE(QFileInfo::exists(folder.File(file))) << file;
+  {
+    TTvIniFile main(folder.File("tovak.ini"), false);
+    EXPECT_EQ(main.ReadString("DateTimeFormat", "DateFormat", ""), "yyyy.MM.dd");
+    EXPECT_EQ(main.ReadString("DateTimeFormat", "DateSeparator", ""), ".");
+    EXPECT_EQ(main.ReadString("DateTimeFormat", "DateMenuName", ""), "yyyymmddMemu");
+  }
+
+  SetShortDateFormat("dd-MM-yyyy");
+  TMainForm again;
+  ASSERT_TRUE(again.Startup({}));
+  again.show();
+  TToolForm* grid = again.ToolWindow("Grid");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_TRUE(grid->isVisible());
+  EXPECT_EQ(grid->pos(), gridPos);
+  EXPECT_EQ(again.ToolWindow("Clock"), nullptr);
+  EXPECT_TRUE(Item(again, "yyyymmddMemu")->isChecked());
+  EXPECT_EQ(ShortDateFormat(), "yyyy.MM.dd");
+
+  // Activating the window makes its focus number the last focused one; the toggle then
+  // closes it.
+  grid->activateWindow();
+  for (int i = 0; i < 100 && QApplication::activeWindow() != grid; ++i) QTest::qWait(10);
+  ASSERT_EQ(QApplication::activeWindow(), grid);
+  EXPECT_EQ(again.LastFocused(), 1);
+  again.RunWindowCommand("Grid");
+  EXPECT_FALSE(grid->isVisible());
+  EXPECT_FALSE(Item(again, "GridMenu")->isChecked());
+  again.close();
+  again.Destroy();
+  SetShortDateFormat("dd-MM-yyyy");
+}
+
+// "/debug" writes the start-up and shut-down steps to the debug log, in their order.
+TEST(AppMainForm, DebugLogFollowsStartAndClose) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  {
+    TMainForm form;
+    ASSERT_TRUE(form.Startup({"/debug"}));
+    form.show();
+    Item(form, "GridMenu")->trigger();
+    form.close();
+    form.Destroy();
+  }
+  QFile file(folder.File("DebugLog.log"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QStringList events;
+  for (const QByteArray& line : file.readAll().split('\n'))
+    if (!line.isEmpty()) events << QString::fromUtf8(line).section(": ", 1);
+  const QStringList expected = {"DebugLog open", "DataMod created", "Messages was register", "Try open logfile",
+                                "Setup buckup", "Try restore last view", "Last view restored", "Try close LogTable",
+                                "LogTable closed", "Free GridForm", "Free BandModeModule", "Free DataMod",
+                                "Save properties", "Free FreeIniFiles", "DebugLog close"};
+  qsizetype at = 0;
+  for (const QString& e : expected) {
+    const qsizetype found = events.indexOf(e, at);
+    EXPECT_GE(found, 0) << e.toStdString() << " in order, in: " << events.join(" | ").toStdString();
+    if (found >= 0) at = found + 1;
+  }
+}
+
+TEST(AppMainForm, MissingCountryListEndsWithoutWritingSettings) {
+  TTestDataFolder folder;
+  QTemporaryDir emptyProgram;
+  TScopedEnv program("TOVAK_PROGRAM_DIR", emptyProgram.path());
+  ResetFolders();
+  TMessageRecorder recorder;
+  {
+    TMainForm form;
+    EXPECT_FALSE(form.Startup({}));
+    form.Destroy();
+  }
+  ASSERT_FALSE(recorder.Messages().empty());
+  EXPECT_EQ(recorder.Messages().back().text, "Can not find country.dat!");
+  EXPECT_EQ(recorder.Messages().back().caption, "Error");
+  EXPECT_FALSE(QFileInfo::exists(folder.File("tovak.ini")));
+  ResetFolders();
+}
+
+TEST(AppMainForm, SecondInstanceMakesTheFirstFlash) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  QTemporaryDir dir;
+  const QString name = "TovakTest-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  TSingleInstance first(name, dir.filePath("lock")), second(name, dir.filePath("lock"));
+  ASSERT_TRUE(first.Acquire());
+  TMainForm form;
+  QObject::connect(&first, &TSingleInstance::MessageReceived, &form, &TMainForm::HandleInstanceMessage);
+  ASSERT_TRUE(form.Startup({}));
+  form.show();
+  ASSERT_FALSE(second.Acquire());
+  ASSERT_TRUE(second.SendToPrimary("MyMessageToFlash"));
+  for (int i = 0; i < 100 && form.FlashCount() == 0; ++i) QTest::qWait(20);
+  EXPECT_EQ(form.FlashCount(), 1);
+  form.close();
+  form.Destroy();
+}
+
+TEST(AppMainForm, FlagFileShowsTheChooserAndItsChoiceIsUsed) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  ASSERT_TRUE(CreateConfig(false, "Field day", folder.Path()));
+  ASSERT_TRUE(CreateConfig(true, "CQWW", folder.Path()));
+  ASSERT_TRUE(TTvIniFile::SetFlag(folder.File("Configs/"), "SelectLogType", true));
+
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* chooser = qobject_cast<TSelectLogTypeForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(chooser, nullptr);
+    seen = true;
+    EXPECT_TRUE(chooser->ShowNextTime()->isChecked());
+    ASSERT_EQ(chooser->GeneralList()->count(), 2);
+    ASSERT_EQ(chooser->ContestList()->count(), 2);
+    EXPECT_EQ(chooser->ContestList()->item(1)->text(), "CQWW");
+    chooser->ContestList()->setCurrentRow(1);
+    EXPECT_TRUE(chooser->GeneralList()->selectedItems().isEmpty());
+    chooser->ShowNextTime()->setChecked(false);
+    chooser->TakeSelection();
+    chooser->accept();
+  });
+  {
+    TMainForm form;
+    ASSERT_TRUE(form.Startup({}));
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(form.Config().contest);
+    EXPECT_TRUE(IsContestConfiguration());
+    EXPECT_EQ(form.menuBar()->objectName(), "MainMenuContest");
+    form.show();
+    form.close();
+    form.Destroy();
+  }
+  SetContestConfiguration(false);
+  EXPECT_FALSE(QFileInfo::exists(folder.File("Configs/SelectLogType.ftv")));
+  // The contest configuration's own files were written, the default pair left alone.
+  TTvIniFile view(folder.File("Configs/Contest/CQWW.in2"), false);
+  EXPECT_GE(view.SectionIndex("MainForm"), 0);
+  EXPECT_FALSE(QFileInfo::exists(folder.File("tovak_view.ini")));
+  EXPECT_TRUE(QFileInfo::exists(folder.File("CWMachine_Contest.ini")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppProfileForm, ChoosingLoadsAndOkStoresTheProfile) {
+  TTestDataFolder folder;
+  TTvIniFile profiles(folder.File("profile.ini"), false);
+  profiles.WriteString("Home", "Call", "N0CALL");
+  profiles.WriteString("Home", "Locator", "KO85");
+  profiles.WriteString("Portable", "Call", "N0CALL/P");
+  TProfileForm form(&profiles);
+  ASSERT_EQ(form.NameBox()->count(), 2);
+  form.NameBox()->setCurrentText("Portable");
+  EXPECT_EQ(form.Field("Call")->text(), "N0CALL/P");
+  form.NameBox()->setCurrentText("Home");
+  EXPECT_EQ(form.Field("Locator")->text(), "KO85");
+
+  // A typed new name starts from the defaults; OK makes it current and writes it.
+  form.NameBox()->setCurrentText("Field");
+  EXPECT_EQ(form.Field("Call")->text(), "");
+  form.Field("Call")->setText("N0CALL/FD");
+  form.UseGps()->setChecked(true);
+  form.accept();
+  EXPECT_EQ(CurrentStationProfile(), "Field");
+  TTvIniFile stored(folder.File("profile.ini"), false);
+  EXPECT_EQ(stored.ReadString("Field", "Call", ""), "N0CALL/FD");
+  EXPECT_TRUE(stored.ReadBool("Field", "UseGPS", false));
+  SetCurrentStationProfile(QString());
+}
+
+}  // namespace
+
+namespace {
+
+QString CurrentCall(TTarnDataset& log) { return log.FieldByName("Call")->AsString(); }
+
+TEST(AppSearchForm, TypingFindsOrFiltersAndKeysRemoveTheFilter) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  TMainForm form;
+  ASSERT_TRUE(form.Startup({}));
+  form.show();
+  TTarnDataset& log = form.DataMod()->LogTable;
+  for (const char* call : {"DL1ABC", "K1XYZ", "DL2QQ", "G4AAA"}) {
+    log.Append();
+    log.FieldByName("Call")->SetAsString(call);
+    log.Post();
+  }
+  ASSERT_EQ(log.RecordCount(), 4);
+  form.ShowSearch();
+  TSearchForm* search = form.SearchWindow();
+  ASSERT_NE(search, nullptr);
+
+  search->CallEdit()->setText("k1");
+  EXPECT_FALSE(log.Filtered());
+  EXPECT_EQ(CurrentCall(log), "K1XYZ");
+
+  // A quote cannot end the filter's value early.
+  search->CallEdit()->setText("DL\" OR Call like \"");
+  EXPECT_EQ(search->LastText(), "DL OR Call like");
+
+  search->ShowFiltered()->setChecked(true);
+  search->CallEdit()->setText("DL");
+  EXPECT_TRUE(log.Filtered());
+  EXPECT_EQ(log.RecordCount(), 2);
+  log.Last();
+  const QString kept = CurrentCall(log);
+  QTest::keyClick(search, Qt::Key_Return);
+  EXPECT_FALSE(log.Filtered());
+  EXPECT_EQ(log.RecordCount(), 4);
+  EXPECT_EQ(CurrentCall(log), kept);
+  EXPECT_FALSE(search->isVisible());
+
+  form.ShowSearch();
+  search->CallEdit()->setText("G4");
+  log.First();
+  QTest::keyClick(search, Qt::Key_Escape);
+  EXPECT_FALSE(log.Filtered());
+  log.Next();
+  EXPECT_TRUE(log.Eof());  // Esc went to the last record
+  EXPECT_TRUE(recorder.Messages().size() <= 1) << recorder.Texts().join("|").toStdString();
+  form.close();
+  form.Destroy();
+}
+
+}  // namespace

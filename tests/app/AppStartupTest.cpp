@@ -1,0 +1,198 @@
+// Start-up logic without windows: data folder seeding, the single-instance guard, the
+// log file choice, named configurations and termination signals.
+#include "common/DataFolder.h"
+#include "settings/TvIniFile.h"
+#include "app/AppFolders.h"
+#include "app/GeneralSetup.h"
+#include "app/SignalWatcher.h"
+#include "app/SingleInstance.h"
+#include "app/StartupChoices.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  WriteWholeFile(path, bytes);
+}
+
+TEST(AppSeeding, FirstRunCopiesSeedsButNeverOverAnExistingFile) {
+  QTemporaryDir program, data;
+  const QString p = program.path() + "/", d = data.path() + "/";
+  Write(p + "Log/NewLog.tvk", "seed log");
+  Write(p + "Log/notes.txt", "not a log");
+  Write(p + "Awards/DXCC.awr", "award");
+  Write(p + "DATA/Calls.dat", "calls");
+  Write(p + "DATA/readme.txt", "not a table");
+  Write(p + "Label/Card.tvx", "card");
+  Write(p + "VoiceMacros/cq.wav", "wave");
+  // A user who lost tovak.ini but still has a log of the same name.
+  Write(d + "Log/NewLog.tvk", "my contacts");
+
+  QString error;
+  const QStringList copied = SeedDataFolder(d, p, &error);
+  EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+  for (const QString& sub : DataSubfolders()) EXPECT_TRUE(QFileInfo(d + sub).isDir()) << sub.toStdString();
+  EXPECT_EQ(ReadWholeFile(d + "Log/NewLog.tvk"), "my contacts");
+  EXPECT_EQ(ReadWholeFile(d + "Awards/DXCC.awr"), "award");
+  EXPECT_EQ(ReadWholeFile(d + "DATA/Calls.dat"), "calls");
+  EXPECT_EQ(ReadWholeFile(d + "Label/Card.tvx"), "card");
+  EXPECT_EQ(ReadWholeFile(d + "VoiceMacros/cq.wav"), "wave");
+  EXPECT_FALSE(QFileInfo::exists(d + "Log/notes.txt"));
+  EXPECT_FALSE(QFileInfo::exists(d + "DATA/readme.txt"));
+  EXPECT_EQ(copied.size(), 4);
+
+  // Once tovak.ini exists nothing is copied, not even a seed that is new.
+  Write(d + "tovak.ini", ";");
+  Write(p + "Awards/WAZ.awr", "new award");
+  QDir(d + "Label").removeRecursively();
+  EXPECT_TRUE(SeedDataFolder(d, p).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(d + "Awards/WAZ.awr"));
+  EXPECT_TRUE(QFileInfo(d + "Label").isDir());  // the folders are still made
+}
+
+TEST(AppSeeding, ProgramFolderAsDataFolderIsLeftAlone) {
+  QTemporaryDir program;
+  const QString p = program.path() + "/";
+  Write(p + "Log/NewLog.tvk", "seed");
+  EXPECT_TRUE(SeedDataFolder(p, program.path(), nullptr).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(p + "Awards"));
+}
+
+TEST(AppSingleInstance, SecondGuardIsRefusedAndFlashesTheFirst) {
+  QTemporaryDir dir;
+  const QString name = "TovakTest-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const QString lock = dir.filePath("guard.lock");
+  TSingleInstance first(name, lock), second(name, lock);
+  ASSERT_TRUE(first.Acquire());
+  QSignalSpy received(&first, &TSingleInstance::MessageReceived);
+  EXPECT_FALSE(second.Acquire());
+  EXPECT_TRUE(second.SendToPrimary("MyMessageToFlash"));
+  ASSERT_TRUE(received.wait(2000));
+  EXPECT_EQ(received.at(0).at(0).toString(), "MyMessageToFlash");
+
+  // When the first one ends, the next start runs.
+  first.Release();
+  EXPECT_FALSE(second.SendToPrimary("MyMessageToFlash", 200));
+  EXPECT_TRUE(second.Acquire());
+}
+
+TEST(AppStartupChoices, LogFileFromParameterOrSettings) {
+  TTestDataFolder folder;
+  const QString d = folder.Path();
+  Write(d + "Log/Moved.tvk", "x");
+  Write(d + "elsewhere/Here.tvk", "x");
+  struct Case {
+    QStringList parameters;
+    QString configured;
+    QString expected;
+  } cases[] = {
+      {{}, "  " + d + "elsewhere/Here.tvk ", d + "elsewhere/Here.tvk"},
+      {{"/debug"}, d + "elsewhere/Here.tvk", d + "elsewhere/Here.tvk"},
+      {{" " + d + "elsewhere/Here.tvk "}, "ignored.tvk", d + "elsewhere/Here.tvk"},
+      // Only the exact "/debug" switches the debug log on; anything else is a log path.
+      {{"/DEBUG"}, "ignored.tvk", "/DEBUG"},
+      // A log moved from another installation is found by its file name in Log/.
+      {{}, "C:\\Old\\Tovak\\Log\\Moved.tvk", d + "Log/Moved.tvk"},
+      {{}, "/gone/NewLog.tvk", "/gone/NewLog.tvk"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ChooseLogFile(c.parameters, c.configured, d), c.expected) << c.configured.toStdString();
+  EXPECT_TRUE(IsDebugParameter({"/debug"}));
+  EXPECT_FALSE(IsDebugParameter({"/Debug"}));
+}
+
+TEST(AppStartupChoices, NamedConfigurations) {
+  TTestDataFolder folder;
+  const QString d = folder.Path();
+  const TConfigFiles def = ConfigFilesFor(true, "Default", d);
+  EXPECT_EQ(def.main, d + "tovak_Contest.ini");
+  EXPECT_EQ(def.view, d + "tovak_view_Contest.ini");
+  EXPECT_EQ(def.keyer, d + "CWMachine_Contest.ini");
+
+  ASSERT_TRUE(CreateConfig(false, "Field day", d));
+  EXPECT_EQ(ReadWholeFile(d + "Configs/General/Field day.ini"), ";\r\n");
+  EXPECT_EQ(ReadWholeFile(d + "Configs/General/Field day.in2"), ";\r\n");
+  EXPECT_FALSE(CreateConfig(false, "Field day", d));  // never over an existing one
+  EXPECT_EQ(ConfigFilesFor(false, "Field day", d).view, d + "Configs/General/Field day.in2");
+
+  Write(d + "tovak.ini", "[MainSetup]\r\nOperator=N0CALL\r\n");
+  ASSERT_TRUE(CopyConfig(false, "Default", "Portable", d));
+  EXPECT_EQ(ReadWholeFile(d + "Configs/General/Portable.ini"), "[MainSetup]\r\nOperator=N0CALL\r\n");
+  EXPECT_EQ(ListConfigs(false, d), QStringList({"Field day", "Portable"}));
+  EXPECT_TRUE(ListConfigs(true, d).isEmpty());
+
+  EXPECT_FALSE(DeleteConfig(false, "Default", d));
+  EXPECT_TRUE(QFileInfo::exists(d + "tovak.ini"));
+  ASSERT_TRUE(DeleteConfig(false, "Portable", d));
+  EXPECT_EQ(ListConfigs(false, d), QStringList({"Field day"}));
+
+  // A name is a file name inside Configs/, never a way out of it.
+  for (const char* bad : {"", "Default", "../tovak", "a/b", "a\\b", ".hidden", " padded"})
+    EXPECT_FALSE(CreateConfig(false, bad, d)) << bad;
+  EXPECT_FALSE(QFileInfo::exists(d + "Configs/tovak.ini"));
+}
+
+TEST(AppSignals, TerminationSignalArrivesOnTheEventLoop) {
+  TSignalWatcher watcher;
+  QSignalSpy spy(&watcher, &TSignalWatcher::Signalled);
+  ::raise(SIGTERM);
+  ASSERT_TRUE(spy.wait(2000));
+  EXPECT_EQ(spy.at(0).at(0).toInt(), SIGTERM);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppGeneralSetup, ChecksBeforeWritingAndRoundTrips) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  TTvIniFile main(folder.File("tovak.ini"), false);
+  TSetupValues values = ReadGeneralSetup(main);
+  EXPECT_EQ(values.value("MainSetup/CheckNewVersion"), "True");
+  EXPECT_EQ(values.value("BackupSetup/TimeofBackup"), "5");
+  EXPECT_EQ(values.value("LabelSetup/QSLForm"), folder.Path() + "Label/QSL_form.tvx");
+
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* message;
+  } bad[] = {
+      {"TimeSetup/UTC", "two", "Wrong different from UTC value!"},
+      {"MainSetup/LatitudeGr", "91", "Error in home Latitude!"},
+      {"MainSetup/LongitudeMin", "60", "Error in home Longitude!"},
+  };
+  for (const Case& c : bad) {
+    TSetupValues v = values;
+    v.insert(c.key, c.value);
+    v.insert("MainSetup/Call", "N0CALL");
+    EXPECT_FALSE(WriteGeneralSetup(main, v)) << c.key;
+    ASSERT_FALSE(recorder.Messages().empty());
+    EXPECT_EQ(recorder.Messages().back().text, c.message);
+    EXPECT_EQ(main.ReadString("MainSetup", "Call", "unset"), "unset");  // nothing written
+  }
+
+  values.insert("MainSetup/Call", "N0CALL");
+  values.insert("TimeSetup/UTC", "-3,5");
+  values.insert("MainSetup/StickyWindows", "True");
+  values.insert("MainSetup/DecimalSeparator", ",");
+  ASSERT_TRUE(WriteGeneralSetup(main, values));
+  EXPECT_EQ(main.ReadFloat("TimeSetup", "UTC", 0), -3.5);
+  const TSetupValues back = ReadGeneralSetup(main);
+  for (const char* key : {"MainSetup/Call", "MainSetup/StickyWindows", "MainSetup/DecimalSeparator",
+                          "BackupSetup/TimeofBackup", "LabelSetup/QSLForm"})
+    EXPECT_EQ(back.value(key), values.value(key)) << key;
+}
+
+}  // namespace

@@ -1,0 +1,323 @@
+// The passwords of the online services in the password store, and the general setup's
+// pages for them, the QSL rules and the status looks.
+#include "qso/StatusLooks.h"
+#include "app/GeneralSetup.h"
+#include "app/Passwords.h"
+#include "app/ui/GeneralSetupForm.h"
+#include "settings/ui/QtValues.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A keyring in memory that records every call; `answers` false plays a desktop without one.
+struct TKeyringState {
+  QHash<QString, QString> entries;
+  bool answers = true;
+  QStringList calls;  // "read <key>", "write <key>", "remove <key>"
+  int Writes() const { return static_cast<int>(calls.filter(QStringLiteral("write ")).size()); }
+};
+
+class TFakeKeyring : public TPasswordBackend {
+ public:
+  explicit TFakeKeyring(std::shared_ptr<TKeyringState> state) : s_(std::move(state)) {}
+  TAnswer Read(const QString& key, QString* password) override {
+    s_->calls << QStringLiteral("read ") + key;
+    if (!s_->answers) return TAnswer::NoKeyring;
+    if (!s_->entries.contains(key)) return TAnswer::NotFound;
+    *password = s_->entries.value(key);
+    return TAnswer::Done;
+  }
+  TAnswer Write(const QString& key, const QString& password) override {
+    s_->calls << QStringLiteral("write ") + key;
+    if (!s_->answers) return TAnswer::NoKeyring;
+    s_->entries.insert(key, password);
+    return TAnswer::Done;
+  }
+  TAnswer Remove(const QString& key) override {
+    s_->calls << QStringLiteral("remove ") + key;
+    if (!s_->answers) return TAnswer::NoKeyring;
+    s_->entries.remove(key);
+    return TAnswer::Done;
+  }
+
+ private:
+  std::shared_ptr<TKeyringState> s_;
+};
+
+struct TFakeStore {
+  std::shared_ptr<TKeyringState> keyring = std::make_shared<TKeyringState>();
+  TPasswordStore store{std::make_unique<TFakeKeyring>(keyring)};
+};
+
+QLineEdit* Edit(const TGeneralSetupForm& form, const char* name) {
+  auto* edit = qobject_cast<QLineEdit*>(form.Field(QString::fromLatin1(name)));
+  EXPECT_NE(edit, nullptr) << name;
+  return edit;
+}
+
+template <typename T>
+T* Child(const QObject& parent, const QString& name) {
+  T* child = parent.findChild<T*>(name);
+  EXPECT_NE(child, nullptr) << name.toStdString();
+  return child;
+}
+
+TEST(Passwords, StoreKeepsPasswordsInTheKeyringOrForTheSessionOnly) {
+  TFakeStore with;
+  EXPECT_TRUE(with.store.Write("LoTW/Password", "s3cret"));
+  EXPECT_EQ(with.keyring->entries.value("LoTW/Password"), "s3cret");
+  EXPECT_EQ(with.store.Read("LoTW/Password"), "s3cret");
+  EXPECT_EQ(with.store.Read("eQSL/Password"), "");
+  EXPECT_EQ(with.store.Read("eQSL/Password"), "");  // asked once per session
+  EXPECT_EQ(with.keyring->calls.count("read eQSL/Password"), 1);
+  with.store.Write("LoTW/Password", "");  // an empty password removes the entry
+  EXPECT_FALSE(with.keyring->entries.contains("LoTW/Password"));
+  EXPECT_EQ(with.store.Read("LoTW/Password"), "");
+
+  TFakeStore without;
+  without.keyring->answers = false;
+  EXPECT_FALSE(without.store.Write("eQSL/Password", "pa55"));
+  EXPECT_FALSE(without.store.KeyringAvailable());
+  EXPECT_EQ(without.store.Read("eQSL/Password"), "pa55");
+  EXPECT_TRUE(without.keyring->entries.isEmpty());
+  // Once the keyring failed to answer it is not asked again this session.
+  const qsizetype calls = without.keyring->calls.size();
+  without.store.Write("Lorvex/Password", "x");
+  EXPECT_EQ(without.store.Read("Lorvex/Password"), "x");
+  EXPECT_EQ(without.keyring->calls.size(), calls);
+}
+
+// The real keyring backend on a session bus that does not exist: passwords stay in memory
+// for the session and are gone for the next one.
+TEST(Passwords, WithoutASessionBusTheKeychainBackendKeepsPasswordsInMemory) {
+  TTestDataFolder folder;
+  TScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.File("no-such-bus"));
+  TPasswordStore store(MakeKeychainBackend(5000));
+  EXPECT_FALSE(store.Write("LoTW/Password", "kept-here"));
+  EXPECT_FALSE(store.KeyringAvailable());
+  EXPECT_EQ(store.Read("LoTW/Password"), "kept-here");
+  TPasswordStore nextSession(MakeKeychainBackend(5000));
+  EXPECT_EQ(nextSession.Read("LoTW/Password"), "");
+}
+
+TEST(Passwords, PlainTextPasswordOfAnOlderInstallationMovesIntoTheStore) {
+  TTestDataFolder folder;
+  const QString path = folder.File("tovak.ini");
+  WriteWholeFile(path,
+                 "[LoTW]\r\nCall=N0CALL\r\nPassword  =hunter2\r\nPasswordHint=keep\r\nPassword=second copy\r\n"
+                 "[Other]\r\nPassword=not ours\r\n[lotw]\r\nPassword=third copy\r\n"
+                 "[eQSL]\r\nLogin=me\r\nPassword=\r\n");
+  TFakeStore fake;
+  {
+    TTvIniFile ini(path);
+    // The value a read of the key finds is the one moved.
+    EXPECT_EQ(ReadSettingsPassword(ini, "LoTW", "Password", fake.store), "hunter2");
+    EXPECT_EQ(fake.keyring->entries.value("LoTW/Password"), "hunter2");
+    // An empty entry goes from the file and leaves the store alone.
+    EXPECT_EQ(ReadSettingsPassword(ini, "eQSL", "Password", fake.store), "");
+    EXPECT_EQ(fake.keyring->Writes(), 1);
+    // Next time the store answers.
+    EXPECT_EQ(ReadSettingsPassword(ini, "LoTW", "Password", fake.store), "hunter2");
+    ASSERT_TRUE(ini.Flush());
+  }
+  const QByteArray text = ReadWholeFile(path);
+  for (const char* gone : {"hunter2", "second copy", "third copy", "\r\nPassword=\r\n"})
+    EXPECT_FALSE(text.contains(gone)) << gone;
+  for (const char* kept : {"Call=N0CALL", "PasswordHint=keep", "[Other]\r\nPassword=not ours", "Login=me"})
+    EXPECT_TRUE(text.contains(kept)) << kept;
+}
+
+// Without a keyring a plain-text password stays in the file, so the next session still has
+// it; a keyring that answers later takes it over. A new password typed in the dialog
+// replaces it (for this session only), an unchanged one leaves the file alone.
+TEST(Passwords, PlainTextPasswordStaysInTheFileWhileNoKeyringAnswers) {
+  TTestDataFolder folder;
+  const QString path = folder.File("tovak.ini");
+  WriteWholeFile(path, "[LoTW]\r\nPassword=hunter2\r\n[eQSL]\r\nPassword=pa55\r\n");
+  {
+    TFakeStore none;
+    none.keyring->answers = false;
+    TTvIniFile ini(path);
+    EXPECT_FALSE(MoveSettingsPasswords(ini, none.store));
+    EXPECT_EQ(ReadSettingsPassword(ini, "LoTW", "Password", none.store), "hunter2");
+    TSetupValues values = ReadGeneralSetup(ini, none.store);
+    values["eQSL/Password"] = "new-one";
+    ASSERT_TRUE(WriteGeneralSetup(ini, values, none.store));
+    ASSERT_TRUE(ini.Flush());
+  }
+  QByteArray text = ReadWholeFile(path);
+  EXPECT_TRUE(text.contains("[LoTW]\r\nPassword=hunter2"));
+  EXPECT_FALSE(text.contains("pa55"));
+  EXPECT_FALSE(text.contains("new-one"));
+  TFakeStore later;
+  TTvIniFile ini(path);
+  EXPECT_TRUE(MoveSettingsPasswords(ini, later.store));
+  EXPECT_EQ(later.keyring->entries.value("LoTW/Password"), "hunter2");
+  ASSERT_TRUE(ini.Flush());
+  EXPECT_FALSE(ReadWholeFile(path).contains("hunter2"));
+}
+
+// At start-up the file's plain-text passwords move out; a file without any leaves the
+// keyring unasked.
+TEST(Passwords, StartUpMovesPlainTextPasswordsOnlyWhenThereAreAny) {
+  TTestDataFolder folder;
+  const QString path = folder.File("tovak.ini");
+  WriteWholeFile(path, "[LoTW]\r\nCall=N0CALL\r\nPassword=hunter2\r\n[Lorvex]\r\nPassword=abc\r\n");
+  TFakeStore fake;
+  TTvIniFile ini(path);
+  EXPECT_TRUE(MoveSettingsPasswords(ini, fake.store));
+  EXPECT_EQ(fake.keyring->entries.value("LoTW/Password"), "hunter2");
+  EXPECT_EQ(fake.keyring->entries.value("Lorvex/Password"), "abc");
+  const qsizetype calls = fake.keyring->calls.size();
+  EXPECT_FALSE(MoveSettingsPasswords(ini, fake.store));
+  EXPECT_EQ(fake.keyring->calls.size(), calls);
+  ASSERT_TRUE(ini.Flush());
+  EXPECT_FALSE(ReadWholeFile(path).contains("hunter2"));
+  EXPECT_TRUE(ReadWholeFile(path).contains("Call=N0CALL"));
+}
+
+TEST(GeneralSetupPages, PasswordsGoToTheStoreAndNeverIntoTheSettingsFile) {
+  TTestDataFolder folder;
+  TFakeStore fake;
+  TTvIniFile main(folder.File("tovak.ini"));
+  {
+    TGeneralSetupForm form(&main, nullptr, &fake.store);
+    EXPECT_EQ(Edit(form, "LoTW/Password")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(form.findChild<QLabel*>("KeyringNote"), nullptr);
+    Edit(form, "LoTW/Call")->setText("N0CALL");
+    Edit(form, "LoTW/Password")->setText("lotw-s3cret");
+    Edit(form, "eQSL/Password")->setText("eqsl-s3cret");
+    Edit(form, "Lorvex/Login")->setText("n0call");
+    Edit(form, "Lorvex/Password")->setText("lorvex-s3cret");
+    form.accept();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+  }
+  ASSERT_TRUE(main.Flush());
+  const QByteArray text = ReadWholeFile(main.FileName());
+  EXPECT_FALSE(text.contains("s3cret"));
+  EXPECT_FALSE(text.contains("Password"));
+  EXPECT_TRUE(text.contains("[LoTW]\r\nCall=N0CALL"));
+  EXPECT_TRUE(text.contains("[Lorvex]\r\nLogin=n0call"));
+  EXPECT_EQ(fake.keyring->entries.value("LoTW/Password"), "lotw-s3cret");
+  EXPECT_EQ(fake.keyring->entries.value("eQSL/Password"), "eqsl-s3cret");
+  EXPECT_EQ(fake.keyring->entries.value("Lorvex/Password"), "lorvex-s3cret");
+
+  // Opened again: the fields show the stored passwords; OK with nothing changed writes none.
+  const int writes = fake.keyring->Writes();
+  TGeneralSetupForm again(&main, nullptr, &fake.store);
+  EXPECT_EQ(Edit(again, "eQSL/Password")->text(), "eqsl-s3cret");
+  again.accept();
+  EXPECT_EQ(fake.keyring->Writes(), writes);
+}
+
+TEST(GeneralSetupPages, WithoutAKeyringThePasswordFieldsStillWorkForTheSession) {
+  TTestDataFolder folder;
+  TFakeStore fake;
+  fake.keyring->answers = false;
+  TTvIniFile main(folder.File("tovak.ini"));
+  {
+    TGeneralSetupForm form(&main, nullptr, &fake.store);
+    EXPECT_NE(form.findChild<QLabel*>("KeyringNote"), nullptr);
+    Edit(form, "LoTW/Password")->setText("session-only");
+    form.accept();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+  }
+  TGeneralSetupForm again(&main, nullptr, &fake.store);
+  EXPECT_EQ(Edit(again, "LoTW/Password")->text(), "session-only");
+  EXPECT_TRUE(fake.keyring->entries.isEmpty());
+  EXPECT_FALSE(main.Lines().join('\n').contains("session-only"));
+}
+
+TEST(GeneralSetupPages, FailedCheckAndCancelWriteNothing) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  TFakeStore fake;
+  TTvIniFile main(folder.File("tovak.ini"));
+  main.WriteString("MainSetup", "Call", "N0CALL");
+  const QStringList before = main.Lines();
+
+  TSetupValues values = ReadGeneralSetup(main, fake.store);
+  values.insert("TimeSetup/UTC", "two");
+  values.insert("LoTW/Password", "not-yet");
+  EXPECT_FALSE(WriteGeneralSetup(main, values, fake.store));
+  EXPECT_EQ(fake.keyring->Writes(), 0);
+  EXPECT_EQ(main.Lines(), before);
+
+  TGeneralSetupForm form(&main, nullptr, &fake.store);
+  Edit(form, "LoTW/Password")->setText("not-yet");
+  Edit(form, "MainSetup/Call")->setText("N1NEW");
+  Child<QCheckBox>(form, "UseErrorStatusBox")->setChecked(false);
+  qobject_cast<QCheckBox*>(form.Field("QSLStatus/LoTWQSLR"))->setChecked(true);
+  form.reject();
+  EXPECT_EQ(main.Lines(), before);
+  EXPECT_EQ(fake.keyring->Writes(), 0);
+  EXPECT_EQ(fake.store.Read("LoTW/Password"), "");
+}
+
+TEST(GeneralSetupPages, QslRulesAndStatusLooksRoundTripThroughTheDialog) {
+  TTestDataFolder folder;
+  TFakeStore fake;
+  TTvIniFile main(folder.File("tovak.ini"));
+  TGeneralSetupForm form(&main, nullptr, &fake.store);
+  form.show();
+
+  qobject_cast<QCheckBox*>(form.Field("QSLStatus/PaperQSLR"))->setChecked(false);
+  qobject_cast<QCheckBox*>(form.Field("QSLStatus/LoTWQSLR"))->setChecked(true);
+  qobject_cast<QCheckBox*>(form.Field("Lorvex/AutoSend"))->setChecked(true);
+
+  Child<QCheckBox>(form, "UseNewCountryStatusBox")->setChecked(false);
+
+  Child<QPushButton>(form, "NewBandStatusColorButton")->click();
+  auto* colors = Child<QColorDialog>(form, "StatusColorDialog");
+  ASSERT_NE(colors, nullptr);
+  colors->setCurrentColor(QColor(1, 2, 3));
+  colors->accept();
+  EXPECT_EQ(Child<QLabel>(form, "NewBandStatusSample")->palette().color(QPalette::Window), QColor(1, 2, 3));
+
+  Child<QPushButton>(form, "ErrorStatusFontButton")->click();
+  auto* fonts = Child<QFontDialog>(form, "StatusFontDialog");
+  ASSERT_NE(fonts, nullptr);
+  QFont chosen = fonts->currentFont();
+  chosen.setUnderline(true);
+  chosen.setPointSize(15);
+  fonts->setCurrentFont(chosen);
+  fonts->accept();
+  EXPECT_TRUE(Child<QLabel>(form, "ErrorStatusSample")->font().underline());
+
+  form.accept();
+  ASSERT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_FALSE(main.ReadBool("QSLStatus", "PaperQSLR", true));
+  EXPECT_TRUE(main.ReadBool("QSLStatus", "LoTWQSLR", false));
+  EXPECT_FALSE(main.ReadBool("QSLStatus", "eQSLR", true));
+  EXPECT_TRUE(main.ReadBool("Lorvex", "AutoSend", false));
+  EXPECT_TRUE(main.ReadBool("Lorvex", "ShowInfo", false));
+  EXPECT_EQ(main.ReadString("ColorOfCountryStatus", "NewBandStatusColor", ""), "$00030201");
+
+  TStatusLooks back;
+  back.Read(main, TTvFont());
+  EXPECT_FALSE(back[TStatusKind::NewCountry].use);
+  EXPECT_TRUE(back[TStatusKind::NewBand].use);
+  EXPECT_EQ(back[TStatusKind::NewBand].color, TTvColor::Rgb(1, 2, 3));
+  EXPECT_TRUE(back[TStatusKind::Error].font.underline);
+  EXPECT_EQ(back[TStatusKind::Error].font.size, 15);
+  EXPECT_EQ(back[TStatusKind::NotCfmMode].color, TTvColor(8388736));  // untouched default
+
+  // The dialog opens on what was written.
+  TGeneralSetupForm again(&main, nullptr, &fake.store);
+  EXPECT_FALSE(Child<QCheckBox>(again, "UseNewCountryStatusBox")->isChecked());
+  EXPECT_EQ(again.Looks()[TStatusKind::NewBand].color, TTvColor::Rgb(1, 2, 3));
+}
+
+}  // namespace
