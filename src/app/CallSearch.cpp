@@ -1,11 +1,9 @@
 #include "app/CallSearch.h"
 
-QString CallSearchMask(const QString& typed) {
-  QString mask = typed;
-  mask.remove(QLatin1Char('"')).remove(QLatin1Char('\\'));
-  return mask.trimmed();
-}
+#include "table/TarnFilter.h"
+
+QString CallSearchMask(const QString& typed) { return typed.trimmed(); }
 
 QString CallSearchFilter(const QString& typed) {
-  return QStringLiteral("Call like \"") + CallSearchMask(typed) + QStringLiteral("*\"");
+  return QStringLiteral("Call like ") + QuoteFilterValue(CallSearchMask(typed) + QLatin1Char('*'));
 }

@@ -7,12 +7,14 @@
 //   undo.Commit();                        // the work stands: no undo
 #include <utility>
 
-// Runs `undo` when the scope is left without Commit(): by an exception or an early return.
+// Runs `undo` when the scope is left without Commit(): by an exception or an early return
+// (or always, when nothing commits). An undo that throws on a normal exit passes its
+// exception on, as the hand-written block did.
 template <typename Undo>
 class TScopedRollback {
  public:
   explicit TScopedRollback(Undo undo) : undo_(std::move(undo)) {}
-  ~TScopedRollback() {
+  ~TScopedRollback() noexcept(false) {
     if (armed_) undo_();
   }
   TScopedRollback(const TScopedRollback&) = delete;

@@ -1,5 +1,7 @@
 #include "qso/FindRda.h"
 
+#include "common/ScopedRollback.h"
+
 #include "common/Messages.h"
 #include "qso/BandModeData.h"
 
@@ -47,25 +49,23 @@ int FindRda(TBandModeDataModule& data, TTarnDataset& log, TRdaScope scope, const
   const QString caption = hooks.caption ? hooks.caption() : QString();
   if (hooks.suspendLog) hooks.suspendLog();
   int changed = 0;
-  try {
+  {
+    // However the walk ends, the log is resumed and the caption put back.
+    TScopedRollback finish([&] {
+      if (hooks.resumeLog) hooks.resumeLog();
+      if (hooks.setCaption) hooks.setCaption(caption);
+    });
     TField* country = log.FieldByName(QStringLiteral("Country"));
     TField* selected = scope == TRdaScope::SelectedStations ? log.FieldByName(QStringLiteral("SelectField")) : nullptr;
     log.DisableControls();
+    TScopedRollback enable([&] { log.EnableControls(); });
     for (log.First(); !log.Eof(); log.Next()) {
       if (!IsRdaCountry(country->AsString())) continue;
       if (selected && !selected->AsBoolean()) continue;
       if (hooks.setCaption) hooks.setCaption(QStringLiteral("Convert record № ") + QString::number(log.RecNo()));
       if (FindRdaForRecord(log, rda)) ++changed;
     }
-    log.EnableControls();
-  } catch (...) {
-    log.EnableControls();
-    if (hooks.resumeLog) hooks.resumeLog();
-    if (hooks.setCaption) hooks.setCaption(caption);
-    throw;
   }
-  if (hooks.resumeLog) hooks.resumeLog();
   if (start && log.BookmarkValid(start)) log.GotoBookmark(start);
-  if (hooks.setCaption) hooks.setCaption(caption);
   return changed;
 }

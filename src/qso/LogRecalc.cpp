@@ -5,6 +5,7 @@
 #include "common/DataFolder.h"
 #include "common/DateTime.h"
 #include "common/Messages.h"
+#include "common/ScopedRollback.h"
 #include "log/DataMod.h"
 #include "qso/BandModeData.h"
 #include "table/TarnDataset.h"
@@ -71,20 +72,15 @@ int WalkLog(TDataMod& dm, bool rebuildStatistics, const TLogWalkProgress& progre
   TTarnDataset& log = dm.LogTable;
   if (!log.Active()) return 0;
   const std::vector<TBookmark> rows = ViewRecords(log);
-  struct TGuard {
-    TDataMod& dm;
-    TTarnDataset& log;
-    TBookmark start;
-    bool rebuild;
-    int changed = 0;
-    ~TGuard() {
-      if (log.State() == TDataSetState::Edit || log.State() == TDataSetState::Insert) log.Cancel();
-      dm.ResumeLog(rebuild && changed > 0);
-      if (start && log.BookmarkValid(start)) log.GotoBookmark(start);
-      if (changed > 0) dm.SaveLog(false);
-    }
-  } guard{dm, log, log.IsEmpty() ? TBookmark() : log.GetBookmark(), rebuildStatistics};
+  const TBookmark start = log.IsEmpty() ? TBookmark() : log.GetBookmark();
+  int changed = 0;
   dm.SuspendLog();
+  TScopedRollback finish([&] {
+    if (log.State() == TDataSetState::Edit || log.State() == TDataSetState::Insert) log.Cancel();
+    dm.ResumeLog(rebuildStatistics && changed > 0);
+    if (start && log.BookmarkValid(start)) log.GotoBookmark(start);
+    if (changed > 0) dm.SaveLog(false);
+  });
   const int count = static_cast<int>(rows.size());
   for (int i = 0; i < count; ++i) {
     if (!MoveTo(log, rows[static_cast<size_t>(i)], i)) continue;
@@ -92,9 +88,9 @@ int WalkLog(TDataMod& dm, bool rebuildStatistics, const TLogWalkProgress& progre
     const TStep done = step(log);
     if (done == TStep::Skipped) continue;
     if (visited) ++*visited;
-    if (done == TStep::Edited && PostOrCancel(log)) ++guard.changed;
+    if (done == TStep::Edited && PostOrCancel(log)) ++changed;
   }
-  return guard.changed;
+  return changed;
 }
 
 bool SameCountryFields(const TContactCountry& a, const TContactCountry& b) {
@@ -238,15 +234,12 @@ bool ApplyManualCountryToCurrent(TDataMod& dm, const TCountryList& list, const T
   if (!log.Active() || log.IsEmpty()) return false;
   log.CheckBrowseMode();
   log.Edit();
+  TScopedRollback cancel([&log] { log.Cancel(); });
   TContactCountry c = ReadContactCountry(log);
   ApplyManualCountry(list, choice, &c);
   WriteContactCountry(log, c);
-  try {
-    log.Post();
-  } catch (...) {
-    log.Cancel();
-    throw;
-  }
+  log.Post();
+  cancel.Commit();
   return true;
 }
 

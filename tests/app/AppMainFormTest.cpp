@@ -301,11 +301,13 @@ TEST(AppSearchForm, TypingFindsOrFiltersAndKeysRemoveTheFilter) {
   EXPECT_FALSE(log.Filtered());
   EXPECT_EQ(CurrentCall(log), "K1XYZ");
 
-  // A quote cannot end the filter's value early.
-  search->CallEdit()->setText("DL\" OR Call like \"");
-  EXPECT_EQ(search->LastText(), "DL OR Call like");
-
   search->ShowFiltered()->setChecked(true);
+  // A quote cannot end the filter's value early: the text is one value, which no call fits.
+  search->CallEdit()->setText("DL\" OR Call like \"");
+  EXPECT_EQ(search->LastText(), "DL\" OR Call like \"");
+  EXPECT_TRUE(log.Filtered());
+  EXPECT_EQ(log.RecordCount(), 0);
+
   search->CallEdit()->setText("DL");
   EXPECT_TRUE(log.Filtered());
   EXPECT_EQ(log.RecordCount(), 2);
