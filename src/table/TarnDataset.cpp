@@ -5,6 +5,7 @@
 #include "common/FormatSettings.h"
 #include "common/Messages.h"
 #include "common/Numbers.h"
+#include "common/ScopedRollback.h"
 #include "table/TableImage.h"
 #include "table/TableText.h"
 #include "table/TarnSession.h"
@@ -259,20 +260,6 @@ QString UniqueCode(int size) {
   return code;
 }
 
-// Runs a block with the state and active record swapped, restoring both on the way out.
-template <typename Fn>
-void WithState(TDataSetState& state, TDataSetState tmp, Fn&& fn) {
-  const TDataSetState saved = state;
-  state = tmp;
-  try {
-    fn();
-  } catch (...) {
-    state = saved;
-    throw;
-  }
-  state = saved;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- TField
@@ -525,17 +512,17 @@ void TTarnDataset::Open() {
   BuildFields();
   if (OnCreateFields) OnCreateFields(*this);
   state_ = TDataSetState::Browse;
-  try {
-    rangeFields_.clear();
-    rangeStart_.reset();
-    rangeEnd_.reset();
-    RebuildView();
-  } catch (...) {
+  // A view that cannot be built leaves the data set closed and off its store.
+  TScopedRollback closeAgain([this] {
     state_ = TDataSetState::Inactive;
     cursor_->Detach(this);
     DoCloseCursor();
-    throw;
-  }
+  });
+  rangeFields_.clear();
+  rangeStart_.reset();
+  rangeEnd_.reset();
+  RebuildView();
+  closeAgain.Commit();
   if (AfterOpen) AfterOpen(*this);
   if (master_) MasterChanged();
 }
@@ -585,14 +572,12 @@ void TTarnDataset::RebuildView() {
       if (OnFilterRecord) {
         bool accept = true;
         std::vector<QVariant> calc;
+        // The handler sees the record being tested as the active one; the guard is never
+        // committed, so the record is dropped again on every way out of the block.
         activeOverride_ = TActiveBuffer{rec->data.get(), &calc};
-        try {
-          WithState(state_, TDataSetState::Filter, [&] { OnFilterRecord(*this, accept); });
-        } catch (...) {
-          activeOverride_.reset();
-          throw;
-        }
-        activeOverride_.reset();
+        const TScopedRollback clearActive([this] { activeOverride_.reset(); });
+        const TScopedValue filtering(state_, TDataSetState::Filter);
+        OnFilterRecord(*this, accept);
         if (!accept) continue;
       }
     }
@@ -669,13 +654,10 @@ void TTarnDataset::SetIndexFieldNames(const QString& names) {
   const QString old = indexFieldNames_;
   indexFieldNames_ = names;
   if (!Active()) return;
-  try {
-    CheckBrowseMode();
-    RebuildView();
-  } catch (...) {
-    indexFieldNames_ = old;
-    throw;
-  }
+  TScopedRollback restore([&] { indexFieldNames_ = old; });
+  CheckBrowseMode();
+  RebuildView();
+  restore.Commit();
 }
 
 void TTarnDataset::SetSortOptions(int options) {
@@ -752,6 +734,8 @@ void TTarnDataset::CancelRange() {
 }
 
 void TTarnDataset::SetFilter(const QString& expression) {
+  // The catch blocks rebuild the view, which can throw in its turn; that error then goes to
+  // the caller, which an undo run from a scope guard's destructor could not do.
   std::vector<TTarnFilterTerm> terms;
   try {
     terms = ParseTarnFilter(expression);
@@ -803,15 +787,9 @@ bool TTarnDataset::PassesView(const TTarnRecordPtr& rec) {
   if (OnFilterRecord) {
     bool accept = true;
     std::vector<QVariant> calc;
-    const auto saved = activeOverride_;
-    activeOverride_ = TActiveBuffer{rec->data.get(), &calc};
-    try {
-      WithState(state_, TDataSetState::Filter, [&] { OnFilterRecord(*this, accept); });
-    } catch (...) {
-      activeOverride_ = saved;
-      throw;
-    }
-    activeOverride_ = saved;
+    const TScopedValue<std::optional<TActiveBuffer>> active(activeOverride_, TActiveBuffer{rec->data.get(), &calc});
+    const TScopedValue filtering(state_, TDataSetState::Filter);
+    OnFilterRecord(*this, accept);
     if (!accept) return false;
   }
   return true;
@@ -983,6 +961,8 @@ void TTarnDataset::Insert() {
   editCalc_.assign(extraFields_.size(), QVariant());
   state_ = TDataSetState::Insert;
   IncModified();
+  // Undone in a catch block, not by a scope guard: DecModified runs OnNeedToSaveChange, and
+  // an error from that handler must reach the caller rather than end the program.
   try {
     ApplyDefaults();
     if (OnNewRecord) OnNewRecord(*this);
@@ -1155,33 +1135,22 @@ TTarnDataset::TActiveBuffer TTarnDataset::CurrentActive() const {
 void TTarnDataset::CalculateFields(const TTarnRecordData* data, std::vector<QVariant>* calc, int row) {
   calc->assign(extraFields_.size(), QVariant());
   if (!data) return;
-  const auto savedOverride = activeOverride_;
-  activeOverride_ = TActiveBuffer{data, calc};
-  try {
-    for (const auto& f : extraFields_) {
-      if (f->role_ != TFieldRole::Lookup || !f->LookupDataSet || !f->LookupDataSet->Active()) continue;
-      QVariantList keys;
-      for (const QString& k : SplitNames(f->KeyFields)) {
-        const int idx = cursor_->fields.IndexOf(k);
-        keys << (idx >= 0 ? ReadStoredValue(cursor_->fields[idx], *data) : QVariant());
-      }
-      (*calc)[static_cast<size_t>(f->calcIndex_)] =
-          f->LookupDataSet->Lookup(f->LookupKeyFields, keys, f->LookupResultField);
+  const TScopedValue<std::optional<TActiveBuffer>> active(activeOverride_, TActiveBuffer{data, calc});
+  for (const auto& f : extraFields_) {
+    if (f->role_ != TFieldRole::Lookup || !f->LookupDataSet || !f->LookupDataSet->Active()) continue;
+    QVariantList keys;
+    for (const QString& k : SplitNames(f->KeyFields)) {
+      const int idx = cursor_->fields.IndexOf(k);
+      keys << (idx >= 0 ? ReadStoredValue(cursor_->fields[idx], *data) : QVariant());
     }
-    const int savedRow = calcRow_;
-    calcRow_ = row;
-    try {
-      if (OnCalcFields && AutoCalcFields) WithState(state_, TDataSetState::CalcFields, [&] { OnCalcFields(*this); });
-    } catch (...) {
-      calcRow_ = savedRow;
-      throw;
-    }
-    calcRow_ = savedRow;
-  } catch (...) {
-    activeOverride_ = savedOverride;
-    throw;
+    (*calc)[static_cast<size_t>(f->calcIndex_)] =
+        f->LookupDataSet->Lookup(f->LookupKeyFields, keys, f->LookupResultField);
   }
-  activeOverride_ = savedOverride;
+  const TScopedValue calcRow(calcRow_, row);
+  if (OnCalcFields && AutoCalcFields) {
+    const TScopedValue calculating(state_, TDataSetState::CalcFields);
+    OnCalcFields(*this);
+  }
 }
 
 QVariant TTarnDataset::ReadValue(const TField& f) const {
@@ -1234,17 +1203,8 @@ QString TTarnDataset::DisplayTextAt(int row, const TField* field) {
     CalculateFields(data, &displayCalc_, row);
     displayCalcRow_ = row;
   }
-  const auto saved = activeOverride_;
-  activeOverride_ = TActiveBuffer{data, &displayCalc_};
-  QString text;
-  try {
-    text = field->DisplayText();
-  } catch (...) {
-    activeOverride_ = saved;
-    throw;
-  }
-  activeOverride_ = saved;
-  return text;
+  const TScopedValue<std::optional<TActiveBuffer>> active(activeOverride_, TActiveBuffer{data, &displayCalc_});
+  return field->DisplayText();
 }
 
 // ---- bookmarks and searching
