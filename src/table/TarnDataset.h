@@ -3,11 +3,12 @@
 //
 // TTarnDataset holds one view of a record store (TTarnCursor): the ordered list of visible
 // records built from the index fields, the filter and the range; the current record; the
-// edit buffer; the field objects; the events. TTarnTable binds a data set to a file, a
-// memory image, an empty set of field definitions, or another table (a clone that shares
-// the other table's records but keeps its own view).
+// edit buffer; the field objects; the events. Its fields are in TarnDatasetField.h; the
+// table that loads and saves a data set, TTarnTable, is in TarnTable.h, which this header
+// includes at its end so that every user of data sets sees both.
 #include "common/DateTime.h"
 #include "table/TarnCursor.h"
+#include "table/TarnDatasetField.h"
 #include "table/TarnError.h"
 #include "table/TarnFilter.h"
 
@@ -27,93 +28,12 @@ class TTarnDataset;
 class TTarnTable;
 
 enum class TDataSetState { Inactive, Browse, Edit, Insert, SetKey, CalcFields, Filter };
-enum class TFieldRole { Data, Calculated, Lookup };
-enum class TAlignment { Left, Right, Center };
 
 // Option sets (bit masks).
 enum TTarnSortOption { vsoCaseInsensitive = 1, vsoDescendSort = 2, vsoInsertInOrder = 4 };
 enum TTarnSaveOption { savAutoBackup = 1, savSlowMode = 2, savSortOnIndex = 4 };
 enum TFilterOption { foCaseInsensitive = 1, foNoPartialCompare = 2 };
 enum TLocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
-enum class TTarnLoadMode { lmClear, lmFile, lmClone, lmStream };
-
-// One field of a data set: a stored field, a calculated one (OnCalcFields fills it) or a
-// lookup (its value comes from another data set).
-class TField {
- public:
-  QString FieldName() const { return name_; }
-  TFieldRole Role() const { return role_; }
-  TTarnFieldKind DataType() const { return kind_; }
-  int Size() const { return size_; }
-  int Index() const { return index_; }
-  TTarnDataset* DataSet() const { return dataset_; }
-  // The stored field's layout; nullptr for calculated and lookup fields.
-  const TTarnField* StoreField() const;
-
-  // Published properties.
-  QString DisplayLabel;  // empty: the field name
-  int Tag = 0;
-  bool Visible = true;
-  bool ReadOnly = false;
-  bool Required = false;
-  TAlignment Alignment = TAlignment::Left;
-  QString DisplayFormat;      // floats: a "0.##"-style pattern; empty: "0.######"
-  QString DefaultExpression;  // overrides the stored default text of new records
-  // Lookup fields: KeyFields of this data set matched against LookupKeyFields of LookupDataSet.
-  TTarnDataset* LookupDataSet = nullptr;
-  QString LookupKeyFields, LookupResultField, KeyFields;
-
-  std::function<void(TField& field, QString& text, bool displayText)> OnGetText;
-  std::function<void(TField& field, const QString& text)> OnSetText;
-  std::function<void(TField& field)> OnChange;
-
-  QString DisplayName() const { return DisplayLabel.isEmpty() ? name_ : DisplayLabel; }
-
-  // Values of the data set's active record.
-  bool IsNull() const;
-  QVariant Value() const;
-  void SetValue(const QVariant& v);
-  void Clear() { SetValue(QVariant()); }
-  QString AsString() const;
-  void SetAsString(const QString& text);
-  int AsInteger() const;
-  void SetAsInteger(int v) { SetValue(v); }
-  qint64 AsLargeInt() const;
-  double AsFloat() const;
-  void SetAsFloat(double v) { SetValue(v); }
-  bool AsBoolean() const;
-  void SetAsBoolean(bool v) { SetValue(v); }
-  TDateTime AsDateTime() const;
-  void SetAsDateTime(TDateTime v);
-  QByteArray AsBytes() const;  // raw code-page bytes of text, or the bytes of a large object
-  // The text a grid shows (OnGetText with displayText = true, else the display format).
-  QString DisplayText() const;
-  // The text an editor shows and accepts (OnGetText with displayText = false, else AsString).
-  QString Text() const;
-  void SetText(const QString& text);
-
- private:
-  friend class TTarnDataset;
-  TField(TTarnDataset* ds, QString name, TFieldRole role, TTarnFieldKind kind, int size)
-      : dataset_(ds), name_(std::move(name)), role_(role), kind_(kind), size_(size) {}
-  TTarnDataset* dataset_;
-  QString name_;
-  TFieldRole role_;
-  TTarnFieldKind kind_;
-  int size_;
-  int index_ = -1;       // position among the data set's fields
-  int storeIndex_ = -1;  // stored fields: index in the cursor's field list
-  int calcIndex_ = -1;   // calculated and lookup fields: slot in the calculated values
-};
-
-// A field definition for tables created empty (lmClear).
-struct TFieldDef {
-  QString name;
-  TTarnFieldKind kind = TTarnFieldKind::SmallStr;
-  int size = 0;
-  bool required = false;
-  QString defaultText;
-};
 
 // Grids and other views bound to a data set.
 class TTarnObserver {
@@ -364,40 +284,4 @@ class TTarnDataset {
   std::vector<TTarnObserver*> observers_;
 };
 
-class TTarnTable : public TTarnDataset {
- public:
-  TTarnTable();
-  ~TTarnTable() override;
-
-  QString TableName() const { return tableName_; }
-  void SetTableName(const QString& name);  // closes; lmFile for a name, lmClear for none
-  TTarnLoadMode LoadMode = TTarnLoadMode::lmClear;
-  TTarnTable* CloneDS = nullptr;
-  std::vector<TFieldDef> FieldDefs;
-  bool StoreDefs = false;
-  bool CheckKeyViolation = false;
-  QString Password;
-  // Offered every record read by a load; a record it refuses is dropped.
-  std::function<bool(const TTarnRecordData&)> LoadFilter;
-
-  void CloneFrom(TTarnTable* source);
-  // The file path: TableName itself when it has a folder or no database is set, else
-  // DatabasePath + TableName.
-  QString FilePath() const;
-  const std::vector<TTarnTable*>& Clones() const { return clones_; }
-
- protected:
-  void DoOpenCursor() override;
-  void DoCloseCursor() override;
-  QString OwnFilePath() const override;
-  TTarnDataset* CloneSource() const override { return LoadMode == TTarnLoadMode::lmClone ? cloneOf_ : nullptr; }
-
- private:
-  friend class TTarnDataset;
-  void LoadImage(const QByteArray& image);
-  QString tableName_;
-  QByteArray streamImage_;
-  bool hasStreamImage_ = false;
-  TTarnTable* cloneOf_ = nullptr;
-  std::vector<TTarnTable*> clones_;
-};
+#include "table/TarnTable.h"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QStringList kRows = {
@@ -548,6 +550,65 @@ TEST(Dataset, APasswordSetOnATableProtectsItsSavesAndIsRemembered) {
   right.Open();
   EXPECT_EQ(right.RecordCount(), 1);
   TTarnSession::Instance().SetPasswordPrompt({});
+}
+
+// A handler that throws in the middle of a step leaves the data set browsing the record it
+// was on: no state, active record, record position of a calculation or pending change of
+// the failed step is left behind.
+TEST(Dataset, AThrowingHandlerLeavesTheDatasetAsItWas) {
+  const auto boom = [] { throw ETarnError("boom"); };
+  const struct {
+    const char* what;
+    std::function<void(TTarnTable&)> act;  // arms the handler and runs a step that calls it
+  } cases[] = {
+      {"OnNewRecord",
+       [&](TTarnTable& t) {
+         t.OnNewRecord = [&](TTarnDataset&) { boom(); };
+         t.Insert();
+       }},
+      {"OnFilterRecord",
+       [&](TTarnTable& t) {
+         t.OnFilterRecord = [&](TTarnDataset&, bool&) { boom(); };
+         t.SetFiltered(true);
+       }},
+      {"OnCalcFields",
+       [&](TTarnTable& t) {
+         t.AddCalcField("Khz", TTarnFieldKind::Double);
+         t.OnCalcFields = [&](TTarnDataset&) { boom(); };
+         t.ValueAt(0, t.FieldByName("Khz"));
+       }},
+      {"OnGetText",
+       [&](TTarnTable& t) {
+         t.FieldByName("Call")->OnGetText = [&](TField&, QString&, bool) { boom(); };
+         t.DisplayTextAt(0, t.FieldByName("Call"));
+       }},
+  };
+  for (const auto& c : cases) {
+    auto t = MakeTable(kRows);
+    t->SetIndexFieldNames("Call");
+    t->Last();  // ua9zz: neither the first row of the view nor the first record of the store
+    EXPECT_THROW(c.act(*t), ETarnError) << c.what;
+    t->OnNewRecord = nullptr;
+    t->OnFilterRecord = nullptr;
+    t->OnCalcFields = nullptr;
+    t->FieldByName("Call")->OnGetText = nullptr;
+    EXPECT_EQ(t->State(), TDataSetState::Browse) << c.what;
+    EXPECT_EQ(t->CalcRecNo(), 0) << c.what;
+    EXPECT_FALSE(t->Modified()) << c.what;
+    EXPECT_EQ(t->RecordCount(), 4) << c.what;
+    EXPECT_EQ(t->FieldByName("Call")->AsString(), "ua9zz") << c.what;
+  }
+
+  // A view that cannot be built leaves the table closed and off its store; it opens later.
+  TTarnTable t;
+  t.FieldDefs = LogLikeDefs();
+  t.SetIndexFieldNames("Nope");
+  EXPECT_THROW(t.Open(), ETarnError);
+  EXPECT_FALSE(t.Active());
+  EXPECT_TRUE(t.Cursor()->Datasets().empty());
+  t.SetIndexFieldNames("Call");
+  t.Open();
+  EXPECT_TRUE(t.Active());
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#include "table/TableImage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+QString BackupPathFor(const QString& path) {
+  const QFileInfo info(path);
+  const QString name = info.fileName();
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  const QString base = dot < 0 ? name : name.left(dot);
+  const QString folder = path.left(path.size() - name.size());
+  return folder + base + QStringLiteral(".~d");
+}
+
+namespace {
+bool WriteAtomically(const QByteArray& bytes, const QString& path, QString* error) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    *error = QStringLiteral("Error saving file %1: %2").arg(QFileInfo(path).absoluteFilePath(), file.errorString());
+    return false;
+  }
+  if (file.write(bytes) != bytes.size()) {
+    *error = QStringLiteral("Error saving file %1: %2").arg(QFileInfo(path).absoluteFilePath(), file.errorString());
+    file.cancelWriting();
+    return false;
+  }
+  if (!file.commit()) {
+    *error = QStringLiteral("Error saving file %1: %2").arg(QFileInfo(path).absoluteFilePath(), file.errorString());
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool SaveImageToFile(const QByteArray& image, const QString& path, bool autoBackup, QString* error) {
+  QString err;
+  if (autoBackup && QFileInfo(path).isFile()) {
+    // The old file is copied the same atomic way, so an interrupted backup never leaves a
+    // broken ".~d" in place of the previous good one.
+    QByteArray old;
+    if (!LoadImageFile(path, &old, &err) || !WriteAtomically(old, BackupPathFor(path), &err)) {
+      if (error) *error = err;
+      return false;
+    }
+  }
+  if (!WriteAtomically(image, path, &err)) {
+    if (error) *error = err;
+    return false;
+  }
+  return true;
+}
+
+bool LoadImageFile(const QString& path, QByteArray* out, QString* error) {
+  const QString full = QFileInfo(path).absoluteFilePath();
+  QFile file(path);
+  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxImageSize) {
+    if (error) *error = QStringLiteral("Error opening file %1").arg(full);
+    return false;
+  }
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError || bytes.size() > kMaxImageSize) {
+    if (error) *error = QStringLiteral("Error opening file %1").arg(full);
+    return false;
+  }
+  *out = std::move(bytes);
+  return true;
+}

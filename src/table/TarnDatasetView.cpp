@@ -1,0 +1,289 @@
+#include "table/TarnDataset.h"
+
+#include "common/ScopedRollback.h"
+#include "table/TarnDatasetCompare.h"
+#include "table/TarnDatasetInternal.h"
+#include "table/TarnValues.h"
+
+#include <algorithm>
+
+void TTarnDataset::RebuildView() {
+  if (!Active()) return;
+  const TTarnRecordPtr keep = current_ >= 0 && static_cast<size_t>(current_) < view_.size() ? view_[static_cast<size_t>(current_)] : nullptr;
+  const std::vector<int> index = KeyFieldIndexes(indexFieldNames_);
+  std::vector<bool> right(static_cast<size_t>(cursor_->fields.Count()));
+  for (int i = 0; i < cursor_->fields.Count(); ++i) right[static_cast<size_t>(i)] = FieldRightAligned(i);
+  std::optional<TTarnBoundFilter> filter;
+  if (filtered_ && !filterTerms_.empty())
+    filter.emplace(filterTerms_, cursor_->fields, (filterOptions_ & foCaseInsensitive) != 0, right);
+
+  std::vector<TTarnRecordPtr> view;
+  view.reserve(cursor_->Records().size());
+  for (const TTarnRecordPtr& rec : cursor_->Records()) {
+    if (!rec->IsLive()) continue;
+    if (rangeStart_ && !InRange(*rec->data)) continue;
+    if (filtered_) {
+      if (filter && !filter->Accepts(*rec->data)) continue;
+      if (OnFilterRecord) {
+        bool accept = true;
+        std::vector<QVariant> calc;
+        // The handler sees the record being tested as the active one; the guard is never
+        // committed, so the record is dropped again on every way out of the block.
+        activeOverride_ = TActiveBuffer{rec->data.get(), &calc};
+        const TScopedRollback clearActive([this] { activeOverride_.reset(); });
+        const TScopedValue filtering(state_, TDataSetState::Filter);
+        OnFilterRecord(*this, accept);
+        if (!accept) continue;
+      }
+    }
+    view.push_back(rec);
+  }
+  indexFields_ = index;
+  if (!indexFields_.empty()) SortRecords(view);
+  view_.swap(view);
+  current_ = view_.empty() ? -1 : 0;
+  if (keep) {
+    const auto it = std::find(view_.begin(), view_.end(), keep);
+    if (it != view_.end()) current_ = static_cast<int>(it - view_.begin());
+  }
+  bof_ = current_ <= 0;
+  eof_ = view_.empty();
+  currentCalcRow_ = displayCalcRow_ = -1;
+  NotifyReset();
+  Scrolled();
+}
+
+void TTarnDataset::SortRecords(std::vector<TTarnRecordPtr>& records) const {
+  std::vector<bool> right(static_cast<size_t>(cursor_->fields.Count()));
+  for (int i = 0; i < cursor_->fields.Count(); ++i) right[static_cast<size_t>(i)] = FieldRightAligned(i);
+  TTarnSortKeys keys(cursor_->fields, indexFields_, right, (sortOptions_ & vsoCaseInsensitive) != 0,
+                     (sortOptions_ & vsoDescendSort) != 0);
+  for (const TTarnRecordPtr& r : records) keys.Add(*r->data);
+  std::vector<uint32_t> order(records.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [&keys](uint32_t a, uint32_t b) { return keys.Compare(a, b) < 0; });
+  std::vector<TTarnRecordPtr> sorted;
+  sorted.reserve(records.size());
+  for (uint32_t i : order) sorted.push_back(std::move(records[i]));
+  records.swap(sorted);
+}
+
+int TTarnDataset::CompareIndex(const TTarnRecordData& a, const TTarnRecordData& b) const {
+  const bool ci = (sortOptions_ & vsoCaseInsensitive) != 0;
+  for (int idx : indexFields_) {
+    const int c = CompareField(cursor_->fields[idx], a, b, ci, FieldRightAligned(idx));
+    if (c != 0) return (sortOptions_ & vsoDescendSort) ? -c : c;
+  }
+  return 0;
+}
+
+int TTarnDataset::InsertPosition(const TTarnRecordData& data) const {
+  size_t lo = 0, hi = view_.size();
+  while (lo < hi) {
+    const size_t mid = (lo + hi) / 2;
+    if (CompareIndex(*view_[mid]->data, data) < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return static_cast<int>(lo);
+}
+
+bool TTarnDataset::InRange(const TTarnRecordData& data) const {
+  const bool ci = (sortOptions_ & vsoCaseInsensitive) != 0;
+  auto compareTo = [&](const TTarnRecordData& key, int count) {
+    for (int i = 0; i < count && static_cast<size_t>(i) < rangeFields_.size(); ++i) {
+      const int idx = rangeFields_[static_cast<size_t>(i)];
+      const int c = CompareField(cursor_->fields[idx], data, key, ci, FieldRightAligned(idx));
+      if (c != 0) return c;
+    }
+    return 0;
+  };
+  if (rangeStart_ && compareTo(*rangeStart_, rangeStartCount_) < 0) return false;
+  if (rangeEnd_ && compareTo(*rangeEnd_, rangeEndCount_) > 0) return false;
+  return true;
+}
+
+void TTarnDataset::SetIndexFieldNames(const QString& names) {
+  const QString old = indexFieldNames_;
+  indexFieldNames_ = names;
+  if (!Active()) return;
+  TScopedRollback restore([&] { indexFieldNames_ = old; });
+  CheckBrowseMode();
+  RebuildView();
+  restore.Commit();
+}
+
+void TTarnDataset::SetSortOptions(int options) {
+  sortOptions_ = options;
+  if (Active()) {
+    CheckBrowseMode();
+    RebuildView();
+  }
+}
+
+void TTarnDataset::SetRangeFieldNames(const QString& names) { rangeFieldNames_ = names; }
+
+void TTarnDataset::SetMasterFields(const QString& names) {
+  masterFields_ = names;
+  if (Active() && master_) MasterChanged();
+}
+
+void TTarnDataset::SetMasterSource(TTarnDataset* master) {
+  for (TTarnDataset* m = master; m; m = m->master_)
+    if (m == this) throw ETarnError(QStringLiteral("Circular data link"));
+  if (master_) {
+    auto& d = master_->details_;
+    d.erase(std::remove(d.begin(), d.end(), this), d.end());
+  }
+  master_ = master;
+  if (master_) {
+    master_->details_.push_back(this);
+    if (Active()) MasterChanged();
+  } else if (Active()) {
+    CancelRange();
+  }
+}
+
+void TTarnDataset::MasterChanged() {
+  if (!Active() || !master_ || !master_->Active()) return;
+  const QStringList masterNames = SplitNames(masterFields_);
+  rangeFields_ = KeyFieldIndexes(rangeFieldNames_);
+  rangeStart_.emplace(cursor_->fields);
+  const int n = std::min<int>(static_cast<int>(masterNames.size()), static_cast<int>(rangeFields_.size()));
+  for (int i = 0; i < n; ++i) {
+    const QVariant v = master_->IsEmpty() ? QVariant() : master_->FieldByName(masterNames[i])->Value();
+    try {
+      StoreValue(cursor_->fields[rangeFields_[static_cast<size_t>(i)]], *rangeStart_, v);
+    } catch (const ETarnError&) {
+      rangeStart_->Clear(cursor_->fields[rangeFields_[static_cast<size_t>(i)]]);
+    }
+  }
+  rangeEnd_ = rangeStart_;
+  rangeStartCount_ = rangeEndCount_ = n;
+  RebuildView();
+}
+
+void TTarnDataset::SetRange(const QString& start, const QString& end) {
+  CheckActive();
+  CheckBrowseMode();
+  rangeFields_ = KeyFieldIndexes(rangeFieldNames_);
+  auto build = [this](const QString& text, std::optional<TTarnRecordData>& key, int& count) {
+    const QStringList values = text.split(QLatin1Char('\t'));
+    key.emplace(cursor_->fields);
+    count = std::min<int>(static_cast<int>(values.size()), static_cast<int>(rangeFields_.size()));
+    for (int i = 0; i < count; ++i)
+      AssignFilterConstant(cursor_->fields[rangeFields_[static_cast<size_t>(i)]], values[i], *key);
+  };
+  build(start, rangeStart_, rangeStartCount_);
+  build(end, rangeEnd_, rangeEndCount_);
+  RebuildView();
+}
+
+void TTarnDataset::CancelRange() {
+  rangeStart_.reset();
+  rangeEnd_.reset();
+  rangeStartCount_ = rangeEndCount_ = 0;
+  if (Active()) RebuildView();
+}
+
+void TTarnDataset::SetFilter(const QString& expression) {
+  // The catch blocks rebuild the view, which can throw in its turn; that error then goes to
+  // the caller, which an undo run from a scope guard's destructor could not do.
+  std::vector<TTarnFilterTerm> terms;
+  try {
+    terms = ParseTarnFilter(expression);
+  } catch (...) {
+    filterText_.clear();
+    filterTerms_.clear();
+    if (Active() && filtered_) RebuildView();
+    throw;
+  }
+  filterText_ = expression;
+  filterTerms_ = std::move(terms);
+  if (Active() && filtered_) {
+    try {
+      CheckBrowseMode();
+      RebuildView();
+    } catch (...) {
+      filterText_.clear();
+      filterTerms_.clear();
+      RebuildView();
+      throw;
+    }
+  }
+}
+
+void TTarnDataset::SetFiltered(bool on) {
+  if (filtered_ == on) return;
+  filtered_ = on;
+  if (Active()) {
+    CheckBrowseMode();
+    RebuildView();
+  }
+}
+
+void TTarnDataset::SetFilterOptions(int options) {
+  filterOptions_ = options;
+  if (Active() && filtered_) RebuildView();
+}
+
+bool TTarnDataset::PassesView(const TTarnRecordPtr& rec) {
+  if (!rec->IsLive()) return false;
+  if (rangeStart_ && !InRange(*rec->data)) return false;
+  if (!filtered_) return true;
+  if (!filterTerms_.empty()) {
+    std::vector<bool> right(static_cast<size_t>(cursor_->fields.Count()));
+    for (int i = 0; i < cursor_->fields.Count(); ++i) right[static_cast<size_t>(i)] = FieldRightAligned(i);
+    const TTarnBoundFilter filter(filterTerms_, cursor_->fields, (filterOptions_ & foCaseInsensitive) != 0, right);
+    if (!filter.Accepts(*rec->data)) return false;
+  }
+  if (OnFilterRecord) {
+    bool accept = true;
+    std::vector<QVariant> calc;
+    const TScopedValue<std::optional<TActiveBuffer>> active(activeOverride_, TActiveBuffer{rec->data.get(), &calc});
+    const TScopedValue filtering(state_, TDataSetState::Filter);
+    OnFilterRecord(*this, accept);
+    if (!accept) return false;
+  }
+  return true;
+}
+
+void TTarnDataset::SyncRecord(const TTarnRecordPtr& rec) {
+  if (!Active() || !rec) return;
+  const TTarnRecordPtr keep = current_ >= 0 ? view_[static_cast<size_t>(current_)] : nullptr;
+  const auto it = std::find(view_.begin(), view_.end(), rec);
+  if (it != view_.end()) {
+    const int row = static_cast<int>(it - view_.begin());
+    NotifyRowRemoved(row, true);
+    view_.erase(it);
+    NotifyRowRemoved(row, false);
+  }
+  if (PassesView(rec)) {
+    const int pos = indexFields_.empty() ? static_cast<int>(view_.size()) : InsertPosition(*rec->data);
+    NotifyRowInserted(pos, true);
+    view_.insert(view_.begin() + pos, rec);
+    NotifyRowInserted(pos, false);
+  }
+  current_ = view_.empty() ? -1 : 0;
+  if (keep) {
+    const auto k = std::find(view_.begin(), view_.end(), keep);
+    if (k != view_.end()) current_ = static_cast<int>(k - view_.begin());
+  }
+  bof_ = current_ <= 0;
+  eof_ = view_.empty();
+  currentCalcRow_ = displayCalcRow_ = -1;
+}
+
+void TTarnDataset::SyncOtherViews(const TTarnRecordPtr& rec) {
+  const std::vector<TTarnDataset*> others = cursor_->Datasets();
+  for (TTarnDataset* ds : others)
+    if (ds != this && ds->Active()) ds->SyncRecord(rec);
+}
+
+void TTarnDataset::RebuildOtherViews() {
+  const std::vector<TTarnDataset*> others = cursor_->Datasets();
+  for (TTarnDataset* ds : others)
+    if (ds != this && ds->Active()) ds->RebuildView();
+}
