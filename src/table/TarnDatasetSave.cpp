@@ -1,5 +1,7 @@
 #include "table/TarnDataset.h"
 
+#include "common/ScopedRollback.h"
+
 #include "table/TableImage.h"
 #include "table/TarnDatasetInternal.h"
 #include "table/TarnSession.h"
@@ -10,10 +12,9 @@ void TTarnDataset::SaveToFile(const QString& path) {
   if (SaveOptions & savSortOnIndex) {
     const std::vector<int> index = KeyFieldIndexes(indexFieldNames_);
     if (!index.empty()) {
-      const auto savedIndex = indexFields_;
-      indexFields_ = index;
+      // The save's order holds for the sort only; the view keeps its own however it ends.
+      TScopedValue order(indexFields_, index);
       cursor_->SortRecords([this](const TTarnRecordData& a, const TTarnRecordData& b) { return CompareIndex(a, b) < 0; });
-      indexFields_ = savedIndex;
     }
   }
   SyncPassword();
