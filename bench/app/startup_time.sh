@@ -3,7 +3,7 @@
 # main window being mapped, and the time a second start takes to hand over to the first
 # and exit. Runs under its own Xvfb screen with a new data folder.
 #
-#   bench/shell/startup_time.sh [RUNS] [CONTACTS]
+#   bench/app/startup_time.sh [RUNS] [CONTACTS]
 #
 # RUNS (default 20) starts are timed; CONTACTS (default 0) synthetic contacts are put in the
 # log first. Needs the release build (cmake --preset release && cmake --build --preset

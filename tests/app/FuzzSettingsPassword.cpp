@@ -2,7 +2,7 @@
 // taken out of it, with a keyring that answers (first byte odd) or none. With a keyring no
 // read finds the key afterwards; without one a non-empty value stays where it was. The
 // value returned is the one a read found before, and only lines of that key go.
-// Dictionary: src/shell/app/fuzz/settings_password.dict.
+// Dictionary: src/app/fuzz/settings_password.dict.
 #include "settings/TvIniFile.h"
 #include "app/Passwords.h"
 
