@@ -1,10 +1,13 @@
 // Worked and confirmed statistics: status codes, letters, storage, and staying equal to a
 // fresh count of the log through posts, edits and deletes.
+#include "app/LogContext.h"
 #include "log/DataMod.h"
 #include "qso/WkdStat.h"
+#include "settings/TvIniFile.h"
 #include "support/TestSupport.h"
 
 #include <QRandomGenerator>
+#include <QSignalSpy>
 
 #include <atomic>
 #include <thread>
@@ -113,19 +116,21 @@ TEST(WkdStat, CallStatusChecksCallBandAndMode) {
   EXPECT_EQ(StatusWords(256), "error");
 }
 
-// The statistics wired to a data module the way the main window wires them.
+// The statistics wired to a data module by the log context, as the logger and tovak-cli
+// have them.
 struct Wired {
   TTestDataFolder data;
-  TDataMod dm;
-  TWkdStat stat;
-  TQslRules rules{true, true, false, true, false, false};  // paper and LoTW both confirm
+  TTvIniFile settings;  // in memory: paper and LoTW both confirm
+  TLogContext context;
+  TDataMod& dm = context.DataMod();
+  TWkdStat& stat = context.Statistics();
+  const TQslRules& rules = context.QslRules();
   Wired() {
-    dm.Hooks.statisticsUpdate = [this](int code, const TLogRecordKeys& before, TTarnDataset& log) {
-      stat.ApplyChange(code, before, log, dm.CountrySearchTable, rules);
-    };
-    dm.Hooks.statisticsImage = [this] { return stat.SaveToStream(); };
-    dm.Hooks.loadStatistics = [this](const QByteArray& image) { return stat.LoadFromStream(image); };
-    dm.Hooks.rebuildStatistics = [this] { stat.Rebuild(dm.LogTable, rules); };
+    settings.WriteBool("QSLStatus", "LoTWQSLR", true);
+    TLogContextSettings s;
+    s.main = &settings;
+    s.readOnlyPlan = true;
+    context.Create(s);
     dm.AutoSave = false;
     QString error;
     EXPECT_TRUE(dm.CreateNewLog(data.File("stat.tvk"), &error)) << error.toStdString();
@@ -143,6 +148,11 @@ TEST(WkdStat, StaysEqualToARebuildThroughRandomChanges) {
   QRandomGenerator rng(2026);
   const char* countries[] = {"UA", "DL", "K"};
   const char* bands[] = {"20M", "40M"};
+  const double freqs[] = {14.025, 7.025};  // the band plan checks band and frequency together
+  auto setBand = [&](int b) {
+    log.FieldByName("Band")->SetAsString(bands[b]);
+    log.FieldByName("Freq")->SetAsFloat(freqs[b]);
+  };
   const char* modes[] = {"CW", "ssb", "SSB"};  // mixed letter case on purpose
   const char* flags[] = {"QSLR", "QSLS", "LoTWR", "LoTWS", "eQSLR"};
   for (int step = 0; step < 400; ++step) {
@@ -151,7 +161,7 @@ TEST(WkdStat, StaysEqualToARebuildThroughRandomChanges) {
       log.Append();
       log.FieldByName("Call")->SetAsString(QString("C%1").arg(step));
       log.FieldByName("Country")->SetAsString(countries[rng.bounded(3)]);
-      log.FieldByName("Band")->SetAsString(bands[rng.bounded(2)]);
+      setBand(rng.bounded(2));
       log.FieldByName("Mode")->SetAsString(modes[rng.bounded(3)]);
       log.FieldByName("QSLR")->SetAsBoolean(rng.bounded(3) == 0);
       log.FieldByName("LoTWR")->SetAsBoolean(rng.bounded(3) == 0);
@@ -164,7 +174,7 @@ TEST(WkdStat, StaysEqualToARebuildThroughRandomChanges) {
       log.Edit();
       switch (rng.bounded(5)) {
         case 0: log.FieldByName("Country")->SetAsString(countries[rng.bounded(3)]); break;
-        case 1: log.FieldByName("Band")->SetAsString(bands[rng.bounded(2)]); break;
+        case 1: setBand(rng.bounded(2)); break;
         case 2: log.FieldByName("Mode")->SetAsString(modes[rng.bounded(3)]); break;
         case 3: {
           TField* f = log.FieldByName(flags[rng.bounded(5)]);
@@ -181,16 +191,14 @@ TEST(WkdStat, StaysEqualToARebuildThroughRandomChanges) {
 
 TEST(WkdStat, CloseAndReopenRestoresWithoutARebuild) {
   Wired w;
-  int rebuilds = 0;
-  w.dm.Hooks.rebuildStatistics = [&] {
-    ++rebuilds;
-    w.stat.Rebuild(w.dm.LogTable, w.rules);
-  };
+  EXPECT_TRUE(w.rules.lotwR);
+  QSignalSpy rebuilds(&w.context, &TLogContext::StatisticsRebuildStarted);
   for (const char* c : {"UA", "DL"}) {
     w.dm.LogTable.Append();
     w.dm.LogTable.FieldByName("Call")->SetAsString("X1X");
     w.dm.LogTable.FieldByName("Country")->SetAsString(c);
     w.dm.LogTable.FieldByName("Band")->SetAsString("20M");
+    w.dm.LogTable.FieldByName("Freq")->SetAsFloat(14.025);
     w.dm.LogTable.FieldByName("Mode")->SetAsString("CW");
     w.dm.LogTable.FieldByName("QSLR")->SetAsBoolean(true);
     w.dm.LogTable.Post();
@@ -201,7 +209,7 @@ TEST(WkdStat, CloseAndReopenRestoresWithoutARebuild) {
   ASSERT_TRUE(w.dm.CloseLog(&error));
   w.stat.Clear();
   ASSERT_TRUE(w.dm.OpenLog(w.data.File("stat.tvk"), &error));
-  EXPECT_EQ(rebuilds, 0);
+  EXPECT_EQ(rebuilds.count(), 0);
   EXPECT_TRUE(w.stat.SameAs(before));
 }
 
@@ -223,6 +231,7 @@ TEST(WkdStat, StatusFromAnotherThreadWhilePosting) {
     w.dm.LogTable.FieldByName("Call")->SetAsString("UA3A");
     w.dm.LogTable.FieldByName("Country")->SetAsString("UA");
     w.dm.LogTable.FieldByName("Band")->SetAsString("20M");
+    w.dm.LogTable.FieldByName("Freq")->SetAsFloat(14.025);
     w.dm.LogTable.FieldByName("Mode")->SetAsString("CW");
     w.dm.LogTable.FieldByName("QSLR")->SetAsBoolean(i % 2 == 0);
     w.dm.LogTable.Post();
