@@ -60,30 +60,21 @@ const QString kDateTime = QStringLiteral("DateTimeFormat");
 }  // namespace
 
 const QStringList& TMainForm::PersistedProperties() {
-  static const QStringList kList = [] {
-    QStringList list;
-    for (const char* p :
-         {"DXCCStatisticMenu.Checked", "SmallDXCCStatisticMenu.Checked", "WorkedConfirmedMenu.Checked",
-          "ClockMenu.Checked", "GridMenu.Checked", "QSOEntryMenu.Checked", "ButtonBar.Left", "ButtonBar.Top",
-          "ExitToolBar.Left", "ExitToolBar.Top", "FileToolBar.Left", "FileToolBar.Top", "SetupToolBar.Left",
-          "SetupToolBar.Top", "UtilToolBar.Left", "UtilToolBar.Top", "WindowToolBar.Left", "WindowToolBar.Top",
-          "ManagerMenu.Checked", "CheckMenu.Checked", "AzimuthMenu.Checked", "GlobeMenu.Checked",
-          "ClusterMenu.Checked", "TelnetMenu.Checked", "CWMenu.Checked", "DigitalMenu.Checked",
-          "BandmapMenu.Checked", "MapMenu.Checked", "VoiceMenu.Checked", "FREQMenu.Checked",
-          "ButtonFormMenu.Checked", "QSOManuallyEntryMenu.Checked", "MyDataForQSOMenu.Checked",
-          "EditQSLInfoMenu.Checked", "ButtonMenu.Checked", "LoTWUsersMenu.Checked", "CallsQueueMenu.Checked",
-          "LockWindowsMenu.Checked", "FreqFormatMhzMenu.Checked", "FreqFormatKhzMenu.Checked",
-          "FreqFormatHzMenu.Checked", "FreqWithDotFormatMenu.Checked", "CallsTableMenu.Checked",
-          "RICTableMenu.Checked", "QRZCallbookMenu.Checked", "CompasMenu.Checked", "LocatorsBaseMenu.Checked",
-          "MMTTYMenu.Checked", "ClubsMemberMenu.Checked", "UseCWTypeMenu.Checked", "UseTrueTTYMenu.Checked",
-          "UseFldigiMenu.Checked", "QRZCOMMenu.Checked", "Search425Menu.Checked", "DXSummitMenu.Checked",
-          "ClusterContestMenu.Checked", "TelnetContestMenu.Checked", "CWContestMenu.Checked",
-          "DigitalContestMenu.Checked", "BandmapContestMenu.Checked", "VoiceContestMenu.Checked",
-          "FreqContestMenu.Checked", "MultContestMenu.Checked", "ScoreContestMenu.Checked",
-          "LogContestMenu.Checked", "MasterDatContestMenu.Checked", "InfoContestMenu.Checked"})
-      list << QString::fromLatin1(p);
-    return list;
-  }();
+  // The main window's own entries, at their places among the tool windows' menu marks.
+  // "ButtonFormMenu" and "MMTTYMenu" name no item of this window and are skipped; the view
+  // files keep their keys all the same.
+  static const QStringList kList = PersistedPropertyList({
+      {6,
+       {"ButtonBar.Left", "ButtonBar.Top", "ExitToolBar.Left", "ExitToolBar.Top", "FileToolBar.Left",
+        "FileToolBar.Top", "SetupToolBar.Left", "SetupToolBar.Top", "UtilToolBar.Left", "UtilToolBar.Top",
+        "WindowToolBar.Left", "WindowToolBar.Top"}},
+      {30, {"ButtonFormMenu.Checked"}},
+      {37,
+       {"LockWindowsMenu.Checked", "FreqFormatMhzMenu.Checked", "FreqFormatKhzMenu.Checked",
+        "FreqFormatHzMenu.Checked", "FreqWithDotFormatMenu.Checked"}},
+      {47, {"MMTTYMenu.Checked"}},
+      {49, {"UseCWTypeMenu.Checked", "UseTrueTTYMenu.Checked", "UseFldigiMenu.Checked"}},
+  });
   return kList;
 }
 
@@ -367,25 +358,10 @@ void TMainForm::FirstShow() {
 
 void TMainForm::RestoreLastView() {
   DebugLog(QStringLiteral("Try restore last view"));
-  static const char* const kGeneralOrder[] = {
-      "QSOEntry", "Grid",    "QSOManuallyEntry", "MyDataForQSO", "EditQSLInfo", "Clock",         "Check",
-      "Azimuth",  "Map",     "Globe",            "Manager",      "BandMap",     "Cluster",       "Voice",
-      "Digital",  "Freq",    "Button",           "LoTWUsers",    "DXCCStatistic", "SmallDXCCStatistic",
-      "WorkedConfirmed", "CallsQueue", "Telnet", "CallsTable",   "RICTable",    "QRZCallbook",   "Compas",
-      "LocatorsBase", "ClubsMember", "CW",       "QRZCOM",       "Search425",   "DXSummit"};
-  static const char* const kContestOrder[] = {"BandMap", "Telnet",     "CW",          "Digital",
-                                              "Cluster", "Voice",      "Freq",        "MultContest",
-                                              "ScoreContest", "LogContest", "MasterDatContest", "InfoContest"};
-  auto restore = [this](const char* base) {
-    const QString name = QString::fromLatin1(base);
-    auto* item = findChild<QAction*>(WindowMenuName(name + QStringLiteral("Form")));
+  for (const QString& base : RestoreOrder(config_.contest)) {
+    auto* item = findChild<QAction*>(WindowMenuName(base + QStringLiteral("Form")));
     // A window whose class is not part of this build keeps its mark for a later one.
-    if (item && item->isChecked() && IsToolFormRegistered(name) && !ToolWindow(name)) RunWindowCommand(name);
-  };
-  if (config_.contest) {
-    for (const char* base : kContestOrder) restore(base);
-  } else {
-    for (const char* base : kGeneralOrder) restore(base);
+    if (item && item->isChecked() && IsToolFormRegistered(base) && !ToolWindow(base)) RunWindowCommand(base);
   }
   DebugLog(QStringLiteral("Last view restored"));
 }
@@ -409,10 +385,10 @@ void TMainForm::GiveFocus() {
 TToolForm* TMainForm::ToolWindow(const QString& base) const { return toolWindows_.value(base).data(); }
 
 void TMainForm::RunWindowCommand(const QString& base) {
-  const TToolWindowEntry* entry = FindToolWindowEntry(base);
-  if (!entry) return;
+  const TToolWindowRow* row = FindToolWindow(base);
+  if (!row) return;
   if (base == QLatin1String("DXCCStatistic") && (!DataMod() || DataMod()->LogTable.RecordCount() == 0)) return;
-  ToggleWindow(base, entry->translate, entry->modal, entry->focusNumber);
+  ToggleWindow(base, row->translate, row->modal, row->focusNumber);
 }
 
 int TMainForm::ToggleWindow(const QString& base, bool translate, bool modal, int focusNumber) {

@@ -4,6 +4,7 @@
 // writes every settings file.
 #include "app/LogContext.h"
 #include "app/StartupChoices.h"
+#include "app/ToolWindowTable.h"
 #include "qso/FindRda.h"
 
 #include <QMainWindow>
@@ -26,18 +27,6 @@ class QToolBar;
 class TToolForm;
 class TTvIniFile;
 class TTarnTable;
-
-
-// One row of the tool window table: base name, menu caption, translate, modal, focus number.
-struct TToolWindowEntry {
-  const char* base;
-  const char* caption;
-  bool translate;
-  bool modal;
-  int focusNumber;
-};
-const std::vector<TToolWindowEntry>& ToolWindowEntries();
-const TToolWindowEntry* FindToolWindowEntry(const QString& base);
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -81,7 +70,8 @@ class TMainForm : public QMainWindow {
   TMessagesForm* MessagesWindow() const { return messages_; }
   const TConfigFiles& Config() const { return config_; }
 
-  // The component properties kept in the view settings file.
+  // The component properties kept in the view settings file: the tool windows' menu marks
+  // and the main window's own entries.
   static const QStringList& PersistedProperties();
 
   // The main settings file's date and time choices, applied to the program.
@@ -99,8 +89,9 @@ class TMainForm : public QMainWindow {
   void BuildContestMenu();
   void BuildToolBars();
   QAction* AddItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> handler);
-  QAction* AddWindowItem(QMenu* menu, const TToolWindowEntry& entry, const QString& caption = QString());
-  void AddWindowButton(QToolBar* bar, const QString& base, const QString& text);
+  QAction* AddWindowItem(QMenu* menu, const TToolWindowRow& row, const QString& caption);
+  // The buttons of the tool windows that the table puts on `bar`.
+  void AddWindowButtons(QToolBar* bar);
   void AddShortcuts();
   void ReadFormats();
   bool OpenStartupLog(const QStringList& parameters);

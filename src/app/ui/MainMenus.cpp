@@ -26,58 +26,6 @@ namespace {
 const QString kNotYet = QStringLiteral("Not available in this version");
 }  // namespace
 
-const std::vector<TToolWindowEntry>& ToolWindowEntries() {
-  static const std::vector<TToolWindowEntry> kEntries = {
-      {"Grid", "Log window", true, false, 1},
-      {"QSOEntry", "QSO Entry", true, false, 2},
-      {"Cluster", "DX Cluster", true, false, 3},
-      {"CW", "CW paddle", true, false, 6},
-      {"Digital", "Digital mode window", false, false, 7},
-      {"Voice", "Voice window", false, false, 8},
-      {"BandMap", "Band map", true, false, 9},
-      {"Azimuth", "Azimuth map", true, false, 10},
-      {"Map", "World map", true, false, 11},
-      {"Check", "Previous QSOs window", true, false, 12},
-      {"DXCCStatistic", "DXCC statistic", true, false, 14},
-      {"QSOManuallyEntry", "QSO manually entry/edit", true, false, 15},
-      {"EditQSLInfo", "QSL information for QSO", true, false, 16},
-      {"Globe", "Globe map", true, false, 17},
-      {"Clock", "Clock", true, false, 0},
-      {"Manager", "Manager", false, false, 0},
-      {"SmallDXCCStatistic", "\"Small\" DXCC statistic", true, false, 0},
-      {"Button", "Button window", false, false, 0},
-      {"MyDataForQSO", "My data for QSO", true, false, 0},
-      {"Freq", "Freq from Radio", false, false, 0},
-      {"LoTWUsers", "LoTW Users", true, false, 0},
-      {"DXCalendar", "DX calendar (425DXN)", true, false, 0},
-      {"ADXODXInfo", "Announced DX operations", true, false, 0},
-      {"WorkedConfirmed", "Worked/Confirmed", true, false, 0},
-      {"NotStandartCall", "Not standart callsign", true, true, 0},
-      {"CallsQueue", "Calls queue window", true, false, 0},
-      {"Telnet", "Telnet window", true, false, 0},
-      {"StateCountyStatistic", "State and County statistic", true, false, 0},
-      {"CallsTable", "Calls table", true, false, 0},
-      {"RICTable", "RIC callbook", true, false, 0},
-      {"QRZCallbook", "QRZ callbook", true, false, 0},
-      {"LocatorsBase", "Locators base", true, false, 0},
-      {"ClubsMember", "Clubs member", true, false, 0},
-      {"Compas", "Compas window", true, false, 0},
-      {"MultContest", "Multipliers", true, false, 0},
-      {"ScoreContest", "Score", true, false, 0},
-      {"LogContest", "Contest log", true, false, 0},
-      {"MasterDatContest", "Master.dat", true, false, 0},
-      {"InfoContest", "Information", true, false, 0},
-      {"HelpContest", "Help", true, false, 0},
-  };
-  return kEntries;
-}
-
-const TToolWindowEntry* FindToolWindowEntry(const QString& base) {
-  for (const TToolWindowEntry& e : ToolWindowEntries())
-    if (base == QLatin1String(e.base)) return &e;
-  return nullptr;
-}
-
 QAction* TMainForm::AddItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> handler) {
   auto* action = new QAction(caption, menu);
   action->setObjectName(name);
@@ -93,9 +41,9 @@ QAction* TMainForm::AddItem(QMenu* menu, const QString& name, const QString& cap
   return action;
 }
 
-QAction* TMainForm::AddWindowItem(QMenu* menu, const TToolWindowEntry& entry, const QString& caption) {
-  const QString base = QString::fromLatin1(entry.base);
-  auto* action = new QAction(caption.isEmpty() ? QString::fromUtf8(entry.caption) : caption, menu);
+QAction* TMainForm::AddWindowItem(QMenu* menu, const TToolWindowRow& row, const QString& caption) {
+  const QString base = QString::fromLatin1(row.base);
+  auto* action = new QAction(caption, menu);
   action->setObjectName(WindowMenuName(base + QStringLiteral("Form")));
   // The mark says whether the window is open; the window's own show and close set it.
   action->setCheckable(true);
@@ -112,21 +60,25 @@ QAction* TMainForm::AddWindowItem(QMenu* menu, const TToolWindowEntry& entry, co
   return action;
 }
 
-void TMainForm::AddWindowButton(QToolBar* bar, const QString& base, const QString& text) {
-  auto* action = new QAction(text, bar);
-  action->setObjectName(WindowButtonName(base + QStringLiteral("Form")));
-  action->setCheckable(true);
-  if (IsToolFormRegistered(base)) {
-    action->setToolTip(text);
-    connect(action, &QAction::triggered, this, [this, action, base](bool checked) {
-      action->setChecked(!checked);
-      RunWindowCommand(base);
-    });
-  } else {
-    action->setEnabled(false);
-    action->setToolTip(text + QStringLiteral(": ") + kNotYet);
+void TMainForm::AddWindowButtons(QToolBar* bar) {
+  for (const TToolWindowRow* row : ToolBarRows(bar->objectName())) {
+    const QString base = QString::fromLatin1(row->base);
+    const QString text = QString::fromUtf8(row->button.text);
+    auto* action = new QAction(text, bar);
+    action->setObjectName(WindowButtonName(base + QStringLiteral("Form")));
+    action->setCheckable(true);
+    if (IsToolFormRegistered(base)) {
+      action->setToolTip(text);
+      connect(action, &QAction::triggered, this, [this, action, base](bool checked) {
+        action->setChecked(!checked);
+        RunWindowCommand(base);
+      });
+    } else {
+      action->setEnabled(false);
+      action->setToolTip(text + QStringLiteral(": ") + kNotYet);
+    }
+    bar->addAction(action);
   }
-  bar->addAction(action);
 }
 
 void TMainForm::BuildGeneralMenu() {
@@ -257,10 +209,8 @@ void TMainForm::BuildGeneralMenu() {
   AddItem(util, QStringLiteral("StartGPSMenu"), QStringLiteral("Start GPS"), nullptr);
 
   QMenu* windows = menu(QStringLiteral("WindowsMenu"), QStringLiteral("W&indows"));
-  for (const TToolWindowEntry& e : ToolWindowEntries()) {
-    if (QString::fromLatin1(e.base).contains(QLatin1String("Contest"))) continue;
-    AddWindowItem(windows, e);
-  }
+  for (const TToolWindowRow* row : WindowsMenuRows(false))
+    AddWindowItem(windows, *row, WindowsMenuCaption(*row, false));
 
   QMenu* programs = menu(QStringLiteral("ProgramsMenu"), QStringLiteral("&Programs"));
   AddItem(programs, QStringLiteral("CountrylistEditorMenu"), QStringLiteral("Countrylist editor"), nullptr);
@@ -311,16 +261,13 @@ void TMainForm::BuildContestMenu() {
   AddItem(config, QStringLiteral("RadioSetupMenu"), QStringLiteral("Radio setup"), nullptr);
   AddItem(config, QStringLiteral("SpotMachineMenu"), QStringLiteral("Spot machine"), nullptr);
   QMenu* windows = menu(QStringLiteral("WindowsContestMenu"), QStringLiteral("W&indows"));
-  for (const char* base : {"MultContest", "ScoreContest", "LogContest", "MasterDatContest", "InfoContest",
-                           "HelpContest"})
-    AddWindowItem(windows, *FindToolWindowEntry(QString::fromLatin1(base)));
-  windows->addSeparator();
-  const std::pair<const char*, const char*> kShared[] = {{"BandMap", "Band map"}, {"Telnet", "Telnet"},
-                                                         {"CW", "CW padle"},      {"Digital", "Digital"},
-                                                         {"Cluster", "DX Cluster"}, {"Voice", "Voice"},
-                                                         {"Freq", "Freq from Radio"}};
-  for (const auto& [base, caption] : kShared)
-    AddWindowItem(windows, *FindToolWindowEntry(QString::fromLatin1(base)), QString::fromLatin1(caption));
+  // A separator parts the contest's own windows from those it shares with the general log.
+  const TToolWindowRow* previous = nullptr;
+  for (const TToolWindowRow* row : WindowsMenuRows(true)) {
+    if (previous && InConfiguration(*previous, false) != InConfiguration(*row, false)) windows->addSeparator();
+    AddWindowItem(windows, *row, WindowsMenuCaption(*row, true));
+    previous = row;
+  }
   QMenu* help = menu(QStringLiteral("HelpContestMenu"), QStringLiteral("&Help"));
   AddItem(help, QStringLiteral("AboutMenu"), QStringLiteral("About"), [this] { ShowAbout(); });
   AddItem(help, QStringLiteral("MessagesWindowMenu"), QStringLiteral("Messages window"), [this] {
@@ -359,7 +306,6 @@ void TMainForm::BuildToolBars() {
   QToolBar* util = bar(QStringLiteral("UtilToolBar"), QStringLiteral("Utilities"));
   command(util, QStringLiteral("ContestButton"), QStringLiteral("Contest"), nullptr);
   command(util, QStringLiteral("AwardsButton"), QStringLiteral("Awards"), nullptr);
-  AddWindowButton(util, QStringLiteral("Freq"), QStringLiteral("Freq"));
   QToolBar* exitBar = bar(QStringLiteral("ExitToolBar"), QStringLiteral("Exit"));
   command(exitBar, QStringLiteral("HelpButton"), QStringLiteral("Help"), [this] { ShowAbout(); });
   command(exitBar, QStringLiteral("ExitButton"), QStringLiteral("Exit"), [this] {
@@ -368,18 +314,11 @@ void TMainForm::BuildToolBars() {
   });
   // The window, program and statistic buttons make a second row.
   addToolBarBreak(Qt::TopToolBarArea);
-  QToolBar* windows = bar(QStringLiteral("WindowToolBar"), QStringLiteral("Windows"));
-  const std::pair<const char*, const char*> kWindowButtons[] = {
-      {"Grid", "Log"},     {"QSOEntry", "QSO"}, {"QSOManuallyEntry", "Edit"}, {"Check", "Prev"},
-      {"Button", "Buttons"}, {"Azimuth", "Azimuth"}, {"Map", "Map"}, {"Manager", "Manager"}, {"Clock", "Clock"}};
-  for (const auto& [base, text] : kWindowButtons) AddWindowButton(windows, QString::fromLatin1(base), QString::fromLatin1(text));
-  QToolBar* program = bar(QStringLiteral("ProgramToolBar"), QStringLiteral("Programs"));
-  const std::pair<const char*, const char*> kProgramButtons[] = {
-      {"Cluster", "Cluster"}, {"BandMap", "Band map"}, {"CW", "CW"}, {"Digital", "Digital"}, {"Voice", "Voice"}};
-  for (const auto& [base, text] : kProgramButtons) AddWindowButton(program, QString::fromLatin1(base), QString::fromLatin1(text));
-  QToolBar* stat = bar(QStringLiteral("StatisticToolBar"), QStringLiteral("Statistics"));
-  AddWindowButton(stat, QStringLiteral("DXCCStatistic"), QStringLiteral("DXCC"));
-  AddWindowButton(stat, QStringLiteral("WorkedConfirmed"), QStringLiteral("Wkd/Cfm"));
+  bar(QStringLiteral("WindowToolBar"), QStringLiteral("Windows"));
+  bar(QStringLiteral("ProgramToolBar"), QStringLiteral("Programs"));
+  bar(QStringLiteral("StatisticToolBar"), QStringLiteral("Statistics"));
+  // The tool windows' buttons, after each bar's commands.
+  for (QToolBar* b : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) AddWindowButtons(b);
   // A bar window: menus and tool bars, no empty area below them.
   resize(std::max(width(), sizeHint().width()), minimumSizeHint().height());
 }
@@ -395,11 +334,10 @@ void TMainForm::AddShortcuts() {
     });
   };
   // Ctrl+0 ... Ctrl+9 open or close a window wherever the focus is.
-  static const char* const kDigitWindows[] = {"Digital", "QSOEntry", "Grid", "QSOManuallyEntry", "Check",
-                                              "Cluster", "BandMap",  "Telnet", "DXCCStatistic", "CW"};
   for (int digit = 0; digit < 10; ++digit) {
-    const QString base = QString::fromLatin1(kDigitWindows[digit]);
-    if (!IsToolFormRegistered(base)) continue;
+    const TToolWindowRow* row = CtrlDigitWindow(digit);
+    const QString base = row ? QString::fromLatin1(row->base) : QString();
+    if (!row || !IsToolFormRegistered(base)) continue;
     key(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + digit)), [this, base] { RunWindowCommand(base); });
   }
   // The log's navigation and editing keys.
