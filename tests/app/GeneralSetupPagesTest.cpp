@@ -1,9 +1,12 @@
 // The passwords of the online services in the password store, and the general setup's
-// pages for them, the QSL rules and the status looks.
+// pages for them, the QSL rules, the status looks and the band, mode and report tables.
 #include "qso/StatusLooks.h"
 #include "app/GeneralSetup.h"
 #include "app/Passwords.h"
 #include "app/ui/GeneralSetupForm.h"
+#include "app/ui/MainForm.h"
+#include "qso/BandModeData.h"
+#include "qso/ui/BandModeSetup.h"
 #include "settings/ui/QtValues.h"
 #include "support/TestSupport.h"
 
@@ -14,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -318,6 +323,71 @@ TEST(GeneralSetupPages, QslRulesAndStatusLooksRoundTripThroughTheDialog) {
   TGeneralSetupForm again(&main, nullptr, &fake.store);
   EXPECT_FALSE(Child<QCheckBox>(again, "UseNewCountryStatusBox")->isChecked());
   EXPECT_EQ(again.Looks()[TStatusKind::NewBand].color, TTvColor::Rgb(1, 2, 3));
+}
+
+// Setup -> "Bands, modes and reports" opens the general setup on its band page; an edit of
+// the tables there reaches the band and mode plan on OK and is dropped on Cancel.
+TEST(GeneralSetupPages, BandModeAndReportTablesAreEditedInTheGeneralSetup) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  // No keyring on this bus: the dialog's password fields stay in memory.
+  TScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.File("no-such-bus"));
+  TMainForm form;
+  ASSERT_TRUE(form.Startup({}));
+  form.show();
+  TBandModeDataModule& plan = *form.BandMode();
+  ASSERT_EQ(plan.DefaultReport("VARA"), "");
+
+  // Runs `edit` on the general setup once it runs, opened from the menu item `item`. (The
+  // dialog asks the keyring for the passwords while it is built, so it is waited for.)
+  auto openSetup = [&form](const char* item, const std::function<void(TGeneralSetupForm&)>& edit) {
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<TGeneralSetupForm*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      poll.stop();
+      seen = true;
+      edit(*dialog);
+      if (dialog->isVisible()) dialog->reject();  // a failed check above leaves it open
+    });
+    poll.start();
+    form.findChild<QAction*>(item)->trigger();
+    EXPECT_TRUE(seen) << item;
+  };
+  auto addReport = [](TBandModeSetupPages& pages) {
+    pages.ReportPage()->Entry(0)->setText("VARA");
+    pages.ReportPage()->Entry(1)->setText("579");
+    EXPECT_TRUE(pages.ReportPage()->AddFromEntries());
+  };
+
+  openSetup("BandModeSetupMenu", [&](TGeneralSetupForm& dialog) {
+    ASSERT_NE(dialog.BandModePages(), nullptr);
+    EXPECT_EQ(dialog.Pages()->currentWidget(), dialog.BandModePages()->BandPage());
+    QStringList tabs;
+    for (int i = 0; i < dialog.Pages()->count(); ++i) tabs << dialog.Pages()->tabText(i);
+    EXPECT_EQ(tabs.mid(tabs.size() - 3), QStringList({"Bands", "Modes", "Reports"}));
+    EXPECT_TRUE(tabs.contains("General"));
+    addReport(*dialog.BandModePages());
+    dialog.reject();
+  });
+  EXPECT_FALSE(plan.ReportTable.Locate("ModeName", {"VARA"}));
+
+  openSetup("GeneralSetupMenu", [&](TGeneralSetupForm& dialog) {
+    EXPECT_EQ(dialog.Pages()->currentIndex(), 0);
+    addReport(*dialog.BandModePages());
+    dialog.BandModePages()->UseAdifBox()->setChecked(true);
+    dialog.accept();
+  });
+  EXPECT_EQ(plan.DefaultReport("VARA"), "579");
+  EXPECT_TRUE(plan.UseADIFFormat());
+  EXPECT_TRUE(form.MainIni()->ReadBool("BandFormat", "UseADIFFormat", false));
+  TBandModeDataModule reopened;
+  ASSERT_TRUE(reopened.Open(folder.Path()));
+  EXPECT_EQ(reopened.DefaultReport("VARA"), "579");
+  form.close();
+  form.Destroy();
 }
 
 }  // namespace

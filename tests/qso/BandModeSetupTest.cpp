@@ -6,14 +6,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
-using TSetupDialog = TSeededModule;
+using TSetupPages = TSeededModule;
 
-TEST_F(TSetupDialog, EntryLineRefusesEmptyFieldsAndConfirmRebuildsCaches) {
-  TBandModeSetupDialog dialog(&data, nullptr);
-  TBandModeTablePage* page = dialog.ReportPage();
+// The pages in the tabs of a dialog that hosts them.
+struct THostedPages {
+  QTabWidget tabs;
+  TBandModeSetupPages* pages;
+  THostedPages(TBandModeDataModule* data, TTvIniFile* settings)
+      : pages(new TBandModeSetupPages(data, settings, &tabs)) {}
+  TBandModeSetupPages* operator->() const { return pages; }
+};
+
+TEST_F(TSetupPages, EntryLineRefusesEmptyFieldsAndConfirmRebuildsCaches) {
+  THostedPages host(&data, nullptr);
+  EXPECT_EQ(host.tabs.count(), 3);
+  TBandModeTablePage* page = host->ReportPage();
   ASSERT_EQ(page->EntryCount(), 2);
   const int before = data.ReportTable.RecordCount();
   {
@@ -28,17 +39,17 @@ TEST_F(TSetupDialog, EntryLineRefusesEmptyFieldsAndConfirmRebuildsCaches) {
   QTest::mouseClick(page->AddButton(), Qt::LeftButton);
   EXPECT_EQ(data.ReportTable.RecordCount(), before + 1);
   EXPECT_TRUE(page->Entry(0)->text().isEmpty());
-  EXPECT_EQ(data.DefaultReport("VARA"), "");  // not before the dialog is confirmed
-  dialog.Confirm();
+  EXPECT_EQ(data.DefaultReport("VARA"), "");  // not before the edit is confirmed
+  host->Confirm();
   EXPECT_EQ(data.DefaultReport("VARA"), "579");
   TBandModeDataModule again;
   ASSERT_TRUE(again.Open(folder.Path()));
   EXPECT_EQ(again.DefaultReport("VARA"), "579");
 }
 
-TEST_F(TSetupDialog, GridEditToAnEmptyValueIsRefused) {
-  TBandModeSetupDialog dialog(&data, nullptr);
-  TBandModeTablePage* page = dialog.ModePage();
+TEST_F(TSetupPages, GridEditToAnEmptyValueIsRefused) {
+  THostedPages host(&data, nullptr);
+  TBandModeTablePage* page = host->ModePage();
   QAbstractItemModel* model = page->Grid()->model();
   EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "DXCC mode");
   const QString first = model->index(0, 2).data().toString();
@@ -48,21 +59,30 @@ TEST_F(TSetupDialog, GridEditToAnEmptyValueIsRefused) {
   EXPECT_EQ(model->index(0, 2).data().toString(), first);
 }
 
-TEST_F(TSetupDialog, CancelDropsEditsAndTheSettingIsWritten) {
+TEST_F(TSetupPages, CancelDropsEditsAndTheSettingIsWritten) {
   TTvIniFile settings(folder.File("tovak.ini"));
+  auto addMode = [](TBandModeSetupPages* pages, const char* name) {
+    QTest::keyClicks(pages->ModePage()->Entry(0), name);
+    QTest::keyClicks(pages->ModePage()->Entry(1), "DIGI");
+    QTest::keyClicks(pages->ModePage()->Entry(2), "MFSK");
+    return pages->ModePage()->AddFromEntries();
+  };
   {
-    TBandModeSetupDialog dialog(&data, &settings);
-    QTest::keyClicks(dialog.ModePage()->Entry(0), "NEWMODE");
-    QTest::keyClicks(dialog.ModePage()->Entry(1), "DIGI");
-    QTest::keyClicks(dialog.ModePage()->Entry(2), "MFSK");
-    ASSERT_TRUE(dialog.ModePage()->AddFromEntries());
+    THostedPages host(&data, &settings);
+    ASSERT_TRUE(addMode(host.pages, "NEWMODE"));
     EXPECT_TRUE(data.ModeTable.Locate("ModeName", {"NEWMODE"}));
-    dialog.Discard();
+    host->Discard();
     EXPECT_FALSE(data.ModeTable.Locate("ModeName", {"NEWMODE"}));
   }
-  TBandModeSetupDialog dialog(&data, &settings);
-  dialog.UseAdifBox()->setChecked(true);
-  dialog.Confirm();
+  {
+    // Pages that go without Confirm or Discard (a dialog closed otherwise) drop the edit.
+    THostedPages host(&data, &settings);
+    ASSERT_TRUE(addMode(host.pages, "LEFTOPEN"));
+  }
+  EXPECT_FALSE(data.ModeTable.Locate("ModeName", {"LEFTOPEN"}));
+  THostedPages host(&data, &settings);
+  host->UseAdifBox()->setChecked(true);
+  host->Confirm();
   EXPECT_TRUE(data.UseADIFFormat());
   EXPECT_TRUE(settings.ReadBool("BandFormat", "UseADIFFormat", false));
   EXPECT_FALSE(data.IsMode("NEWMODE"));

@@ -1,6 +1,7 @@
 #include "app/ui/GeneralSetupForm.h"
 
 #include "common/DataFolder.h"
+#include "qso/ui/BandModeSetup.h"
 #include "settings/ui/QtValues.h"
 
 #include <QApplication>
@@ -36,11 +37,12 @@ TStatusKind Kind(int status) { return static_cast<TStatusKind>(status); }
 
 }  // namespace
 
-TGeneralSetupForm::TGeneralSetupForm(TTvIniFile* main, QWidget* parent, TPasswordStore* store)
+TGeneralSetupForm::TGeneralSetupForm(TTvIniFile* main, QWidget* parent, TPasswordStore* store,
+                                     TBandModeDataModule* bandMode)
     : QDialog(parent), main_(main), store_(store ? store : &PasswordStore()) {
   setObjectName(QStringLiteral("GeneralSetupForm"));
   setWindowTitle(QStringLiteral("General setup"));
-  auto* tabs = new QTabWidget(this);
+  auto* tabs = tabs_ = new QTabWidget(this);
   QMap<QString, QVBoxLayout*> pages;
   QMap<QString, QFormLayout*> forms;  // "<page>|<group>"
   QSet<QString> keyNames;
@@ -132,6 +134,7 @@ TGeneralSetupForm::TGeneralSetupForm(TTvIniFile* main, QWidget* parent, TPasswor
     page.value()->addStretch(1);
   }
   tabs->addTab(BuildStatusPage(), QStringLiteral("Status colors"));
+  if (bandMode) bandModePages_ = new TBandModeSetupPages(bandMode, main_, tabs);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &TGeneralSetupForm::accept);
@@ -233,7 +236,21 @@ TSetupValues TGeneralSetupForm::Values() const {
   return values;
 }
 
+bool TGeneralSetupForm::ShowBandPage() {
+  if (!bandModePages_) return false;
+  tabs_->setCurrentWidget(bandModePages_->BandPage());
+  return true;
+}
+
 void TGeneralSetupForm::accept() {
-  // A value that fails its check keeps the dialog open with nothing written.
-  if (WriteGeneralSetup(*main_, Values(), *store_, &looks_)) QDialog::accept();
+  // A value that fails its check keeps the dialog open with nothing written and the table
+  // edits still open.
+  if (!WriteGeneralSetup(*main_, Values(), *store_, &looks_)) return;
+  if (bandModePages_) bandModePages_->Confirm();
+  QDialog::accept();
+}
+
+void TGeneralSetupForm::reject() {
+  if (bandModePages_) bandModePages_->Discard();
+  QDialog::reject();
 }

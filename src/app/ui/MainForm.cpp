@@ -635,8 +635,9 @@ void TMainForm::ShowAbout() {
                          QStringLiteral("<br><br>Licence: see the licence file of the source distribution."));
 }
 
-void TMainForm::GeneralSetup() {
-  TGeneralSetupForm dialog(mainIni_.get(), this);
+void TMainForm::GeneralSetup(bool bandPage) {
+  TGeneralSetupForm dialog(mainIni_.get(), this, nullptr, BandMode());
+  if (bandPage) dialog.ShowBandPage();
   if (dialog.exec() != QDialog::Accepted) return;
   const QString sep = mainIni_->ReadString(kMainSetup, QStringLiteral("DecimalSeparator"), QString());
   SetDecimalSeparator(sep.isEmpty() ? QLocale::system().decimalPoint().at(0) : sep.at(0));

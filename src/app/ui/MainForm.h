@@ -104,7 +104,8 @@ class TMainForm : public QMainWindow {
   void BackupTick();
   void WriteSettingsFiles();
   void ShowAbout();
-  void GeneralSetup();
+  // "General setup", opened on the band page when `bandPage` is set.
+  void GeneralSetup(bool bandPage = false);
   void ChangeProfile();
   // Utilites -> Find RDA: fills State and County of Russian contacts from the RDA list.
   void RunFindRda(TRdaScope scope);

@@ -3,7 +3,6 @@
 #include "settings/WindowNames.h"
 #include "app/ui/MainForm.h"
 
-#include "qso/ui/BandModeSetup.h"
 #include "app/ui/MessagesForm.h"
 #include "app/ui/ToolForm.h"
 
@@ -143,11 +142,9 @@ void TMainForm::BuildGeneralMenu() {
 
   QMenu* setup = menu(QStringLiteral("SetupMenu"), QStringLiteral("&Setup"));
   AddItem(setup, QStringLiteral("GeneralSetupMenu"), QStringLiteral("General setup"), [this] { GeneralSetup(); });
-  AddItem(setup, QStringLiteral("BandModeSetupMenu"), QStringLiteral("Bands, modes and reports"), [this] {
-    if (!BandMode()) return;
-    TBandModeSetupDialog dialog(BandMode(), mainIni_.get(), this);
-    dialog.exec();
-  });
+  // A short-cut to the band page of the general setup.
+  AddItem(setup, QStringLiteral("BandModeSetupMenu"), QStringLiteral("Bands, modes and reports"),
+          [this] { GeneralSetup(true); });
   AddItem(setup, QStringLiteral("RadioSetupMenu"), QStringLiteral("Radio setup"), nullptr);
   AddItem(setup, QStringLiteral("RotorSetupMenu"), QStringLiteral("Rotor setup"), nullptr);
   AddItem(setup, QStringLiteral("GPSSetupMenu"), QStringLiteral("GPS setup"), nullptr);

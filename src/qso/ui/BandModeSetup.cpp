@@ -3,7 +3,6 @@
 #include "common/Messages.h"
 #include "settings/TvIniFile.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QTabWidget>
@@ -86,37 +85,30 @@ void TBandModeTablePage::DeleteCurrent() {
   }
 }
 
-TBandModeSetupDialog::TBandModeSetupDialog(TBandModeDataModule* data, TTvIniFile* settings, QWidget* parent)
-    : QDialog(parent), data_(data), settings_(settings) {
-  setWindowTitle(tr("Bands and modes"));
-  auto* tabs = new QTabWidget(this);
+TBandModeSetupPages::TBandModeSetupPages(TBandModeDataModule* data, TTvIniFile* settings, QTabWidget* tabs)
+    : QObject(tabs), data_(data), settings_(settings) {
   band_ = new TBandModeTablePage(&data_->BandTable, tabs);
+  band_->setObjectName(QStringLiteral("BandTablePage"));
   mode_ = new TBandModeTablePage(&data_->ModeTable, tabs);
+  mode_->setObjectName(QStringLiteral("ModeTablePage"));
   report_ = new TBandModeTablePage(&data_->ReportTable, tabs);
+  report_->setObjectName(QStringLiteral("ReportTablePage"));
+  useAdif_ = new QCheckBox(tr("Use ADIF band type for statistic"), band_);
+  useAdif_->setObjectName(QStringLiteral("UseADIFFormatBox"));
+  useAdif_->setChecked(data_->UseADIFFormat());
+  band_->layout()->addWidget(useAdif_);
   tabs->addTab(band_, tr("Bands"));
   tabs->addTab(mode_, tr("Modes"));
   tabs->addTab(report_, tr("Reports"));
-  useAdif_ = new QCheckBox(tr("Use ADIF band type for statistic"), this);
-  useAdif_->setChecked(data_->UseADIFFormat());
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(tabs);
-  layout->addWidget(useAdif_);
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-    Confirm();
-    accept();
-  });
-  connect(buttons, &QDialogButtonBox::rejected, this, [this] {
-    Discard();
-    reject();
-  });
-  resize(640, 420);
 }
 
-void TBandModeSetupDialog::Confirm() {
-  for (TBandModeTablePage* page : {band_, mode_, report_}) {
-    TTarnTable* t = page->Table();
+TBandModeSetupPages::~TBandModeSetupPages() {
+  if (open_) Discard();
+}
+
+void TBandModeSetupPages::Confirm() {
+  open_ = false;
+  for (TTarnTable* t : {&data_->BandTable, &data_->ModeTable, &data_->ReportTable}) {
     if (!t->Active()) continue;
     try {
       t->SaveChanges();
@@ -131,9 +123,8 @@ void TBandModeSetupDialog::Confirm() {
   data_->RebuildCaches();
 }
 
-void TBandModeSetupDialog::Discard() {
-  for (TBandModeTablePage* page : {band_, mode_, report_}) {
-    TTarnTable* t = page->Table();
+void TBandModeSetupPages::Discard() {
+  open_ = false;
+  for (TTarnTable* t : {&data_->BandTable, &data_->ModeTable, &data_->ReportTable})
     if (t->Active()) t->CancelChanges();
-  }
 }

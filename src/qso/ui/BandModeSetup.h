@@ -1,18 +1,18 @@
 #pragma once
 // The set-up pages for the band plan, the mode list and the report list: a grid per table
-// with an entry line for new rows, and the dialog that keeps or drops the edits and rebuilds
-// the look-up caches when confirmed.
+// with an entry line for new rows, and the set of the three pages that a set-up dialog hosts,
+// which keeps or drops the edits and rebuilds the look-up caches when confirmed.
 #include "qso/BandModeData.h"
 #include "table/TarnModel.h"
 
 #include <QCheckBox>
-#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
 #include <vector>
 
+class QTabWidget;
 class TTvIniFile;
 
 // One table: grid, one entry per field, "Add" and "Delete".
@@ -44,21 +44,26 @@ class TBandModeTablePage : public QWidget {
   QPushButton* delete_;
 };
 
-class TBandModeSetupDialog : public QDialog {
+// The band, mode and report pages with the switch "Use ADIF band type for statistic" on the
+// band page. The pages edit the tables in place; the hosting dialog ends the edit with
+// Confirm (its OK) or Discard (its Cancel). An edit left open when the set goes is dropped.
+class TBandModeSetupPages : public QObject {
   Q_OBJECT
 
  public:
+  // Adds the pages "Bands", "Modes" and "Reports" to `tabs`, which owns them and this set.
   // `settings` (may be null) holds [BandFormat] UseADIFFormat.
-  TBandModeSetupDialog(TBandModeDataModule* data, TTvIniFile* settings, QWidget* parent = nullptr);
+  TBandModeSetupPages(TBandModeDataModule* data, TTvIniFile* settings, QTabWidget* tabs);
+  ~TBandModeSetupPages() override;
 
   TBandModeTablePage* BandPage() const { return band_; }
   TBandModeTablePage* ModePage() const { return mode_; }
   TBandModeTablePage* ReportPage() const { return report_; }
   QCheckBox* UseAdifBox() const { return useAdif_; }
 
-  // OK: writes the changed tables and the setting, rebuilds the caches.
+  // Writes the changed tables and the setting, rebuilds the caches.
   void Confirm();
-  // Cancel: drops the edits of all three tables.
+  // Drops the edits of all three tables.
   void Discard();
 
  private:
@@ -68,4 +73,5 @@ class TBandModeSetupDialog : public QDialog {
   TBandModeTablePage* mode_;
   TBandModeTablePage* report_;
   QCheckBox* useAdif_;
+  bool open_ = true;  // the edit is neither confirmed nor discarded yet
 };
