@@ -200,6 +200,21 @@ TEST(FormState, PropertiesRoundTripByKind) {
   EXPECT_EQ(w.combo->currentText(), "SSB");
 }
 
+TEST(FormState, ComponentNamesIgnoreLetterCase) {
+  // The view file spells some menu items in another letter case than the window does.
+  const QStringList properties{"qsoentryMENU.Checked"};
+  TTvIniFile ini;
+  {
+    TPropertyWindow w;
+    w.action->setChecked(true);
+    SaveProperties(w.window.get(), ini, properties);
+  }
+  EXPECT_EQ(ini.ReadString("MainForm", "qsoentryMENU_Checked", "<none>"), "True");
+  TPropertyWindow w;
+  RestoreProperties(w.window.get(), ini, properties);
+  EXPECT_TRUE(w.action->isChecked());
+}
+
 TEST(FormState, RestoredTextsConvertLikeTheOriginal) {
   const struct {
     const char* key;

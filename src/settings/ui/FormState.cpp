@@ -61,9 +61,15 @@ QRect Desktop(const QWidget* window) {
 
 // ---- properties -------------------------------------------------------------------------
 
+// Component names in the view file ignore letter case: some marks are stored as
+// "BandmapMenu" for the item "BandMapMenu". An exact match wins.
 QObject* FindComponent(QWidget* window, const QString& name) {
   if (window->objectName() == name) return window;
-  return window->findChild<QObject*>(name);
+  if (QObject* exact = window->findChild<QObject*>(name)) return exact;
+  if (window->objectName().compare(name, Qt::CaseInsensitive) == 0) return window;
+  for (QObject* child : window->findChildren<QObject*>())
+    if (child->objectName().compare(name, Qt::CaseInsensitive) == 0) return child;
+  return nullptr;
 }
 
 bool FindProperty(const QObject* object, const QString& name, QMetaProperty* out) {
