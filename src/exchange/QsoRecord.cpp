@@ -262,8 +262,9 @@ QString TQSORecord::ValueText(TAdifField f) const {
     case K::Text:
       return Text(f);
     case K::Word:
+      return QString::number(Word(f));
     case K::Integer:
-      return QString::number(static_cast<qint64>(Float(f)));
+      return QString::number(Integer(f));
     case K::Float:
       return FormatFloatExact(Float(f));
     case K::Flag:

@@ -1,5 +1,6 @@
 // The ADIF reader: tags, records, conversions, block ends and hostile input.
 #include "common/CodePage.h"
+#include "common/Numbers.h"
 #include "exchange/AdifReader.h"
 #include "support/TestSupport.h"
 
@@ -154,6 +155,20 @@ TEST(AdifReader, TextIsUtf8OrTheCodePage) {
   EXPECT_EQ(read.records[0].Text(F::NAME), QStringLiteral("J\u00FCrgen"));
   EXPECT_EQ(read.records[0].Text(F::QTH), QStringLiteral("\u041C\u043E\u0441\u043A\u0432\u0430"));
   EXPECT_EQ(read.records[0].Text(F::COMMENT), QStringLiteral("\u041C\u0438\u0440!!"));
+}
+
+// The reader converts numbers from bytes on its own path; it must agree with the lenient
+// rule that typed numbers follow, for every separator.
+TEST(AdifReader, NumbersFollowTheLenientRule) {
+  const QByteArray values[] = {"100.0", "1.5", "-3", "--3", "3-", "1,234.5", ".5", "-.5", "abc", "", "-", "12e3",
+                               "0000000000000000012", "123456789012345678", "9999999999999999", " 7 ", "+5",
+                               "1.2.3", "14;025", "-0", "\xC3\xA9" "5", QByteArray(70, '9'), "7." };
+  for (const QChar separator : {QChar(u'.'), QChar(u';')}) {
+    SetDecimalSeparator(separator);
+    for (const QByteArray& v : values)
+      EXPECT_EQ(AdifNumber(v.constData(), v.size()), LenientStrToFloat(QString::fromUtf8(v))) << v.constData();
+  }
+  SetDecimalSeparator(QChar(u'.'));
 }
 
 // A file of many records, read with blocks of every small size, gives the records that one
