@@ -1,6 +1,9 @@
 #include "exchange/AdifModes.h"
 
-#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -43,18 +46,34 @@ const TModeGroup kGroups[] = {
     {"TOR", "AMTORFEC|GTOR|NAVTEX|SITORB"},
 };
 
-const QHash<QString, QString>& ParentOfSubmode() {
-  static const QHash<QString, QString> parents = [] {
-    QHash<QString, QString> h;
+struct TSubmode {
+  QString name;
+  QString parent;
+};
+
+bool Before(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
+
+// Every submode with its parent, sorted by name ignoring case.
+const std::vector<TSubmode>& Submodes() {
+  static const std::vector<TSubmode> submodes = [] {
+    std::vector<TSubmode> v;
     for (const TModeGroup& g : kGroups) {
       const QString mode = QString::fromLatin1(g.mode);
-      for (const QString& sub : QString::fromLatin1(g.submodes).split(QLatin1Char('|'))) h.insert(sub, mode);
+      for (const QString& sub : QString::fromLatin1(g.submodes).split(QLatin1Char('|'))) v.push_back({sub, mode});
     }
-    return h;
+    std::sort(v.begin(), v.end(), [](const TSubmode& a, const TSubmode& b) { return Before(a.name, b.name); });
+    return v;
   }();
-  return parents;
+  return submodes;
 }
 
 }  // namespace
 
-QString AdifSubmodeParent(QStringView name) { return ParentOfSubmode().value(name.toString().toUpper()); }
+QString AdifSubmodeParent(QStringView name) {
+  // Called for every record written: a search without building strings.
+  const std::vector<TSubmode>& v = Submodes();
+  const auto it =
+      std::lower_bound(v.begin(), v.end(), name, [](const TSubmode& s, QStringView n) { return Before(s.name, n); });
+  if (it == v.end() || it->name.compare(name, Qt::CaseInsensitive) != 0) return QString();
+  return it->parent;
+}

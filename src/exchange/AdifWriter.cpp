@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -15,11 +16,26 @@ using F = TAdifField;
 
 constexpr qsizetype kFlushSize = 1 << 20;
 
+// `v` in decimal, written at the end of `buf`.
+QByteArrayView Decimal(qint64 v, char (&buf)[24]) {
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  const bool negative = v < 0;
+  quint64 u = negative ? 0 - static_cast<quint64>(v) : static_cast<quint64>(v);
+  do {
+    *--p = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u > 0);
+  if (negative) *--p = '-';
+  return QByteArrayView(p, end - p);
+}
+
 void AppendTag(QByteArray& out, QByteArrayView name, QByteArrayView utf8) {
   out.append('<');
   out.append(name);
   out.append(':');
-  out.append(QByteArray::number(utf8.size()));
+  char buf[24];
+  out.append(Decimal(utf8.size(), buf));
   out.append('>');
   out.append(utf8);
 }
@@ -29,9 +45,32 @@ void AppendField(QByteArray& out, QByteArrayView name, QByteArrayView utf8) {
   out.append(' ');
 }
 
-void AppendText(QByteArray& out, QByteArrayView name, const QString& value) {
-  AppendTag(out, name, value.toUtf8());
-  out.append(' ');
+// A text value: ASCII, the common case, goes straight into the line.
+void AppendText(QByteArray& out, QByteArrayView name, QStringView value) {
+  const char16_t* s = value.utf16();
+  const qsizetype n = value.size();
+  char16_t any = 0;
+  for (qsizetype i = 0; i < n; ++i) any |= s[i];
+  if (any >= 0x80) {
+    AppendField(out, name, value.toUtf8());
+    return;
+  }
+  out.append('<');
+  out.append(name);
+  out.append(':');
+  char buf[24];
+  out.append(Decimal(n, buf));
+  out.append('>');
+  const qsizetype at = out.size();
+  out.resize(at + n + 1);
+  char* d = out.data() + at;
+  for (qsizetype i = 0; i < n; ++i) d[i] = static_cast<char>(s[i]);
+  d[n] = ' ';
+}
+
+void AppendNumberField(QByteArray& out, QByteArrayView name, qint64 v) {
+  char buf[24];
+  AppendField(out, name, Decimal(v, buf));
 }
 
 // Rounds to the nearest whole number, a half to the even neighbour.
@@ -47,26 +86,40 @@ double RoundHalfEven(double v) {
 
 void AppendAdifTag(QByteArray& out, QByteArrayView name, QStringView value) { AppendTag(out, name, value.toUtf8()); }
 
+
 QByteArray AdifTag(QByteArrayView name, QStringView value) {
   QByteArray out;
   AppendAdifTag(out, name, value);
   return out;
 }
 
-QByteArray AdifRecordLine(const TQSORecord& r, const TAdifSettings& settings) {
-  QByteArray out;
-  out.reserve(512);
+namespace {
+
+// The tag names with their lengths, measured once.
+const std::array<QByteArrayView, kAdifFieldCount>& TagNames() {
+  static const std::array<QByteArrayView, kAdifFieldCount> names = [] {
+    std::array<QByteArrayView, kAdifFieldCount> a;
+    for (const TAdifFieldInfo& info : AdifFields()) a[static_cast<size_t>(info.id)] = QByteArrayView(info.name);
+    return a;
+  }();
+  return names;
+}
+
+}  // namespace
+
+void AppendAdifRecord(QByteArray& out, const TQSORecord& r, const TAdifSettings& settings) {
   const bool sfi = r.Integer(F::SFI) > 0;
+  const auto& names = TagNames();
   for (const TAdifFieldInfo& info : AdifFields()) {
     if (!info.written) continue;
     const F f = info.id;
-    QByteArrayView name(info.name);
+    QByteArrayView name = names[static_cast<size_t>(f)];
     switch (info.kind) {
       case TAdifKind::Text: {
         const QString& v = r.Text(f);
         if (f == F::USER1 || f == F::USER2 || f == F::USER3) {
           name = settings.userTags[static_cast<size_t>(static_cast<int>(f) - static_cast<int>(F::USER1))];
-        } else if (f == F::MODE && r.Text(F::SUBMODE).isEmpty()) {
+        } else if (f == F::MODE && r.Text(F::SUBMODE).isEmpty() && !v.isEmpty()) {
           // A submode alone goes out with its parent mode.
           const QString parent = AdifSubmodeParent(v);
           if (!parent.isEmpty()) {
@@ -79,10 +132,10 @@ QByteArray AdifRecordLine(const TQSORecord& r, const TAdifSettings& settings) {
         break;
       }
       case TAdifKind::Word:
-        if (r.Word(f) != 0) AppendField(out, name, QByteArray::number(r.Word(f)));
+        if (r.Word(f) != 0) AppendNumberField(out, name, r.Word(f));
         break;
       case TAdifKind::Integer:
-        if (f == F::SFI ? sfi : sfi && r.Integer(f) >= 0) AppendField(out, name, QByteArray::number(r.Integer(f)));
+        if (f == F::SFI ? sfi : sfi && r.Integer(f) >= 0) AppendNumberField(out, name, r.Integer(f));
         break;
       case TAdifKind::Float: {
         const double v = r.Float(f);
@@ -93,12 +146,20 @@ QByteArray AdifRecordLine(const TQSORecord& r, const TAdifSettings& settings) {
         }
         break;
       }
-      case TAdifKind::Flag:
-        AppendText(out, name, QString(r.Flag(f)));
+      case TAdifKind::Flag: {
+        const QChar c = r.Flag(f);
+        AppendText(out, name, QStringView(&c, 1));
         break;
+      }
     }
   }
   out.append("<EOR>");
+}
+
+QByteArray AdifRecordLine(const TQSORecord& r, const TAdifSettings& settings) {
+  QByteArray out;
+  out.reserve(512);
+  AppendAdifRecord(out, r, settings);
   return out;
 }
 
@@ -145,7 +206,7 @@ void TAdifWriter::WriteAdifRecord(const TQSORecord& record) {
     return;
   }
   if (!file_) return;
-  pending_ += AdifRecordLine(record, settings_);
+  AppendAdifRecord(pending_, record, settings_);
   pending_ += "\r\n";
   if (pending_.size() >= kFlushSize) Flush();
 }

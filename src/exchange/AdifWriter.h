@@ -30,6 +30,7 @@ QByteArray AdifTag(QByteArrayView name, QStringView value);
 void AppendAdifTag(QByteArray& out, QByteArrayView name, QStringView value);
 
 // The record as one line, without the line end.
+void AppendAdifRecord(QByteArray& out, const TQSORecord& record, const TAdifSettings& settings = TAdifSettings());
 QByteArray AdifRecordLine(const TQSORecord& record, const TAdifSettings& settings = TAdifSettings());
 
 // The header lines (each ending CR LF), stamped with `now` in the system's short date and
