@@ -1,0 +1,232 @@
+#include "exchange/AdifWriter.h"
+
+#include "common/Version.h"
+#include "exchange/AdifModes.h"
+#include "qso/BandModeData.h"
+
+#include <QLocale>
+#include <QSaveFile>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+using F = TAdifField;
+
+constexpr qsizetype kFlushSize = 1 << 20;
+
+// `v` in decimal, written at the end of `buf`.
+QByteArrayView Decimal(qint64 v, char (&buf)[24]) {
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  const bool negative = v < 0;
+  quint64 u = negative ? 0 - static_cast<quint64>(v) : static_cast<quint64>(v);
+  do {
+    *--p = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u > 0);
+  if (negative) *--p = '-';
+  return QByteArrayView(p, end - p);
+}
+
+void AppendTag(QByteArray& out, QByteArrayView name, QByteArrayView utf8) {
+  out.append('<');
+  out.append(name);
+  out.append(':');
+  char buf[24];
+  out.append(Decimal(utf8.size(), buf));
+  out.append('>');
+  out.append(utf8);
+}
+
+void AppendField(QByteArray& out, QByteArrayView name, QByteArrayView utf8) {
+  AppendTag(out, name, utf8);
+  out.append(' ');
+}
+
+// A text value: ASCII, the common case, goes straight into the line.
+void AppendText(QByteArray& out, QByteArrayView name, QStringView value) {
+  const char16_t* s = value.utf16();
+  const qsizetype n = value.size();
+  char16_t any = 0;
+  for (qsizetype i = 0; i < n; ++i) any |= s[i];
+  if (any >= 0x80) {
+    AppendField(out, name, value.toUtf8());
+    return;
+  }
+  out.append('<');
+  out.append(name);
+  out.append(':');
+  char buf[24];
+  out.append(Decimal(n, buf));
+  out.append('>');
+  const qsizetype at = out.size();
+  out.resize(at + n + 1);
+  char* d = out.data() + at;
+  for (qsizetype i = 0; i < n; ++i) d[i] = static_cast<char>(s[i]);
+  d[n] = ' ';
+}
+
+void AppendNumberField(QByteArray& out, QByteArrayView name, qint64 v) {
+  char buf[24];
+  AppendField(out, name, Decimal(v, buf));
+}
+
+// Rounds to the nearest whole number, a half to the even neighbour.
+double RoundHalfEven(double v) {
+  const double floor = std::floor(v);
+  const double rest = v - floor;
+  if (rest > 0.5) return floor + 1;
+  if (rest < 0.5) return floor;
+  return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
+}
+
+}  // namespace
+
+void AppendAdifTag(QByteArray& out, QByteArrayView name, QStringView value) { AppendTag(out, name, value.toUtf8()); }
+
+
+QByteArray AdifTag(QByteArrayView name, QStringView value) {
+  QByteArray out;
+  AppendAdifTag(out, name, value);
+  return out;
+}
+
+namespace {
+
+// The tag names with their lengths, measured once.
+const std::array<QByteArrayView, kAdifFieldCount>& TagNames() {
+  static const std::array<QByteArrayView, kAdifFieldCount> names = [] {
+    std::array<QByteArrayView, kAdifFieldCount> a;
+    for (const TAdifFieldInfo& info : AdifFields()) a[static_cast<size_t>(info.id)] = QByteArrayView(info.name);
+    return a;
+  }();
+  return names;
+}
+
+}  // namespace
+
+void AppendAdifRecord(QByteArray& out, const TQSORecord& r, const TAdifSettings& settings) {
+  const bool sfi = r.Integer(F::SFI) > 0;
+  const auto& names = TagNames();
+  for (const TAdifFieldInfo& info : AdifFields()) {
+    if (!info.written) continue;
+    const F f = info.id;
+    QByteArrayView name = names[static_cast<size_t>(f)];
+    switch (info.kind) {
+      case TAdifKind::Text: {
+        const QString& v = r.Text(f);
+        if (f == F::USER1 || f == F::USER2 || f == F::USER3) {
+          name = settings.userTags[static_cast<size_t>(static_cast<int>(f) - static_cast<int>(F::USER1))];
+        } else if (f == F::MODE && r.Text(F::SUBMODE).isEmpty() && !v.isEmpty()) {
+          // A submode alone goes out with its parent mode.
+          const QString parent = AdifSubmodeParent(v);
+          if (!parent.isEmpty()) {
+            AppendText(out, name, parent);
+            AppendText(out, "SUBMODE", v);
+            continue;
+          }
+        }
+        if (!v.isEmpty()) AppendText(out, name, v);
+        break;
+      }
+      case TAdifKind::Word:
+        if (r.Word(f) != 0) AppendNumberField(out, name, r.Word(f));
+        break;
+      case TAdifKind::Integer:
+        if (f == F::SFI ? sfi : sfi && r.Integer(f) >= 0) AppendNumberField(out, name, r.Integer(f));
+        break;
+      case TAdifKind::Float: {
+        const double v = r.Float(f);
+        if (f == F::DISTANCE) {
+          if (v > 0) AppendField(out, name, QByteArray::number(RoundHalfEven(v), 'f', 0));
+        } else if (v != 0) {
+          AppendField(out, name, FreqToText(v).toLatin1());
+        }
+        break;
+      }
+      case TAdifKind::Flag: {
+        const QChar c = r.Flag(f);
+        AppendText(out, name, QStringView(&c, 1));
+        break;
+      }
+    }
+  }
+  out.append("<EOR>");
+}
+
+QByteArray AdifRecordLine(const TQSORecord& r, const TAdifSettings& settings) {
+  QByteArray out;
+  out.reserve(512);
+  AppendAdifRecord(out, r, settings);
+  return out;
+}
+
+QByteArray AdifHeader(const QDateTime& now) {
+  const QLocale locale = QLocale::system();
+  const QString stamp =
+      locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(now.time(), QLocale::LongFormat);
+  QByteArray out;
+  out += "ADIF Export from Tovak Version " + TovakVersion().toUtf8() + "\r\n";
+  out += "Contacts exported from a Tovak log, one record per line.\r\n";
+  out += "Logs generated on " + stamp.toUtf8() + "\r\n";
+  AppendTag(out, "ADIF_VER", kAdifVersion);
+  out += "\r\n";
+  AppendTag(out, "PROGRAMID", "TOVAK");
+  out += "\r\n";
+  AppendTag(out, "PROGRAMVERSION", TovakVersion().toUtf8());
+  out += "\r\n<EOH>\r\n";
+  return out;
+}
+
+TAdifWriter::TAdifWriter(const TAdifSettings& settings) : settings_(settings) {}
+
+TAdifWriter::~TAdifWriter() {
+  if (file_) file_->cancelWriting();
+}
+
+bool TAdifWriter::WriteAdifHeader(const QString& path, QString* error) {
+  file_.reset();
+  failed_ = false;
+  pending_.clear();
+  auto file = std::make_unique<QSaveFile>(path);
+  if (!file->open(QIODevice::WriteOnly)) {
+    if (error) *error = file->errorString();
+    return false;
+  }
+  file_ = std::move(file);
+  pending_ = AdifHeader(QDateTime::currentDateTime());
+  return true;
+}
+
+void TAdifWriter::WriteAdifRecord(const TQSORecord& record) {
+  if (capture_) {
+    captured_ = AdifRecordLine(record, settings_);
+    return;
+  }
+  if (!file_) return;
+  AppendAdifRecord(pending_, record, settings_);
+  pending_ += "\r\n";
+  if (pending_.size() >= kFlushSize) Flush();
+}
+
+void TAdifWriter::Flush() {
+  if (pending_.isEmpty() || !file_) return;
+  if (file_->write(pending_) != pending_.size()) failed_ = true;
+  pending_.truncate(0);
+}
+
+bool TAdifWriter::CloseAdifOutput(QString* error) {
+  if (!file_) return true;
+  Flush();
+  bool ok = !failed_;
+  if (ok) {
+    ok = file_->commit();
+  } else {
+    file_->cancelWriting();
+  }
+  if (!ok && error) *error = file_->errorString();
+  file_.reset();
+  return ok;
+}
