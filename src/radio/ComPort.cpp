@@ -427,6 +427,11 @@ void TComPort::PurgeOutput() {
   if (op) serialline::Flush(op.fd, false, true);
 }
 
+void TComPort::PurgeInput() {
+  TOp op(this);
+  if (op) serialline::Flush(op.fd, true, false);
+}
+
 void TComPort::ReaderLoop(int fd, int wakeFd, uint64_t generation) {
   // Bytes still waiting after the handler ran are not news: the next report needs more.
   int leftAfterHandler = 0;

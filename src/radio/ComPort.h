@@ -114,6 +114,8 @@ class TComPort : public QObject {
   bool WaitForEvent(uint32_t mask, int ms);
   bool WaitForData(int ms);
   void PurgeOutput();
+  // Discards bytes received but not yet read (stale answers that belong to no request).
+  void PurgeInput();
 
   int LastError() const { return lastError_.load(); }
   // The device went away while open (reported once through OnLost).

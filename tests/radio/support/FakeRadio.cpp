@@ -160,6 +160,15 @@ QByteArray TKenwoodFakeRadio::Reply(const QByteArray& c) {
     }
     return {};
   }
+  if (name == "RT" || name == "XT") {
+    if (arg.isEmpty()) return name + ((name == "RT" ? s.rit : s.xit) ? "1;" : "0;");
+    (name == "RT" ? s.rit : s.xit) = arg == "1";
+    return {};
+  }
+  if (name == "RC" && arg.isEmpty()) {
+    s.ritOffset = 0;
+    return {};
+  }
   if (name == "ID") return "ID019;";
   if (name == "AI") return arg.isEmpty() ? QByteArray("AI0;") : QByteArray();
   if (name == "IF") {
@@ -170,6 +179,86 @@ QByteArray TKenwoodFakeRadio::Reply(const QByteArray& c) {
 }
 
 QByteArray TKenwoodFakeRadio::Handle(QByteArray& input) {
+  QByteArray out;
+  for (qsizetype end = input.indexOf(';'); end >= 0; end = input.indexOf(';')) {
+    const QByteArray command = input.left(end);
+    input.remove(0, end + 1);
+    out += Answer(command + ';', Reply(command));
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------
+
+TYaesuFakeRadio::TYaesuFakeRadio() { Start(); }
+
+TYaesuFakeRadio::~TYaesuFakeRadio() { Stop(); }
+
+QByteArray TYaesuFakeRadio::IfReply() const {
+  std::lock_guard lock(mutex_);
+  const TState& s = state_;
+  QByteArray r = "IF001" + QByteArray::number(s.freqA).rightJustified(9, '0', true);
+  r += (s.ritOffset < 0 ? "-" : "+") + QByteArray::number(std::abs(s.ritOffset)).rightJustified(4, '0', true);
+  r += s.rit ? '1' : '0';
+  r += s.xit ? '1' : '0';
+  r += QByteArray::number(s.mode, 16).toUpper().right(1);
+  r += "00000;";
+  return r;
+}
+
+QByteArray TYaesuFakeRadio::Reply(const QByteArray& c) {
+  const QByteArray name = c.left(2);
+  const QByteArray arg = c.mid(2);
+  std::unique_lock lock(mutex_);
+  TState& s = state_;
+  if (name == "FA" || name == "FB") {
+    uint32_t& f = name == "FA" ? s.freqA : s.freqB;
+    if (arg.isEmpty()) return name + QByteArray::number(f).rightJustified(9, '0', true) + ";";
+    bool ok = false;
+    const uint32_t hz = arg.toUInt(&ok);
+    if (!ok || arg.size() != 9) return "?;";
+    f = hz;
+    return {};
+  }
+  if (name == "MD") {
+    bool ok = false;
+    const int mode = arg.mid(1).toInt(&ok, 16);
+    if (arg.isEmpty()) return "MD0" + QByteArray::number(s.mode, 16).toUpper() + ";";
+    if (!ok || arg.size() != 2) return "?;";
+    s.mode = mode;
+    return {};
+  }
+  if (name == "TX") {
+    if (arg.isEmpty()) return s.tx ? "TX1;" : "TX0;";
+    s.tx = arg != "0";
+    return {};
+  }
+  if (name == "FT") {
+    if (arg.isEmpty()) return s.split ? "FT1;" : "FT0;";
+    if (arg == "2" || arg == "3") {
+      s.split = arg == "3";
+      return {};
+    }
+    return "?;";
+  }
+  if (name == "RT" || name == "XT") {
+    if (arg.isEmpty()) return name + ((name == "RT" ? s.rit : s.xit) ? "1;" : "0;");
+    (name == "RT" ? s.rit : s.xit) = arg == "1";
+    return {};
+  }
+  if (name == "RC" && arg.isEmpty()) {
+    s.ritOffset = 0;
+    return {};
+  }
+  if (name == "AI") return arg.isEmpty() ? QByteArray("AI0;") : QByteArray();
+  if (name == "IF") {
+    lock.unlock();
+    return IfReply();
+  }
+  return "?;";
+}
+
+QByteArray TYaesuFakeRadio::Handle(QByteArray& input) {
   QByteArray out;
   for (qsizetype end = input.indexOf(';'); end >= 0; end = input.indexOf(';')) {
     const QByteArray command = input.left(end);

@@ -81,9 +81,9 @@ class TFakeRadio {
   std::atomic<int> pauseMs_{0};
 };
 
-// A Kenwood-style radio: ASCII commands ending in ";" (FA, FB, MD, IF, TX, RX, FR, FT, ID,
-// AI). Frequencies have `digits` digits (11 for the Kenwood and Elecraft families). Unknown
-// commands answer "?;".
+// A Kenwood-style radio: ASCII commands ending in ";" (FA, FB, MD, IF, TX, RX, FR, FT, RT,
+// XT, RC, ID, AI). Frequencies have `digits` digits (11 for the Kenwood and Elecraft
+// families). Unknown commands answer "?;".
 class TKenwoodFakeRadio : public TFakeRadio {
  public:
   explicit TKenwoodFakeRadio(int digits = 11);
@@ -98,6 +98,25 @@ class TKenwoodFakeRadio : public TFakeRadio {
   QByteArray Reply(const QByteArray& command);
   QByteArray Freq(uint32_t hz) const;
   int digits_;
+};
+
+// A Yaesu-style ASCII radio of the newer families: nine-digit frequencies, a 28-byte IF
+// answer (memory channel, frequency, clarifier offset, RX and TX clarifier switches, mode as
+// one hexadecimal digit), "MD0x;" to set the mode, "FT2;"/"FT3;" to leave or enter split
+// (answered as "FT0;"/"FT1;"), "TX0;"/"TX1;" for receive and transmit, RT, XT, RC, AI. The
+// state's mode holds the radio's own mode digit (1 LSB, 2 USB, 3 CW, 4 FM, 5 AM, 6 RTTY-L,
+// 7 CW-R, 8 DATA-L, 9 RTTY-U, 0xC DATA-U, ...).
+class TYaesuFakeRadio : public TFakeRadio {
+ public:
+  TYaesuFakeRadio();
+  ~TYaesuFakeRadio() override;
+  QByteArray IfReply() const;
+
+ protected:
+  QByteArray Handle(QByteArray& input) override;
+
+ private:
+  QByteArray Reply(const QByteArray& command);
 };
 
 // An Icom CI-V style radio at `address` talking to controller E0: frames FE FE to from cmd
