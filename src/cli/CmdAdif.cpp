@@ -1,14 +1,20 @@
 // tovak-cli adif fields FILE [--fields F1,F2,...]
 // tovak-cli adif record FIELD=VALUE...
+// tovak-cli adif import LOG FILE... [--dupes] [--contest NAME]
+// tovak-cli adif export LOG OUT [--selected] [--from YYYY-MM-DD --to YYYY-MM-DD] [--operator CALL]...
 //
 // Each sub-command is one entry of kSubcommands; RunAdif picks it by the word after
 // "adif". The tag renaming and the user fields' tag names come from tovak.ini in the data
 // folder, as they do in the logging program.
+#include "app/LogContext.h"
 #include "cli/CliCommand.h"
 #include "common/DataFolder.h"
 #include "exchange/AdifReader.h"
 #include "exchange/AdifSettings.h"
 #include "exchange/AdifWriter.h"
+#include "exchange/LogExport.h"
+#include "exchange/LogImport.h"
+#include "log/DataMod.h"
 #include "exchange/QsoRecord.h"
 #include "settings/TvIniFile.h"
 #include "table/TableText.h"
@@ -22,7 +28,9 @@ namespace {
 
 const char kUsage[] =
     "adif fields FILE [--fields F1,F2,...]\n"
-    "adif record FIELD=VALUE...";
+    "adif record FIELD=VALUE...\n"
+    "adif import LOG FILE... [--dupes] [--contest NAME]\n"
+    "adif export LOG OUT [--selected] [--from YYYY-MM-DD --to YYYY-MM-DD] [--operator CALL]...";
 
 const char kDefaultFields[] = "CALL,QSO_DATE,TIME_ON,BAND,MODE,FREQ";
 
@@ -92,9 +100,108 @@ struct TAdifSubcommand {
   int (*run)(const QStringList& args);  // receives the arguments after the sub-command's name
 };
 
+// The log context of the data folder with LOG open (created when missing and `create`).
+bool OpenLog(TLogContext& context, const QString& path, bool create) {
+  QString error;
+  if (!context.CreateForTools(&error)) {
+    CliFail(error);
+    return false;
+  }
+  TDataMod& dm = context.DataMod();
+  // The county split reads the secondary areas table.
+  if (!dm.OpenAuxTables(&error)) {
+    CliFail(error);
+    return false;
+  }
+  const bool ok = QFileInfo::exists(path) || !create ? dm.OpenLog(path, &error) : dm.CreateNewLog(path, &error);
+  if (!ok) CliFail(error);
+  return ok;
+}
+
+// adif import LOG FILE... [--dupes] [--contest NAME]: as the import window's "Go!" for
+// each file; prints total, converted and bad.
+int Import(const QStringList& args) {
+  QStringList files;
+  TImportOptions options;
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--dupes")) {
+      options.checkDupes = true;
+    } else if (args[i] == QLatin1String("--contest") && i + 1 < args.size()) {
+      options.contestName = args[++i];
+    } else if (args[i].startsWith(QLatin1String("--"))) {
+      return CliUsage(QString::fromLatin1(kUsage));
+    } else {
+      files << args[i];
+    }
+  }
+  if (args.isEmpty() || files.isEmpty()) return CliUsage(QString::fromLatin1(kUsage));
+  TLogContext context;
+  if (!OpenLog(context, args[0], true)) return 1;
+  TImportEnvironment env;
+  env.dataMod = &context.DataMod();
+  env.plan = &context.BandMode();
+  env.countries = context.Countries();
+  env.statistics = &context.Statistics();
+  env.adif = SettingsOfDataFolder();
+  TLogImport import(env, options);
+  import.Begin();
+  for (const QString& file : files) import.ImportAdifFile(file);
+  import.Finish(true);
+  QString error;
+  if (!context.DataMod().CloseLog(&error)) return CliFail(error);
+  const TImportCounters& c = import.Counters();
+  CliOut(QString::number(c.total) + QLatin1Char('\t') + QString::number(c.converted) + QLatin1Char('\t') +
+         QString::number(c.bad));
+  return 0;
+}
+
+// adif export LOG OUT [...]: the log's view in date and time order; prints total and
+// converted.
+int Export(const QStringList& args) {
+  if (args.size() < 2) return CliUsage(QString::fromLatin1(kUsage));
+  TExportOptions options;
+  for (int i = 2; i < args.size(); ++i) {
+    const bool hasValue = i + 1 < args.size();
+    if (args[i] == QLatin1String("--selected")) {
+      options.onlySelected = true;
+    } else if ((args[i] == QLatin1String("--from") || args[i] == QLatin1String("--to")) && hasValue) {
+      const QDate d = QDate::fromString(args[i + 1], Qt::ISODate);
+      if (!d.isValid()) return CliFail(QStringLiteral("not a date: ") + args[i + 1]);
+      (args[i] == QLatin1String("--from") ? options.from : options.to) = d;
+      options.useTimeStamp = true;
+      ++i;
+    } else if (args[i] == QLatin1String("--operator") && hasValue) {
+      options.allOperators = false;
+      options.operators << args[++i];
+    } else {
+      return CliUsage(QString::fromLatin1(kUsage));
+    }
+  }
+  if (options.useTimeStamp && (!options.from.isValid() || !options.to.isValid()))
+    return CliFail(QStringLiteral("--from and --to go together"));
+  if (!QFileInfo::exists(args[0])) return CliFail(QStringLiteral("no such log: ") + args[0]);
+  TLogContext context;
+  if (!OpenLog(context, args[0], false)) return 1;
+  TExportEnvironment env;
+  env.dataMod = &context.DataMod();
+  env.plan = &context.BandMode();
+  env.countries = context.Countries();
+  env.adif = SettingsOfDataFolder();
+  TExportCounters counters;
+  QString error;
+  if (!ExportLogToAdif(env, args[1], options, &counters, {}, &error))
+    return CliFail(QStringLiteral("Error open file! ") + error);
+  // The export saved the log; closing puts its statistics record back.
+  if (!context.DataMod().CloseLog(&error)) return CliFail(error);
+  CliOut(QString::number(counters.total) + QLatin1Char('\t') + QString::number(counters.converted));
+  return 0;
+}
+
 const TAdifSubcommand kSubcommands[] = {
     {"fields", Fields},
     {"record", Record},
+    {"import", Import},
+    {"export", Export},
 };
 
 int RunAdif(const QStringList& args) {

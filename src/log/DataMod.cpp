@@ -395,9 +395,10 @@ TLogRecordKeys TDataMod::KeysOf(TTarnDataset& ds) const {
 }
 
 void TDataMod::OnNewLogRecord(TTarnDataset& ds) {
-  if (Detached()) return;
+  if (suspendHandlers_) return;
+  // A suspended log makes its new records in import mode: they get their colour only.
   F(ds, "Color")->SetAsInteger(0xFFFFFF);
-  if (NewRecordMode == TNewRecordMode::Import) return;
+  if (NewRecordMode == TNewRecordMode::Import || suspendCount_ > 0) return;
   if (NewRecordMode == TNewRecordMode::Preset && preset_) {
     if (preset_->date.isValid()) F(ds, "DateQSO")->SetValue(preset_->date);
     if (preset_->time.isValid()) F(ds, "TimeQSO")->SetValue(preset_->time);
@@ -422,16 +423,19 @@ void TDataMod::OnNewLogRecord(TTarnDataset& ds) {
   F(ds, "Aindex")->SetAsInteger(Settings.aIndex);
   F(ds, "Kindex")->SetAsInteger(Settings.kIndex);
   F(ds, "Distance")->SetAsFloat(-1);
-  if (!Settings.profileName.isEmpty()) {
-    const TStationProfile& p = Settings.profile;
-    const std::pair<const char*, QString> values[] = {
-        {"Operator", p.call}, {"MyState", p.state},  {"MyCounty", p.county}, {"MyLocator", p.locator},
-        {"MyIOTA", p.iota},   {"MyWFF", p.wff},      {"MyRIG", p.trcvr},     {"MyAnt", p.antenna},
-        {"MyPower", p.power}};
-    for (const auto& [field, value] : values) {
-      TField* f = F(ds, field);
-      f->SetAsString(value.left(f->Size()));
-    }
+  ApplyStationProfile(ds);
+}
+
+void TDataMod::ApplyStationProfile(TTarnDataset& ds) const {
+  if (Settings.profileName.isEmpty()) return;
+  const TStationProfile& p = Settings.profile;
+  const std::pair<const char*, QString> values[] = {
+      {"Operator", p.call}, {"MyState", p.state},  {"MyCounty", p.county}, {"MyLocator", p.locator},
+      {"MyIOTA", p.iota},   {"MyWFF", p.wff},      {"MyRIG", p.trcvr},     {"MyAnt", p.antenna},
+      {"MyPower", p.power}};
+  for (const auto& [field, value] : values) {
+    TField* f = F(ds, field);
+    f->SetAsString(value.left(f->Size()));
   }
 }
 

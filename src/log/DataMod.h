@@ -140,6 +140,11 @@ class TDataMod : public QObject {
   // 500 ms since the last move, Hooks.currentCallSettled hears of it, once.
   void CheckCallSettled();
 
+  // The current station profile's values into the record being edited (Operator and the
+  // My* fields); nothing when no profile is current. New records get them, and so do
+  // imported ones.
+  void ApplyStationProfile(TTarnDataset& ds) const;
+
   // Remember the current record's date, time, frequency and mode for preset entry.
   void CapturePreset();
 

@@ -1,0 +1,263 @@
+#include "exchange/AdifLogMapping.h"
+
+#include "callsign/CountryList.h"
+#include "common/Numbers.h"
+#include "exchange/AdifModes.h"
+#include "exchange/CountySplit.h"
+#include "qso/BandModeData.h"
+#include "table/TarnDataset.h"
+
+#include <cmath>
+
+using F = TAdifField;
+
+namespace {
+
+TField* Fld(TTarnDataset& log, const char* name) { return log.FieldByName(QLatin1String(name)); }
+
+// A text value into a log field, cut to the field's size.
+void Put(TTarnDataset& log, const char* name, const QString& value) {
+  TField* f = Fld(log, name);
+  f->SetAsString(f->Size() > 0 ? value.left(f->Size()) : value);
+}
+
+// Fills the field only when the log's value is empty and the file has one.
+void PutIfEmpty(TTarnDataset& log, const char* name, const QString& value) {
+  if (value.isEmpty() || !Fld(log, name)->AsString().isEmpty()) return;
+  Put(log, name, value);
+}
+
+bool Yes(const TQSORecord& r, F f) { return r.Flag(f) == QLatin1Char('Y'); }
+
+QString ProgramId(const TQSORecord& r, const TAdifImportRules& rules) {
+  const QString& own = r.Text(F::PROGRAMID);
+  return own.isEmpty() ? rules.headerProgramId : own;
+}
+
+// The QSL flags of the append table. With `merge`, rules that only set a flag never clear
+// one the log already has; the QSL_RCVD rule decides QSLR and QSLRequest either way, but a
+// paper confirmation already in the log is not taken back by a file that lacks it.
+void PutQslFlags(TTarnDataset& log, const TQSORecord& r, const TAdifImportRules& rules, bool merge) {
+  auto set = [&](const char* name, bool on) {
+    if (on || !merge) Fld(log, name)->SetAsBoolean(on);
+  };
+  const bool lotw = ProgramId(r, rules).compare(QLatin1String("LoTW"), Qt::CaseInsensitive) == 0;
+  const QChar rcvd = r.Flag(F::QSL_RCVD);
+  bool qslr = false, request = false;
+  if (rcvd == QLatin1Char('Y') && !lotw) qslr = true;
+  if (rcvd == QLatin1Char('R')) request = true;
+  if (merge && Fld(log, "QSLR")->AsBoolean()) {
+    // A confirmation the log holds stays; a request no longer stands once confirmed.
+    qslr = true;
+    request = false;
+  }
+  Fld(log, "QSLR")->SetAsBoolean(qslr);
+  Fld(log, "QSLRequest")->SetAsBoolean(request);
+  if (!merge) {
+    Fld(log, "LoTWR")->SetAsBoolean(false);
+    Fld(log, "LoTWS")->SetAsBoolean(false);
+  }
+  if (rcvd == QLatin1Char('Y') && lotw) {
+    set("LoTWR", true);
+    set("LoTWS", true);
+  }
+  set("QSLS", Yes(r, F::QSL_SENT));
+  if (Yes(r, F::LOTW_QSL_RCVD)) set("LoTWR", true);
+  if (Yes(r, F::LOTW_QSL_SENT) || lotw) set("LoTWS", true);
+  set("eQSLR", Yes(r, F::EQSL_QSL_RCVD));
+  set("eQSLS", Yes(r, F::EQSL_QSL_SENT));
+}
+
+QString ContestName(const TQSORecord& r, const TAdifImportRules& rules) {
+  return rules.contestName.isEmpty() ? r.Text(F::CONTEST_ID) : rules.contestName;
+}
+
+// Text fields of the append table that merge fills only when empty: log field, ADIF field.
+const std::pair<const char*, F> kFilledTexts[] = {
+    {"RSTR", F::RST_RCVD},       {"RSTS", F::RST_SENT},
+    {"Name", F::NAME},           {"QTH", F::QTH},
+    {"Via", F::QSL_VIA},         {"LOC", F::GRIDSQUARE},
+    {"ContestNrSend", F::CONTEST_NR_SENT}, {"ContestNrReceive", F::CONTEST_NR_RCVD},
+    {"IOTA", F::IOTA},           {"Info", F::NOTES},
+    {"Prefix", F::PFX},          {"Address", F::ADDRESS},
+    {"EMail", F::EMAIL},         {"Operator", F::OPERATOR},
+    {"User1", F::USER1},         {"User2", F::USER2},
+    {"User3", F::USER3},         {"PropagationMode", F::PROP_MODE},
+    {"MyState", F::MY_STATE},    {"MyCounty", F::MY_CNTY}};
+
+// Text fields the append table copies besides those above.
+const std::pair<const char*, F> kAppendOnlyTexts[] = {
+    {"RIG", F::RIG},         {"Ant", F::ANT_EL},          {"SATMode", F::SAT_MODE}, {"SATName", F::SAT_NAME},
+    {"MyIOTA", F::MY_IOTA},  {"MyLocator", F::MY_GRIDSQUARE}, {"MyWFF", F::MY_WFF}, {"MyRIG", F::MY_RIG},
+    {"WFF", F::WFF}};
+
+// The integer rule of the reader for a log text holding a number (PWR, MyPower): the
+// lenient number, rounded; nullopt when it lies outside 0-65535. An empty text is 0.
+std::optional<int> WordOf(const QString& text) {
+  if (text.trimmed().isEmpty()) return 0;
+  const double v = std::round(LenientStrToFloat(text));
+  if (!(v >= 0 && v <= 65535)) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+std::optional<TAdifWhen> AdifDateTime(const TQSORecord& r) {
+  const QString& d = r.Text(F::QSO_DATE);
+  const QString& t = r.Text(F::TIME_ON);
+  if (d.size() < 8 || t.size() < 4) return std::nullopt;
+  bool ok[5] = {};
+  const int year = d.left(4).toInt(&ok[0]);
+  const int month = d.mid(4, 2).toInt(&ok[1]);
+  const int day = d.mid(6, 2).toInt(&ok[2]);
+  const int hour = t.left(2).toInt(&ok[3]);
+  const int minute = t.mid(2, 2).toInt(&ok[4]);
+  int second = 0;
+  bool secondOk = true;
+  if (t.size() == 6) second = t.mid(4, 2).toInt(&secondOk);
+  for (bool b : ok)
+    if (!b) return std::nullopt;
+  if (!secondOk) return std::nullopt;
+  const QDate date(year, month, day);
+  const QTime time(hour, minute, second);
+  if (!date.isValid() || !time.isValid()) return std::nullopt;
+  return TAdifWhen{date, time};
+}
+
+void FillAppendedRecord(TTarnDataset& log, const TQSORecord& r, const TAdifWhen& when, const TAdifImportRules& rules) {
+  Put(log, "Call", r.Text(F::CALL));
+  Fld(log, "DateQSO")->SetValue(when.date);
+  Fld(log, "TimeQSO")->SetValue(when.time);
+  const QString& band = r.Text(F::BAND);
+  const double freq = r.Float(F::FREQ);
+  const TBandModeDataModule* plan = rules.plan;
+  if (freq != 0) {
+    Fld(log, "Freq")->SetAsFloat(freq);
+  } else {
+    Fld(log, "Freq")->SetAsFloat(!band.isEmpty() && plan ? plan->NumberOfBand(band) : 0);
+  }
+  if (!band.isEmpty()) {
+    Put(log, "Band", band);
+    Fld(log, "BandType")->SetAsFloat(plan ? plan->NumberOfBand(band) : 0);
+  } else if (plan) {
+    Put(log, "Band", plan->BandOfFreq(freq));
+    Fld(log, "BandType")->SetAsFloat(plan->BandNumberOfFreq(freq));
+  }
+  Put(log, "Mode", r.ModeForLog());
+  for (const auto& [field, adif] : kFilledTexts) Put(log, field, r.Text(adif));
+  for (const auto& [field, adif] : kAppendOnlyTexts) Put(log, field, r.Text(adif));
+  if (r.Word(F::RX_PWR) != 0) Put(log, "PWR", QString::number(r.Word(F::RX_PWR)));
+  if (r.Word(F::TX_PWR) != 0) Put(log, "MyPower", QString::number(r.Word(F::TX_PWR)));
+  Put(log, "ContestName", ContestName(r, rules));
+  PutQslFlags(log, r, rules, false);
+  Fld(log, "Aindex")->SetAsInteger(r.Integer(F::A_INDEX));
+  Fld(log, "Kindex")->SetAsInteger(r.Integer(F::K_INDEX));
+  Fld(log, "SFIindex")->SetAsInteger(r.Integer(F::SFI));
+  Fld(log, "Distance")->SetAsFloat(r.Float(F::DISTANCE));
+  Fld(log, "SelectField")->SetAsBoolean(false);
+  Fld(log, "Spec")->SetAsBoolean(false);
+
+  // The country of the call; a DXCC entity the file names instead wins and is marked.
+  TCountryData country;
+  if (rules.countries) {
+    country = rules.countries->FindCountry(r.Text(F::CALL).toUpper());
+    const int dxcc = r.Word(F::DXCC);
+    if (dxcc != 0 && dxcc != country.ADIF) {
+      const TCountryData byAdif = rules.countries->CountryByAdif(dxcc);
+      if (byAdif.IsFound()) {
+        country = byAdif;
+        Fld(log, "Spec")->SetAsBoolean(true);
+      }
+    }
+  }
+  if (country.IsFound()) {
+    Put(log, "Country", country.MainPrefix);
+    Fld(log, "WAZ")->SetAsInteger(country.WAZ);
+    Fld(log, "ITU")->SetAsInteger(country.ITU);
+    Fld(log, "FlagNumer")->SetAsInteger(country.Flag);
+  }
+  if (!r.Text(F::CNTY).isEmpty()) {
+    const TStateCounty sc = SplitCounty(rules.secondaryAreas, country.MainPrefix, r.Text(F::CNTY));
+    Put(log, "State", sc.state);
+    Put(log, "County", sc.county);
+  }
+  if (!r.Text(F::STATE).isEmpty()) Put(log, "State", r.Text(F::STATE));
+}
+
+void MergeIntoRecord(TTarnDataset& log, const TQSORecord& r, const TAdifImportRules& rules) {
+  for (const auto& [field, adif] : kFilledTexts) PutIfEmpty(log, field, r.Text(adif));
+  if (!rules.contestName.isEmpty()) Put(log, "ContestName", rules.contestName);
+  else PutIfEmpty(log, "ContestName", r.Text(F::CONTEST_ID));
+  PutQslFlags(log, r, rules, true);
+  if (r.Word(F::RX_PWR) != 0) Put(log, "PWR", QString::number(r.Word(F::RX_PWR)));
+  const std::pair<const char*, F> indices[] = {{"Aindex", F::A_INDEX}, {"Kindex", F::K_INDEX}, {"SFIindex", F::SFI}};
+  for (const auto& [field, adif] : indices)
+    if (Fld(log, field)->AsInteger() == -1) Fld(log, field)->SetAsInteger(r.Integer(adif));
+  if (Fld(log, "Distance")->AsFloat() == 0) Fld(log, "Distance")->SetAsFloat(r.Float(F::DISTANCE));
+  if (Fld(log, "County")->AsString().isEmpty() && !r.Text(F::CNTY).isEmpty()) {
+    const TStateCounty sc = SplitCounty(rules.secondaryAreas, Fld(log, "Country")->AsString(), r.Text(F::CNTY));
+    Put(log, "State", sc.state);
+    Put(log, "County", sc.county);
+  }
+  PutIfEmpty(log, "State", r.Text(F::STATE));
+}
+
+bool FillFromLogRow(TTarnDataset& log, TQSORecord& r, const TBandModeDataModule* plan, const TCountryList* countries,
+                    TTarnDataset* secondaryAreas) {
+  r.Reset();
+  const auto pwr = WordOf(Fld(log, "PWR")->AsString());
+  const auto myPower = WordOf(Fld(log, "MyPower")->AsString());
+  if (!pwr || !myPower) return false;
+  auto text = [&](F adif, const char* field) { r.SetText(adif, Fld(log, field)->AsString()); };
+  text(F::CALL, "Call");
+  const QDate date = Fld(log, "DateQSO")->Value().toDate();
+  if (date.isValid()) r.SetText(F::QSO_DATE, date.toString(QStringLiteral("yyyyMMdd")));
+  const QTime time = Fld(log, "TimeQSO")->Value().toTime();
+  if (time.isValid()) r.SetText(F::TIME_ON, time.toString(QStringLiteral("HHmmss")));
+  r.SetNumber(F::FREQ, Fld(log, "Freq")->AsFloat());
+  text(F::BAND, "Band");
+  // The log's mode: the writer sends a mode that ADIF knows only as a submode as its
+  // parent MODE plus SUBMODE, so FT4 comes back as FT4. Other modes go by the plan's
+  // ADIF name.
+  const QString mode = Fld(log, "Mode")->AsString();
+  const QString adifMode = plan ? plan->AdifModeOf(mode) : mode;
+  r.SetText(F::MODE, AdifSubmodeParent(mode).isEmpty() ? adifMode : mode);
+  const std::pair<F, const char*> texts[] = {
+      {F::RST_RCVD, "RSTR"},  {F::RST_SENT, "RSTS"},   {F::NAME, "Name"},        {F::QTH, "QTH"},
+      {F::NOTES, "Info"},     {F::QSL_VIA, "Via"},     {F::ADDRESS, "Address"},  {F::GRIDSQUARE, "LOC"},
+      {F::RIG, "RIG"},        {F::ANT_EL, "Ant"},      {F::IOTA, "IOTA"},        {F::EMAIL, "EMail"},
+      {F::USER1, "User1"},    {F::USER2, "User2"},     {F::USER3, "User3"},      {F::SAT_MODE, "SATMode"},
+      {F::SAT_NAME, "SATName"}, {F::CONTEST_ID, "ContestName"}, {F::CONTEST_NR_SENT, "ContestNrSend"},
+      {F::CONTEST_NR_RCVD, "ContestNrReceive"}, {F::PROP_MODE, "PropagationMode"}, {F::OPERATOR, "Operator"},
+      {F::MY_STATE, "MyState"}, {F::MY_CNTY, "MyCounty"}, {F::MY_IOTA, "MyIOTA"}, {F::MY_GRIDSQUARE, "MyLocator"},
+      {F::MY_WFF, "MyWFF"},   {F::MY_RIG, "MyRIG"},    {F::WFF, "WFF"},          {F::PFX, "Prefix"},
+      {F::STATE, "State"}};
+  for (const auto& [adif, field] : texts) text(adif, field);
+  r.SetNumber(F::RX_PWR, *pwr);
+  r.SetNumber(F::TX_PWR, *myPower);
+  const bool qslr = Fld(log, "QSLR")->AsBoolean();
+  r.SetFlag(F::QSL_RCVD, qslr ? QLatin1Char('Y') : Fld(log, "QSLRequest")->AsBoolean() ? QLatin1Char('R') : QLatin1Char('N'));
+  auto yn = [&](F adif, const char* field) {
+    r.SetFlag(adif, Fld(log, field)->AsBoolean() ? QLatin1Char('Y') : QLatin1Char('N'));
+  };
+  yn(F::QSL_SENT, "QSLS");
+  yn(F::LOTW_QSL_RCVD, "LoTWR");
+  yn(F::LOTW_QSL_SENT, "LoTWS");
+  yn(F::EQSL_QSL_RCVD, "eQSLR");
+  yn(F::EQSL_QSL_SENT, "eQSLS");
+  r.SetNumber(F::ITUZ, Fld(log, "ITU")->AsInteger());
+  r.SetNumber(F::CQZ, Fld(log, "WAZ")->AsInteger());
+  r.SetNumber(F::A_INDEX, Fld(log, "Aindex")->AsInteger());
+  r.SetNumber(F::K_INDEX, Fld(log, "Kindex")->AsInteger());
+  r.SetNumber(F::SFI, Fld(log, "SFIindex")->AsInteger());
+  r.SetNumber(F::DISTANCE, Fld(log, "Distance")->AsFloat());
+  const QString country = Fld(log, "Country")->AsString();
+  if (countries) {
+    const TCountryData c = countries->CountryByPrefix(country);
+    r.SetNumber(F::DXCC, c.IsFound() ? c.ADIF : 0);
+  }
+  const QString county = Fld(log, "County")->AsString();
+  if (!county.isEmpty())
+    r.SetText(F::CNTY, JoinCounty(secondaryAreas, country, Fld(log, "State")->AsString(), county));
+  return true;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Between an ADIF record (TQSORecord) and a record of the log table, both directions:
+// what an import appends or merges into a duplicate, and what an export writes for a row.
+#include "exchange/QsoRecord.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+#include <optional>
+
+class TBandModeDataModule;
+class TCountryList;
+class TTarnDataset;
+
+// The contact's UTC date and time from QSO_DATE ("YYYYMMDD", at least 8 characters) and
+// TIME_ON ("HHMMSS" when it has exactly six characters, else "HHMM" from its first four,
+// seconds 0); nullopt when either is missing or invalid.
+struct TAdifWhen {
+  QDate date;
+  QTime time;
+};
+std::optional<TAdifWhen> AdifDateTime(const TQSORecord& r);
+
+// What the import needs besides the record.
+struct TAdifImportRules {
+  const TBandModeDataModule* plan = nullptr;
+  const TCountryList* countries = nullptr;
+  TTarnDataset* secondaryAreas = nullptr;  // for the county split; may be null
+  QString contestName;                     // "Contest log" text; empty: CONTEST_ID counts
+  QString headerProgramId;                 // the file header's PROGRAMID, for records without one
+};
+
+// Fills the log's new record (in insert state) from `r`: the append table of the import,
+// with `when` as date and time and BAND already completed. Values longer than their log
+// field are cut to the field's size.
+void FillAppendedRecord(TTarnDataset& log, const TQSORecord& r, const TAdifWhen& when, const TAdifImportRules& rules);
+// Merges `r` into the log's record in edit state: empty fields are filled, the QSL flags
+// set by the file's rules (a confirmation the log already has is never cleared), and the
+// key fields, frequency and country fields stay as they are.
+void MergeIntoRecord(TTarnDataset& log, const TQSORecord& r, const TAdifImportRules& rules);
+
+// Fills `r` (reset first) from the log's current row. False when the row's PWR or
+// MyPower is a number outside 0-65535: such a row is not exported.
+bool FillFromLogRow(TTarnDataset& log, TQSORecord& r, const TBandModeDataModule* plan, const TCountryList* countries,
+                    TTarnDataset* secondaryAreas);

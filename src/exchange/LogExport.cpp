@@ -1,0 +1,102 @@
+#include "exchange/LogExport.h"
+
+#include "callsign/CountryList.h"
+#include "common/DataFolder.h"
+#include "exchange/AdifLogMapping.h"
+#include "exchange/AdifWriter.h"
+#include "log/DataMod.h"
+
+namespace {
+
+TTarnDataset* SecondaryAreas(const TExportEnvironment& env) {
+  TTarnTable& t = env.dataMod->SecondaryAreasTable;
+  return t.Active() ? &t : nullptr;
+}
+
+// Walks the log's view with the log suspended; `row` decides and writes one row (true
+// when it was written). Returns false when the walk was stopped.
+bool WalkView(TDataMod& dm, TExportCounters* counters, const TExportProgress& progress,
+              const std::function<bool(TTarnDataset&)>& row) {
+  TTarnDataset& log = dm.LogTable;
+  const TBookmark start = log.IsEmpty() ? TBookmark() : log.GetBookmark();
+  dm.SuspendLog();
+  bool completed = true;
+  const int count = log.RecordCount();
+  counters->total = count;
+  for (int i = 0; i < count; ++i) {
+    log.SetRecNo(i + 1);
+    counters->current = i + 1;
+    if (row(log)) ++counters->converted;
+    if (progress && !progress(*counters)) {
+      completed = false;
+      break;
+    }
+  }
+  dm.ResumeLog(false);
+  if (start && log.BookmarkValid(start)) log.GotoBookmark(start);
+  return completed;
+}
+
+bool Passes(TTarnDataset& log, const TExportOptions& o) {
+  if (o.onlySelected && !log.FieldByName(QStringLiteral("SelectField"))->AsBoolean()) return false;
+  if (o.useTimeStamp) {
+    const QDate d = log.FieldByName(QStringLiteral("DateQSO"))->Value().toDate();
+    if (!d.isValid() || d < o.from || d > o.to) return false;
+  }
+  if (!o.allOperators && !o.operators.contains(log.FieldByName(QStringLiteral("Operator"))->AsString(), Qt::CaseInsensitive))
+    return false;
+  return true;
+}
+
+}  // namespace
+
+bool ExportLogToAdif(const TExportEnvironment& env, const QString& path, const TExportOptions& options,
+                     TExportCounters* counters, const TExportProgress& progress, QString* error) {
+  TDataMod& dm = *env.dataMod;
+  dm.SaveLog(true);
+  *counters = {};
+  TAdifWriter writer(env.adif);
+  if (!dm.LogTable.Active() || !writer.WriteAdifHeader(path, error)) return false;
+  TQSORecord record;
+  TTarnDataset* areas = SecondaryAreas(env);
+  WalkView(dm, counters, progress, [&](TTarnDataset& log) {
+    if (!Passes(log, options)) return false;
+    if (!FillFromLogRow(log, record, env.plan, env.countries.get(), areas)) return false;
+    writer.WriteAdifRecord(record);
+    return true;
+  });
+  return writer.CloseAdifOutput(error);
+}
+
+bool ExportForUpload(const TExportEnvironment& env, const QString& path, bool selectedOnly, bool eqsl,
+                     TExportCounters* counters, const TExportProgress& progress, QString* error) {
+  TDataMod& dm = *env.dataMod;
+  dm.SaveLog(true);
+  *counters = {};
+  TAdifWriter writer(env.adif);
+  if (!dm.LogTable.Active() || !writer.WriteAdifHeader(path, error)) return false;
+  TQSORecord record;
+  TTarnDataset* areas = SecondaryAreas(env);
+  const QString sentFlag = eqsl ? QStringLiteral("eQSLS") : QStringLiteral("LoTWS");
+  const bool completed = WalkView(dm, counters, progress, [&](TTarnDataset& log) {
+    if (selectedOnly && !log.FieldByName(QStringLiteral("SelectField"))->AsBoolean()) return false;
+    if (!FillFromLogRow(log, record, env.plan, env.countries.get(), areas)) return false;
+    writer.WriteAdifRecord(record);
+    log.Edit();
+    log.FieldByName(sentFlag)->SetAsBoolean(true);
+    log.Post();
+    return true;
+  });
+  const bool written = writer.CloseAdifOutput(error);
+  return completed && written;
+}
+
+QString AdifTextOfCurrentRow(const TExportEnvironment& env) {
+  TTarnDataset& log = env.dataMod->LogTable;
+  if (!log.Active() || log.IsEmpty()) return QString();
+  TQSORecord record;
+  if (!FillFromLogRow(log, record, env.plan, env.countries.get(), SecondaryAreas(env))) return QString();
+  return QString::fromUtf8(AdifRecordLine(record, env.adif));
+}
+
+QString PrintHandOffPath() { return DataPath(QStringLiteral("TmpPrint.adi")); }

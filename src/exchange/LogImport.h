@@ -1,0 +1,94 @@
+#pragma once
+// Importing contacts into the open log: the import framework without its window. One run
+// imports any number of files; the log is saved and suspended at the start (no per-record
+// handlers, no grid updates, no save per record) and resumed at the end with one
+// statistics rebuild. Each record is checked, merged into a duplicate or appended; a
+// record that fails goes to "BadRecords.adi" in the data folder. The ADIF reader and
+// later the other import formats fill a TQSORecord and hand it to ImportQsoRecord.
+#include "exchange/AdifLogMapping.h"
+#include "exchange/AdifSettings.h"
+#include "exchange/QsoRecord.h"
+#include "table/TarnDataset.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class TBandModeDataModule;
+class TCountryList;
+class TDataMod;
+class TWkdStat;
+
+struct TImportOptions {
+  bool checkDupes = false;      // "Check dupes" ([MainSetup] DoubleCheck)
+  bool showNewCountry = false;  // "Show new country" ([MainSetup] ShowNewCountry)
+  QString contestName;          // "Contest log" with its name; empty when not checked
+  bool showError = false;       // [MainSetup] ShowError: a message for every bad record
+};
+
+struct TImportCounters {
+  int total = 0, converted = 0, bad = 0;
+};
+
+// What the import works with; all must outlive the run.
+struct TImportEnvironment {
+  TDataMod* dataMod = nullptr;
+  const TBandModeDataModule* plan = nullptr;
+  std::shared_ptr<const TCountryList> countries;
+  const TWkdStat* statistics = nullptr;  // the worked countries for "Show new country"
+  TAdifSettings adif;
+};
+
+class TLogImport {
+ public:
+  TLogImport(TImportEnvironment environment, TImportOptions options);
+  // Finishes a run that was not finished (without a statistics rebuild).
+  ~TLogImport();
+  TLogImport(const TLogImport&) = delete;
+  TLogImport& operator=(const TLogImport&) = delete;
+
+  // Saves the log (waiting), sets the counters to 0, suspends the log and, with "Check
+  // dupes", indexes its records by call, date, time to the second, band and mode.
+  void Begin();
+  // Reads one ADIF file into the log. `beforeBlock` gets the percentage read and may stop
+  // the read (Abort). False with "Error open file!" (caption "Error") when the file
+  // cannot be opened: it counts as read without records.
+  bool ImportAdifFile(const QString& path, const std::function<bool(int percent)>& beforeBlock = {});
+  // One record: check, merge or append; false when it went to the bad-record file.
+  bool ImportQsoRecord(const TQSORecord& record, const QByteArray& recordText);
+  // Saves the log (waiting), resumes it (with a statistics rebuild when asked: after a
+  // completed or aborted import), and orders it by date and time.
+  void Finish(bool rebuildStatistics);
+
+  const TImportCounters& Counters() const { return counters_; }
+  // "<Country>  Call  date  time  Band/Mode" for each appended contact of a country the
+  // statistics did not know, with "Show new country".
+  const QStringList& NewCountries() const { return newCountries_; }
+  // Called after each counter change (the window shows them).
+  std::function<void(const TImportCounters&)> OnCounters;
+  // The PROGRAMID of the file being read, from its header.
+  void SetHeaderProgramId(const QString& id) { rules_.headerProgramId = id; }
+
+ private:
+  void Fail(const QByteArray& recordText);
+  static QString DupeKey(const QString& call, const QDate& date, const QTime& time, const QString& band,
+                         const QString& mode);
+  void IndexLog();
+
+  TImportEnvironment env_;
+  TImportOptions options_;
+  TAdifImportRules rules_;
+  TImportCounters counters_;
+  QStringList newCountries_;
+  QHash<QString, TBookmark> dupes_;
+  TBookmark start_;
+  QStringList badLines_;
+  bool running_ = false;
+};
+
+// The bad-record file of the data folder.
+QString BadRecordsPath();
