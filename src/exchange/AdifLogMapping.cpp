@@ -13,16 +13,22 @@ using F = TAdifField;
 
 namespace {
 
-TField* Fld(TTarnDataset& log, const char* name) { return log.FieldByName(QLatin1String(name)); }
+TField* Fld(TLogFields& log, const char* name) { return log(name); }
 
 // A text value into a log field, cut to the field's size.
-void Put(TTarnDataset& log, const char* name, const QString& value) {
+void Put(TLogFields& log, const char* name, const QString& value) {
   TField* f = Fld(log, name);
   f->SetAsString(f->Size() > 0 ? value.left(f->Size()) : value);
 }
 
+// A value for a new record: its fields start empty, so an empty value writes nothing
+// (every write of a field runs the log's calculated fields again).
+void PutNew(TLogFields& log, const char* name, const QString& value) {
+  if (!value.isEmpty()) Put(log, name, value);
+}
+
 // Fills the field only when the log's value is empty and the file has one.
-void PutIfEmpty(TTarnDataset& log, const char* name, const QString& value) {
+void PutIfEmpty(TLogFields& log, const char* name, const QString& value) {
   if (value.isEmpty() || !Fld(log, name)->AsString().isEmpty()) return;
   Put(log, name, value);
 }
@@ -37,7 +43,7 @@ QString ProgramId(const TQSORecord& r, const TAdifImportRules& rules) {
 // The QSL flags of the append table. With `merge`, rules that only set a flag never clear
 // one the log already has; the QSL_RCVD rule decides QSLR and QSLRequest either way, but a
 // paper confirmation already in the log is not taken back by a file that lacks it.
-void PutQslFlags(TTarnDataset& log, const TQSORecord& r, const TAdifImportRules& rules, bool merge) {
+void PutQslFlags(TLogFields& log, const TQSORecord& r, const TAdifImportRules& rules, bool merge) {
   auto set = [&](const char* name, bool on) {
     if (on || !merge) Fld(log, name)->SetAsBoolean(on);
   };
@@ -102,6 +108,14 @@ std::optional<int> WordOf(const QString& text) {
 
 }  // namespace
 
+TField* TLogFields::operator()(const char* name) {
+  const auto it = fields_.find(name);
+  if (it != fields_.end()) return it->second;
+  TField* f = log_.FieldByName(QLatin1String(name));
+  fields_.emplace(name, f);
+  return f;
+}
+
 std::optional<TAdifWhen> AdifDateTime(const TQSORecord& r) {
   const QString& d = r.Text(F::QSO_DATE);
   const QString& t = r.Text(F::TIME_ON);
@@ -124,7 +138,7 @@ std::optional<TAdifWhen> AdifDateTime(const TQSORecord& r) {
   return TAdifWhen{date, time};
 }
 
-void FillAppendedRecord(TTarnDataset& log, const TQSORecord& r, const TAdifWhen& when, const TAdifImportRules& rules) {
+void FillAppendedRecord(TLogFields& log, const TQSORecord& r, const TAdifWhen& when, const TAdifImportRules& rules) {
   Put(log, "Call", r.Text(F::CALL));
   Fld(log, "DateQSO")->SetValue(when.date);
   Fld(log, "TimeQSO")->SetValue(when.time);
@@ -144,11 +158,11 @@ void FillAppendedRecord(TTarnDataset& log, const TQSORecord& r, const TAdifWhen&
     Fld(log, "BandType")->SetAsFloat(plan->BandNumberOfFreq(freq));
   }
   Put(log, "Mode", r.ModeForLog());
-  for (const auto& [field, adif] : kFilledTexts) Put(log, field, r.Text(adif));
-  for (const auto& [field, adif] : kAppendOnlyTexts) Put(log, field, r.Text(adif));
+  for (const auto& [field, adif] : kFilledTexts) PutNew(log, field, r.Text(adif));
+  for (const auto& [field, adif] : kAppendOnlyTexts) PutNew(log, field, r.Text(adif));
   if (r.Word(F::RX_PWR) != 0) Put(log, "PWR", QString::number(r.Word(F::RX_PWR)));
   if (r.Word(F::TX_PWR) != 0) Put(log, "MyPower", QString::number(r.Word(F::TX_PWR)));
-  Put(log, "ContestName", ContestName(r, rules));
+  PutNew(log, "ContestName", ContestName(r, rules));
   PutQslFlags(log, r, rules, false);
   Fld(log, "Aindex")->SetAsInteger(r.Integer(F::A_INDEX));
   Fld(log, "Kindex")->SetAsInteger(r.Integer(F::K_INDEX));
@@ -184,7 +198,7 @@ void FillAppendedRecord(TTarnDataset& log, const TQSORecord& r, const TAdifWhen&
   if (!r.Text(F::STATE).isEmpty()) Put(log, "State", r.Text(F::STATE));
 }
 
-void MergeIntoRecord(TTarnDataset& log, const TQSORecord& r, const TAdifImportRules& rules) {
+void MergeIntoRecord(TLogFields& log, const TQSORecord& r, const TAdifImportRules& rules) {
   for (const auto& [field, adif] : kFilledTexts) PutIfEmpty(log, field, r.Text(adif));
   if (!rules.contestName.isEmpty()) Put(log, "ContestName", rules.contestName);
   else PutIfEmpty(log, "ContestName", r.Text(F::CONTEST_ID));
@@ -202,7 +216,7 @@ void MergeIntoRecord(TTarnDataset& log, const TQSORecord& r, const TAdifImportRu
   PutIfEmpty(log, "State", r.Text(F::STATE));
 }
 
-bool FillFromLogRow(TTarnDataset& log, TQSORecord& r, const TBandModeDataModule* plan, const TCountryList* countries,
+bool FillFromLogRow(TLogFields& log, TQSORecord& r, const TBandModeDataModule* plan, const TCountryList* countries,
                     TTarnDataset* secondaryAreas) {
   r.Reset();
   const auto pwr = WordOf(Fld(log, "PWR")->AsString());

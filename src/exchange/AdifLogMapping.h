@@ -8,10 +8,26 @@
 #include <QTime>
 
 #include <optional>
+#include <unordered_map>
 
 class TBandModeDataModule;
 class TCountryList;
+class TField;
 class TTarnDataset;
+
+// The log's fields by name, each looked up once: an import or export touches some fifty
+// fields of every record, and a look-up by name compares names one by one. Valid while
+// the log's fields stay (from its open to its close); `name` must be a string literal.
+class TLogFields {
+ public:
+  explicit TLogFields(TTarnDataset& log) : log_(log) {}
+  TTarnDataset& Log() const { return log_; }
+  TField* operator()(const char* name);
+
+ private:
+  TTarnDataset& log_;
+  std::unordered_map<const char*, TField*> fields_;
+};
 
 // The contact's UTC date and time from QSO_DATE ("YYYYMMDD", at least 8 characters) and
 // TIME_ON ("HHMMSS" when it has exactly six characters, else "HHMM" from its first four,
@@ -34,13 +50,13 @@ struct TAdifImportRules {
 // Fills the log's new record (in insert state) from `r`: the append table of the import,
 // with `when` as date and time and BAND already completed. Values longer than their log
 // field are cut to the field's size.
-void FillAppendedRecord(TTarnDataset& log, const TQSORecord& r, const TAdifWhen& when, const TAdifImportRules& rules);
+void FillAppendedRecord(TLogFields& log, const TQSORecord& r, const TAdifWhen& when, const TAdifImportRules& rules);
 // Merges `r` into the log's record in edit state: empty fields are filled, the QSL flags
 // set by the file's rules (a confirmation the log already has is never cleared), and the
 // key fields, frequency and country fields stay as they are.
-void MergeIntoRecord(TTarnDataset& log, const TQSORecord& r, const TAdifImportRules& rules);
+void MergeIntoRecord(TLogFields& log, const TQSORecord& r, const TAdifImportRules& rules);
 
 // Fills `r` (reset first) from the log's current row. False when the row's PWR or
 // MyPower is a number outside 0-65535: such a row is not exported.
-bool FillFromLogRow(TTarnDataset& log, TQSORecord& r, const TBandModeDataModule* plan, const TCountryList* countries,
+bool FillFromLogRow(TLogFields& log, TQSORecord& r, const TBandModeDataModule* plan, const TCountryList* countries,
                     TTarnDataset* secondaryAreas);

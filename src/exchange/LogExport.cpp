@@ -37,14 +37,13 @@ bool WalkView(TDataMod& dm, TExportCounters* counters, const TExportProgress& pr
   return completed;
 }
 
-bool Passes(TTarnDataset& log, const TExportOptions& o) {
-  if (o.onlySelected && !log.FieldByName(QStringLiteral("SelectField"))->AsBoolean()) return false;
+bool Passes(TLogFields& log, const TExportOptions& o) {
+  if (o.onlySelected && !log("SelectField")->AsBoolean()) return false;
   if (o.useTimeStamp) {
-    const QDate d = log.FieldByName(QStringLiteral("DateQSO"))->Value().toDate();
+    const QDate d = log("DateQSO")->Value().toDate();
     if (!d.isValid() || d < o.from || d > o.to) return false;
   }
-  if (!o.allOperators && !o.operators.contains(log.FieldByName(QStringLiteral("Operator"))->AsString(), Qt::CaseInsensitive))
-    return false;
+  if (!o.allOperators && !o.operators.contains(log("Operator")->AsString(), Qt::CaseInsensitive)) return false;
   return true;
 }
 
@@ -59,9 +58,10 @@ bool ExportLogToAdif(const TExportEnvironment& env, const QString& path, const T
   if (!dm.LogTable.Active() || !writer.WriteAdifHeader(path, error)) return false;
   TQSORecord record;
   TTarnDataset* areas = SecondaryAreas(env);
-  WalkView(dm, counters, progress, [&](TTarnDataset& log) {
-    if (!Passes(log, options)) return false;
-    if (!FillFromLogRow(log, record, env.plan, env.countries.get(), areas)) return false;
+  TLogFields fields(dm.LogTable);
+  WalkView(dm, counters, progress, [&](TTarnDataset&) {
+    if (!Passes(fields, options)) return false;
+    if (!FillFromLogRow(fields, record, env.plan, env.countries.get(), areas)) return false;
     writer.WriteAdifRecord(record);
     return true;
   });
@@ -77,13 +77,13 @@ bool ExportForUpload(const TExportEnvironment& env, const QString& path, bool se
   if (!dm.LogTable.Active() || !writer.WriteAdifHeader(path, error)) return false;
   TQSORecord record;
   TTarnDataset* areas = SecondaryAreas(env);
-  const QString sentFlag = eqsl ? QStringLiteral("eQSLS") : QStringLiteral("LoTWS");
+  TLogFields fields(dm.LogTable);
   const bool completed = WalkView(dm, counters, progress, [&](TTarnDataset& log) {
-    if (selectedOnly && !log.FieldByName(QStringLiteral("SelectField"))->AsBoolean()) return false;
-    if (!FillFromLogRow(log, record, env.plan, env.countries.get(), areas)) return false;
+    if (selectedOnly && !fields("SelectField")->AsBoolean()) return false;
+    if (!FillFromLogRow(fields, record, env.plan, env.countries.get(), areas)) return false;
     writer.WriteAdifRecord(record);
     log.Edit();
-    log.FieldByName(sentFlag)->SetAsBoolean(true);
+    fields(eqsl ? "eQSLS" : "LoTWS")->SetAsBoolean(true);
     log.Post();
     return true;
   });
@@ -95,7 +95,8 @@ QString AdifTextOfCurrentRow(const TExportEnvironment& env) {
   TTarnDataset& log = env.dataMod->LogTable;
   if (!log.Active() || log.IsEmpty()) return QString();
   TQSORecord record;
-  if (!FillFromLogRow(log, record, env.plan, env.countries.get(), SecondaryAreas(env))) return QString();
+  TLogFields fields(log);
+  if (!FillFromLogRow(fields, record, env.plan, env.countries.get(), SecondaryAreas(env))) return QString();
   return QString::fromUtf8(AdifRecordLine(record, env.adif));
 }
 

@@ -65,6 +65,7 @@ void TLogImport::Begin() {
   TTarnDataset& log = dm.LogTable;
   start_ = log.Active() && !log.IsEmpty() ? log.GetBookmark() : TBookmark();
   dm.SuspendLog();
+  fields_ = std::make_unique<TLogFields>(log);
   running_ = true;
   if (options_.checkDupes) IndexLog();
 }
@@ -110,17 +111,17 @@ bool TLogImport::ImportQsoRecord(const TQSORecord& r, const QByteArray& recordTe
     if (found) {
       log.GotoBookmark(found);
       log.Edit();
-      MergeIntoRecord(log, r, rules_);
+      MergeIntoRecord(*fields_, r, rules_);
       log.Post();
     } else {
       log.Append();
-      FillAppendedRecord(log, r, *when, rules_);
+      FillAppendedRecord(*fields_, r, *when, rules_);
       dm.ApplyStationProfile(log);
       log.Post();
       if (options_.checkDupes) dupes_.insert(key, log.GetBookmark());
-      const QString country = log.FieldByName(QStringLiteral("Country"))->AsString();
+      const QString country = (*fields_)("Country")->AsString();
       if (options_.showNewCountry && env_.statistics && !env_.statistics->IsWorked(country)) {
-        auto shown = [&log](const char* name) { return log.FieldByName(QLatin1String(name))->DisplayText(); };
+        auto shown = [this](const char* name) { return (*fields_)(name)->DisplayText(); };
         newCountries_ << QLatin1Char('<') + country + QStringLiteral(">  ") + shown("Call") + QStringLiteral("  ") +
                              shown("DateQSO") + QStringLiteral("  ") + shown("TimeQSO") + QStringLiteral("  ") +
                              shown("Band") + QLatin1Char('/') + shown("Mode");
@@ -165,6 +166,7 @@ void TLogImport::Finish(bool rebuildStatistics) {
   }
   dm.ResumeLog(rebuildStatistics);
   dupes_.clear();
+  fields_.reset();
   if (log.Active()) {
     log.SetIndexFieldNames(QStringLiteral("DateQSO;TimeQSO"));
     if (start_ && log.BookmarkValid(start_)) log.GotoBookmark(start_);

@@ -84,6 +84,7 @@ class TLogImport {
   TAdifImportRules rules_;
   TImportCounters counters_;
   QStringList newCountries_;
+  std::unique_ptr<TLogFields> fields_;
   QHash<QString, TBookmark> dupes_;
   TBookmark start_;
   QStringList badLines_;

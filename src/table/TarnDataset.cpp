@@ -43,8 +43,8 @@ void TTarnDataset::CheckActive() const {
 }
 
 TField* TTarnDataset::FindField(const QString& name) const {
-  for (TField* f : fields_)
-    if (f->name_.compare(name, Qt::CaseInsensitive) == 0) return f;
+  if (TField* f = fieldsByName_.value(name)) return f;
+  if (TField* f = fieldsByFoldedName_.value(name.toCaseFolded())) return f;
   if (!Active()) {
     for (const auto& f : extraFields_)
       if (f->name_.compare(name, Qt::CaseInsensitive) == 0) return f.get();
@@ -85,6 +85,8 @@ void TTarnDataset::BuildFields() {
   std::vector<std::unique_ptr<TField>> old;
   old.swap(storedFields_);
   fields_.clear();
+  fieldsByName_.clear();
+  fieldsByFoldedName_.clear();
   const TTarnFieldList& list = cursor_->fields;
   for (int i = 0; i < list.Count(); ++i) {
     const TTarnField& sf = list[i];
@@ -119,6 +121,14 @@ void TTarnDataset::BuildFields() {
   for (auto& e : extraFields_) {
     e->index_ = static_cast<int>(fields_.size());
     fields_.push_back(e.get());
+  }
+  // The first field of a name wins, as a search from the front would find it.
+  fieldsByName_.clear();
+  fieldsByFoldedName_.clear();
+  for (TField* f : fields_) {
+    if (!fieldsByName_.contains(f->name_)) fieldsByName_.insert(f->name_, f);
+    const QString folded = f->name_.toCaseFolded();
+    if (!fieldsByFoldedName_.contains(folded)) fieldsByFoldedName_.insert(folded, f);
   }
 }
 
@@ -185,6 +195,8 @@ void TTarnDataset::Close() {
   current_ = -1;
   bof_ = eof_ = true;
   fields_.clear();
+  fieldsByName_.clear();
+  fieldsByFoldedName_.clear();
   currentCalcRow_ = displayCalcRow_ = -1;
   NotifyReset();
   if (AfterClose) AfterClose(*this);

@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -250,6 +251,9 @@ class TTarnDataset {
 
   TDataSetState state_ = TDataSetState::Inactive;
   std::vector<TField*> fields_;                        // stored fields, then the others
+  // fields_ by name as given and by case-folded name, for FindField: records are filled
+  // field by field by name, and calculated fields look theirs up on every change.
+  QHash<QString, TField*> fieldsByName_, fieldsByFoldedName_;
   std::vector<std::unique_ptr<TField>> storedFields_;  // rebuilt at each open
   std::vector<std::unique_ptr<TField>> extraFields_;   // calculated and lookup fields (defined once)
   int displayCalcRow_ = -1;

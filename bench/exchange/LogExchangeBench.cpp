@@ -1,0 +1,129 @@
+// ADIF exchange of a 100,000-contact log: exporting the synthetic log, and importing the
+// file it gives into an empty log without and with the duplicate check. The log is wired
+// by the log context with the real country list and band plan of the build tree.
+#include "app/LogContext.h"
+#include "callsign/FndCall.h"
+#include "common/DataFolder.h"
+#include "exchange/LogExport.h"
+#include "exchange/LogImport.h"
+#include "log/DataMod.h"
+#include "log/LogSaver.h"
+#include "log/SyntheticLog.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kContacts = 100000;
+
+// A data folder of its own and the build tree's program folder, set once.
+QTemporaryDir& Dir() {
+  static QTemporaryDir dir;
+  static const bool set = [] {
+    qputenv("TOVAK_DATA_DIR", dir.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("TOVAK_PROGRAM_DIR")) qputenv("TOVAK_PROGRAM_DIR", TOVAK_BUILD_DATA_DIR);
+    ResetFolders();
+    if (!LoadCountryList(CountryListPath())) qFatal("no country list in the program folder");
+    return true;
+  }();
+  (void)set;
+  return dir;
+}
+
+std::unique_ptr<TLogContext> Context() {
+  auto context = std::make_unique<TLogContext>();
+  TLogContextSettings s;
+  s.readOnlyPlan = true;
+  if (!context->Create(s)) qFatal("no band plan in the program folder");
+  return context;
+}
+
+const QString& SyntheticLog() {
+  static const QString path = [] {
+    const QString p = Dir().filePath(QStringLiteral("synthetic.tvk"));
+    QString error;
+    if (!WriteSyntheticLogFile(p, kContacts, 1, &error)) qFatal("%s", qPrintable(error));
+    return p;
+  }();
+  return path;
+}
+
+TExportEnvironment ExportEnvironment(TLogContext& context) {
+  TExportEnvironment env;
+  env.dataMod = &context.DataMod();
+  env.plan = &context.BandMode();
+  env.countries = context.Countries();
+  return env;
+}
+
+// The export of the synthetic log, made once for the imports.
+const QString& ExportedFile() {
+  static const QString path = [] {
+    const QString p = Dir().filePath(QStringLiteral("exported.adi"));
+    auto context = Context();
+    QString error;
+    if (!context->DataMod().OpenLog(SyntheticLog(), &error)) qFatal("%s", qPrintable(error));
+    TExportCounters counters;
+    if (!ExportLogToAdif(ExportEnvironment(*context), p, {}, &counters, {}, &error)) qFatal("%s", qPrintable(error));
+    TLogSaver::Instance().Wait();
+    return p;
+  }();
+  return path;
+}
+
+void BM_ExportLog(benchmark::State& state) {
+  auto context = Context();
+  QString error;
+  if (!context->DataMod().OpenLog(SyntheticLog(), &error)) state.SkipWithError("cannot open the log");
+  const QString out = Dir().filePath(QStringLiteral("bench-export.adi"));
+  const TExportEnvironment env = ExportEnvironment(*context);
+  for (auto _ : state) {
+    TExportCounters counters;
+    if (!ExportLogToAdif(env, out, {}, &counters, {}, &error)) state.SkipWithError("export failed");
+    state.counters["converted"] = counters.converted;
+  }
+  state.counters["MB"] = static_cast<double>(QFileInfo(out).size()) / 1e6;
+  TLogSaver::Instance().Wait();
+}
+BENCHMARK(BM_ExportLog)->Unit(benchmark::kMillisecond);
+
+// Import into an empty log; the argument switches "Check dupes" on.
+void BM_ImportIntoEmptyLog(benchmark::State& state) {
+  const QString& file = ExportedFile();
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto context = Context();
+    QString error;
+    if (!context->DataMod().CreateNewLog(Dir().filePath(QStringLiteral("import%1.tvk").arg(n++)), &error))
+      state.SkipWithError("cannot create the log");
+    TLogSaver::Instance().Wait();
+    TImportEnvironment env;
+    env.dataMod = &context->DataMod();
+    env.plan = &context->BandMode();
+    env.countries = context->Countries();
+    env.statistics = &context->Statistics();
+    TImportOptions options;
+    options.checkDupes = state.range(0) != 0;
+    state.ResumeTiming();
+    // The whole run: the saves with waits at both ends and the statistics rebuild included.
+    TLogImport import(env, options);
+    import.Begin();
+    import.ImportAdifFile(file);
+    import.Finish(true);
+    state.counters["converted"] = import.Counters().converted;
+    state.counters["bad"] = import.Counters().bad;
+    state.PauseTiming();
+    context.reset();
+    TLogSaver::Instance().Wait();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ImportIntoEmptyLog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
