@@ -99,6 +99,7 @@ TConvertToOptionsForm::TConvertToOptionsForm(QWidget* parent) : QDialog(parent) 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top, 1);
   layout->addLayout(buttons);
+  adjustSize();  // its own size before it is centred
 }
 
 void TConvertToOptionsForm::UpdateEnabled() {
