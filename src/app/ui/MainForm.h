@@ -110,6 +110,9 @@ class TMainForm : public QMainWindow {
   // Utilites -> Find RDA: fills State and County of Russian contacts from the RDA list.
   void RunFindRda(TRdaScope scope);
   void RegisterLogToolForms();
+  // Import -> and Export -> "ADIF format (*.adi)": the file dialog and the run.
+  void ImportAdif();
+  void ExportAdif();
  public:
   // Opens the search window (Ctrl+F).
   void ShowSearch();

@@ -10,6 +10,8 @@
 #include "qso/BandModeData.h"
 #include "settings/TvIniFile.h"
 #include "app/HotKeys.h"
+#include "exchange/AdifSettings.h"
+#include "exchange/ui/AdifExchangeRun.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,14 +113,14 @@ void TMainForm::BuildGeneralMenu() {
           [this] { QTimer::singleShot(0, this, &TMainForm::ReloadTovak); });
   file->addSeparator();
   QMenu* exportMenu = sub(file, QStringLiteral("ExportMenu"), QStringLiteral("Export"));
-  AddItem(exportMenu, QStringLiteral("ExportADIFMenu"), QStringLiteral("ADIF format (*.adi)"), nullptr);
+  AddItem(exportMenu, QStringLiteral("ExportADIFMenu"), QStringLiteral("ADIF format (*.adi)"), [this] { ExportAdif(); });
   AddItem(exportMenu, QStringLiteral("ExportTextMenu"), QStringLiteral("Format text file (*.*)"), nullptr);
   AddItem(exportMenu, QStringLiteral("ExportCabrilloMenu"), QStringLiteral("Cabrillo format (*.*)"), nullptr);
   AddItem(exportMenu, QStringLiteral("ExportExcelMenu"), QStringLiteral("Excel format (*.xls)"), nullptr);
   QMenu* importMenu = sub(file, QStringLiteral("ImportMenu"), QStringLiteral("Import"));
   AddItem(importMenu, QStringLiteral("ImportTovakMenu"), QStringLiteral("Tovak format (including old format) (*.tvk)"),
           nullptr);
-  AddItem(importMenu, QStringLiteral("ImportADIFMenu"), QStringLiteral("ADIF format (*.adi)"), nullptr);
+  AddItem(importMenu, QStringLiteral("ImportADIFMenu"), QStringLiteral("ADIF format (*.adi)"), [this] { ImportAdif(); });
   AddItem(importMenu, QStringLiteral("ImportCabrilloMenu"), QStringLiteral("Cabrillo format (*.cbr)"), nullptr);
   AddItem(importMenu, QStringLiteral("ImportTextMenu"), QStringLiteral("Format txt file (*.*)"), nullptr);
   file->addSeparator();
@@ -404,4 +406,27 @@ void TMainForm::PressHotKey(int id) {
     case THotKeyTarget::None:
       break;
   }
+}
+
+void TMainForm::ImportAdif() {
+  if (!context_ || !mainIni_ || !context_->DataMod().LogTable.Active()) return;
+  const QStringList paths = ChooseAdifImportFiles(this);
+  if (paths.isEmpty()) return;
+  TImportEnvironment env;
+  env.dataMod = &context_->DataMod();
+  env.plan = &context_->BandMode();
+  env.countries = context_->Countries();
+  env.statistics = &context_->Statistics();
+  env.adif = ReadAdifSettings(*mainIni_);
+  ImportFiles(env, *mainIni_, paths, this);
+}
+
+void TMainForm::ExportAdif() {
+  if (!context_ || !mainIni_ || !context_->DataMod().LogTable.Active()) return;
+  TExportEnvironment env;
+  env.dataMod = &context_->DataMod();
+  env.plan = &context_->BandMode();
+  env.countries = context_->Countries();
+  env.adif = ReadAdifSettings(*mainIni_);
+  ExportLog(env, [this] { return ChooseAdifExportFile(this); }, this);
 }

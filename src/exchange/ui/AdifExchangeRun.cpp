@@ -1,0 +1,150 @@
+#include "exchange/ui/AdifExchangeRun.h"
+
+#include "common/DataFolder.h"
+#include "common/Messages.h"
+#include "exchange/ui/ExchangeWindows.h"
+#include "log/DataMod.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+
+namespace {
+
+// Lets the window repaint and take the Abort click. User input is allowed: the running
+// window is modal and has no other enabled control (see ConvertFromForm.h).
+void LetWindowRun() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+// Counters change every record; the window is refreshed at most every 100 ms of them.
+constexpr int kRefreshMs = 100;
+// The export lets the event loop turn after this many rows at the latest.
+constexpr int kExportRowsPerTurn = 200;
+
+TImportCounters operator+(const TImportCounters& a, const TImportCounters& b) {
+  return {a.total + b.total, a.converted + b.converted, a.bad + b.bad};
+}
+
+const QString kAdifFilter = QStringLiteral("ADIF file (*.adi)");
+
+}  // namespace
+
+TImportRunResult ImportFiles(const TImportEnvironment& env, TTvIniFile& main, const QStringList& paths,
+                             QWidget* parent) {
+  TImportRunResult run;
+  if (paths.isEmpty() || !env.dataMod) return run;
+  TDataMod& dm = *env.dataMod;
+  dm.SaveLog(true);
+  // One suspension over all files; each file's import nests inside it, so the statistics
+  // are rebuilt once at the end.
+  dm.SuspendLog();
+
+  TConvertFromForm form(main, parent);
+  form.ReadFile = [&](TConvertFromForm& f) {
+    TLogImport import(env, f.Options());
+    const TImportCounters before = run.counters;
+    QElapsedTimer refresh;
+    refresh.start();
+    import.OnCounters = [&](const TImportCounters& c) {
+      if (refresh.elapsed() < kRefreshMs) return;
+      refresh.restart();
+      f.ShowCounters(before + c);
+      LetWindowRun();
+    };
+    import.Begin();
+    import.ImportAdifFile(f.CurrentFile(), [&](int percent) {
+      f.ShowReadPercent(percent);
+      f.ShowCounters(before + import.Counters());
+      LetWindowRun();
+      return !f.AbortRequested();
+    });
+    import.Finish(false);
+    run.counters = before + import.Counters();
+    run.anyRead = true;
+    f.ShowCounters(run.counters);
+    f.AddNewCountries(import.NewCountries());
+  };
+
+  for (const QString& path : paths) {
+    form.Prepare(path);
+    CentreOnScreen(&form);
+    run.lastResult = static_cast<TConvertResult>(form.exec());
+    ShowMessage(QStringLiteral("Total records : ") + QString::number(run.counters.total) + QStringLiteral("\r\n") +
+                    QStringLiteral("Convert records :") + QString::number(run.counters.converted) +
+                    QStringLiteral("\r\n") + QStringLiteral("Bad records :") + QString::number(run.counters.bad),
+                QStringLiteral("Convert from file ") + path, TMsgKind::Information);
+  }
+  run.newCountries = form.NewCountries();
+
+  dm.ResumeLog(run.anyRead);
+  dm.SaveLog(true);
+  return run;
+}
+
+bool RunExport(const TExportEnvironment& env, const QString& path, const TExportOptions& options, QWidget* parent,
+               TExportCounters* counters) {
+  TExportCounters local;
+  TExportCounters& c = counters ? *counters : local;
+  c = {};
+  TConvertToForm form(parent);
+  form.SetTarget(path);
+  if (env.dataMod && env.dataMod->LogTable.Active()) c.total = env.dataMod->LogTable.RecordCount();
+  form.ShowCounters(c);
+  form.setWindowModality(Qt::ApplicationModal);
+  CentreOnScreen(&form);
+  form.show();
+  LetWindowRun();
+
+  QElapsedTimer refresh;
+  refresh.start();
+  int sinceTurn = 0;
+  QString error;
+  const bool written = ExportLogToAdif(env, path, options, &c, [&](const TExportCounters& now) {
+    if (++sinceTurn >= kExportRowsPerTurn || refresh.elapsed() >= kRefreshMs) {
+      sinceTurn = 0;
+      refresh.restart();
+      form.ShowCounters(now);
+      LetWindowRun();
+    }
+    return !form.AbortRequested();
+  }, &error);
+  form.ShowCounters(c);
+  form.hide();
+
+  if (!written) {
+    ShowMessage(error.isEmpty() ? QStringLiteral("Error open file!")
+                                : QStringLiteral("Error open file!\r\n") + error,
+                QStringLiteral("Error"));
+    return false;
+  }
+  ShowMessage(QStringLiteral("Total records: ") + QString::number(c.total) + QStringLiteral("\r\n") +
+                  QStringLiteral("Convert records: ") + QString::number(c.converted),
+              QStringLiteral("Convert to file ") + path, TMsgKind::Information);
+  return !form.AbortRequested();
+}
+
+bool ExportLog(const TExportEnvironment& env, const std::function<QString()>& chooseTarget, QWidget* parent) {
+  if (!env.dataMod) return false;
+  env.dataMod->SaveLog(true);
+  TConvertToOptionsForm options(parent);
+  CentreOnScreen(&options);
+  if (options.exec() != QDialog::Accepted) return false;
+  const QString path = chooseTarget ? chooseTarget() : QString();
+  if (path.isEmpty()) return false;
+  return RunExport(env, path, options.Options(), parent);
+}
+
+QStringList ChooseAdifImportFiles(QWidget* parent) {
+  QFileDialog dialog(parent, QStringLiteral("Convert from ADIF file"), ProgramFolder(), kAdifFilter);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setDefaultSuffix(QStringLiteral("adi"));
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
+}
+
+QString ChooseAdifExportFile(QWidget* parent) {
+  QFileDialog dialog(parent, QStringLiteral("Convert to ADIF file"), DataFolder(), kAdifFilter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("adi"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}

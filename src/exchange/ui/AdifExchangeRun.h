@@ -1,0 +1,44 @@
+#pragma once
+// The import and export runs with their windows, and the file dialogs the menu commands
+// show before them. The runs take the paths, so they work without the dialogs.
+#include "exchange/LogExport.h"
+#include "exchange/LogImport.h"
+#include "exchange/ui/ConvertFromForm.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+class TTvIniFile;
+
+struct TImportRunResult {
+  TConvertResult lastResult = ConvertCancel;  // how the window closed for the last file
+  bool anyRead = false;                       // some file was read (completed or aborted)
+  TImportCounters counters;                   // over all files of the run
+  QStringList newCountries;
+};
+
+// Imports `paths` in turn: for each, the import window opens modally on it and "Go!" reads
+// it; when the window closes the counters so far are shown ("Convert from file " + path).
+// The log is saved first and suspended for the whole run, and resumed with one statistics
+// rebuild when any file was read. The choices are read from and written back to `main`.
+TImportRunResult ImportFiles(const TImportEnvironment& env, TTvIniFile& main, const QStringList& paths,
+                             QWidget* parent = nullptr);
+
+// Writes the log to `path` with `options` while the export window shows the counters, then
+// shows the totals ("Convert to file " + path). False when the file failed ("Error open
+// file!") or the export was aborted.
+bool RunExport(const TExportEnvironment& env, const QString& path, const TExportOptions& options,
+               QWidget* parent = nullptr, TExportCounters* counters = nullptr);
+
+// Saves the log, shows the options window and, after OK, asks `chooseTarget` for the file
+// (empty: the export ends) and runs the export. False when nothing was exported in full.
+bool ExportLog(const TExportEnvironment& env, const std::function<QString()>& chooseTarget,
+               QWidget* parent = nullptr);
+
+// The menu commands' file dialogs: "Convert from ADIF file" in the program folder (several
+// files) and "Convert to ADIF file" in the data folder. Empty when cancelled.
+QStringList ChooseAdifImportFiles(QWidget* parent);
+QString ChooseAdifExportFile(QWidget* parent);
