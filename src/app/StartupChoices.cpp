@@ -43,6 +43,7 @@ std::pair<QString, QString> ConfigPair(bool contest, const QString& name, const 
 bool WriteSemicolon(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+  file.setPermissions(DataFilePermissions());
   return file.write(";\r\n") == 3;
 }
 }  // namespace
@@ -91,7 +92,7 @@ bool CopyConfig(bool contest, const QString& from, const QString& name, const QS
   const auto [main, view] = ConfigPair(contest, name, dataFolder);
   if (QFileInfo::exists(main) || QFileInfo::exists(view)) return false;
   auto copyOne = [](const QString& src, const QString& dst) {
-    return QFileInfo::exists(src) ? QFile::copy(src, dst) : WriteSemicolon(dst);
+    return QFileInfo::exists(src) ? QFile::copy(src, dst) && SetDataFileMode(dst) : WriteSemicolon(dst);
   };
   return copyOne(srcMain, main) && copyOne(srcView, view);
 }

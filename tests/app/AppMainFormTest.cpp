@@ -3,12 +3,16 @@
 #include "callsign/FlagPictures.h"
 #include "common/DataFolder.h"
 #include "common/FormatSettings.h"
+#include "common/Messages.h"
 #include "log/DataMod.h"
+#include "qso/HomePosition.h"
+#include "settings/LanguageFile.h"
 #include "settings/TvIniFile.h"
 #include "app/SingleInstance.h"
 #include "app/ui/MainForm.h"
 #include "settings/WindowNames.h"
 #include "app/StartupChoices.h"
+#include "app/ToolWindowTable.h"
 #include "app/ui/MessagesForm.h"
 #include "app/ui/ProfileForm.h"
 #include "app/ui/SearchForm.h"
@@ -21,13 +25,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
+#include <QTextBrowser>
+#include <QToolBar>
 #include <QTimer>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QDirIterator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QRegularExpression>
@@ -35,6 +45,8 @@
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -101,8 +113,10 @@ TEST(AppMainForm, FreshStartOpenWindowRestartRestoresIt) {
     form.Destroy();
   }
   // Every settings file is on disk, and so is the log.
-  for (const char* file : {"tovak.ini", "tovak_view.ini", "CWMachine.ini", "profile.ini", "Log/NewLog.tvk"})
+  for (const char* file : {"tovak.ini", "tovak_view.ini", "Log/NewLog.tvk"})
     EXPECT_TRUE(QFileInfo::exists(folder.File(file))) << file;
+  // The keyer's settings hold nothing yet: no empty file is left behind.
+  EXPECT_FALSE(QFileInfo::exists(folder.File("CWMachine.ini")));
   {
     TTvIniFile main(folder.File("tovak.ini"), false);
     EXPECT_EQ(main.ReadString("DateTimeFormat", "DateFormat", ""), "yyyy.MM.dd");
@@ -241,7 +255,8 @@ TEST(AppMainForm, FlagFileShowsTheChooserAndItsChoiceIsUsed) {
   TTvIniFile view(folder.File("Configs/Contest/CQWW.in2"), false);
   EXPECT_GE(view.SectionIndex("MainForm"), 0);
   EXPECT_FALSE(QFileInfo::exists(folder.File("tovak_view.ini")));
-  EXPECT_TRUE(QFileInfo::exists(folder.File("CWMachine_Contest.ini")));
+  EXPECT_FALSE(QFileInfo::exists(folder.File("CWMachine_Contest.ini")));
+  EXPECT_FALSE(QFileInfo::exists(folder.File("ContestMacros.ini")));
 }
 
 }  // namespace

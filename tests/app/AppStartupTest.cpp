@@ -7,9 +7,13 @@
 #include "app/SignalWatcher.h"
 #include "app/SingleInstance.h"
 #include "app/StartupChoices.h"
+#include "app/ToolWindowTable.h"
+#include "settings/LanguageFile.h"
+#include "table/TableImage.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -18,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -85,6 +91,41 @@ TEST(AppSingleInstance, SecondGuardIsRefusedAndFlashesTheFirst) {
   first.Release();
   EXPECT_FALSE(second.SendToPrimary("MyMessageToFlash", 200));
   EXPECT_TRUE(second.Acquire());
+}
+
+TEST(AppDataFiles, EveryFileMadeInTheDataFolderIsForItsOwnerOnly) {
+  TTestDataFolder folder;
+  const mode_t before = ::umask(022);
+  Write(folder.File("program/Log/Seed.tvk"), "x");
+  SeedDataFolder(folder.Path(), folder.File("program/"));
+  TTvIniFile::SetFlag(folder.File("Configs/"), "SelectLogType", true);
+  ASSERT_TRUE(CreateConfig(false, "Field day", folder.Path()));
+  ASSERT_TRUE(CopyConfig(true, "Default", "Copy", folder.Path()));
+  {
+    TTvIniFile ini(folder.File("tovak.ini"));
+    ini.WriteString("MainSetup", "Call", "N0CALL");
+    // A settings file that would hold nothing is not made at all.
+    TTvIniFile empty(folder.File("CWMachine.ini"));
+  }
+  EXPECT_FALSE(QFileInfo::exists(folder.File("CWMachine.ini")));
+  QString error;
+  ASSERT_TRUE(SaveImageToFile("image", folder.File("Log/Some.tvk"), false, &error)) << error.toStdString();
+  ::umask(before);
+
+  QStringList files;
+  QDirIterator it(folder.Path(), QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    if (path.contains("/program/")) continue;
+    files << path.mid(folder.Path().size());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << path.toStdString();
+  }
+  files.sort();
+  EXPECT_EQ(files, QStringList({"Configs/Contest/Copy.in2", "Configs/Contest/Copy.ini", "Configs/General/Field day.in2",
+                                "Configs/General/Field day.ini", "Configs/SelectLogType.ftv", "Log/Seed.tvk",
+                                "Log/Some.tvk", "tovak.ini"}));
 }
 
 TEST(AppStartupChoices, LogFileFromParameterOrSettings) {
