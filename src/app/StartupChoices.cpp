@@ -1,6 +1,7 @@
 #include "app/StartupChoices.h"
 
 #include "common/DataFolder.h"
+#include "settings/TvIniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,30 @@ QString ChooseLogFile(const QStringList& parameters, const QString& configured, 
   const QString moved = ResolveInFolder(dataFolder, QStringLiteral("Log/") + QFileInfo(path).fileName());
   if (!QFileInfo(path).fileName().isEmpty() && QFileInfo(moved).isFile()) return moved;
   return path;
+}
+
+TStartPlan PlanStart(const QString& dataFolder, bool reload, bool guide) {
+  TStartPlan plan;
+  plan.firstStart = !QFileInfo::exists(ResolveInFolder(dataFolder, QStringLiteral("tovak.ini")));
+  const bool guided = plan.firstStart && guide && !reload;
+  plan.welcome = guided;
+  plan.stationSetup = guided;
+  plan.chooser = reload || guided ||
+                 TTvIniFile::FlagExists(ResolveInFolder(dataFolder, QStringLiteral("Configs")) + QLatin1Char('/'),
+                                        QStringLiteral("SelectLogType"));
+  return plan;
+}
+
+TStartupLog ChooseStartupLog(const QStringList& parameters, const QString& stored, const QString& dataFolder) {
+  const bool fromParameter = !parameters.isEmpty() && !IsDebugParameter(parameters);
+  const bool named = fromParameter || !stored.trimmed().isEmpty();
+  const QString configured =
+      stored.trimmed().isEmpty() ? ResolveInFolder(dataFolder, QStringLiteral("Log/NewLog.tvk")) : stored;
+  TStartupLog log;
+  log.path = ChooseLogFile(parameters, configured, dataFolder);
+  log.exists = !log.path.isEmpty() && QFileInfo(log.path).isFile();
+  log.warnMissing = !log.exists && named;
+  return log;
 }
 
 QString ConfigFolder(bool contest, const QString& dataFolder) {

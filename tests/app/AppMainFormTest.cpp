@@ -65,7 +65,8 @@ TEST(AppMainForm, FreshStartOpenWindowRestartRestoresIt) {
   {
     TMainForm form;
     ASSERT_TRUE(form.Startup({}));
-    EXPECT_TRUE(Shown(recorder.Messages(), "Log file: " + folder.Path() + "Log/NewLog.tvk not found!\r\nCreate new log."));
+    // The first log of a data folder is made without a word.
+    EXPECT_FALSE(Shown(recorder.Messages(), "Log file: "));
     form.show();
     ASSERT_NE(form.DataMod(), nullptr);
     EXPECT_TRUE(form.DataMod()->LogTable.Active());
@@ -214,6 +215,74 @@ TEST(AppMainForm, SecondInstanceMakesTheFirstFlash) {
   EXPECT_EQ(form.FlashCount(), 1);
   form.close();
   form.Destroy();
+}
+
+TEST(AppMainForm, GuidedFirstStartAsksStationThenConfigurationAndNotAgain) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  QStringList seen;
+  // Answers each modal dialog as it comes up: the station first, then the chooser.
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || (!seen.isEmpty() && seen.last() == modal->objectName())) return;
+    seen << modal->objectName();
+    if (modal->objectName() == "GeneralSetupForm") {
+      auto* call = modal->findChild<QLineEdit*>("CallEdit");
+      ASSERT_NE(call, nullptr);
+      EXPECT_TRUE(call->isVisible());
+      call->setText("N0CALL");
+      QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
+    } else {
+      QTest::keyClick(modal, Qt::Key_Escape);  // the chooser closes with Escape
+    }
+  });
+  answer.start(20);
+  {
+    TMainForm form;
+    form.SetGuideFirstStart(true);
+    ASSERT_TRUE(form.Startup({}));
+    EXPECT_EQ(seen, QStringList({"GeneralSetupForm", "SelectLogTypeForm"}));
+    EXPECT_FALSE(form.Config().contest);
+    EXPECT_EQ(form.MainIni()->ReadString("MainSetup", "Call", ""), "N0CALL");
+    EXPECT_FALSE(Shown(recorder.Messages(), "Log file: "));
+    form.show();
+    form.close();
+    form.Destroy();
+  }
+  EXPECT_TRUE(QFileInfo::exists(folder.File("Log/NewLog.tvk")));
+  // Every file the start made in the data folder, settings or not, is for its owner only.
+  QDirIterator files(folder.Path(), QDir::Files, QDirIterator::Subdirectories);
+  int count = 0;
+  while (files.hasNext()) {
+    const QString path = files.next();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << path.toStdString();
+    ++count;
+  }
+  EXPECT_GE(count, 3);
+  seen.clear();
+  {
+    // The next start: no questions, no warning, the same log.
+    TMainForm form;
+    form.SetGuideFirstStart(true);
+    ASSERT_TRUE(form.Startup({}));
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(",").toStdString();
+    EXPECT_EQ(form.DataMod()->LogPath(), folder.File("Log/NewLog.tvk"));
+    form.close();
+    form.Destroy();
+  }
+  EXPECT_FALSE(Shown(recorder.Messages(), "Log file: "));
+  // A log that has gone since is told about.
+  ASSERT_TRUE(QFile::remove(folder.File("Log/NewLog.tvk")));
+  {
+    TMainForm form;
+    ASSERT_TRUE(form.Startup({}));
+    form.close();
+    form.Destroy();
+  }
+  EXPECT_TRUE(Shown(recorder.Messages(), "Log file: " + folder.File("Log/NewLog.tvk") + " not found!"));
 }
 
 TEST(AppMainForm, FlagFileShowsTheChooserAndItsChoiceIsUsed) {

@@ -153,6 +153,55 @@ TEST(AppStartupChoices, LogFileFromParameterOrSettings) {
   EXPECT_FALSE(IsDebugParameter({"/Debug"}));
 }
 
+TEST(AppStartupChoices, FirstStartLeadsThroughStationAndChooserOnce) {
+  TTestDataFolder folder;
+  const QString d = folder.Path();
+  TStartPlan plan = PlanStart(d, false);
+  EXPECT_TRUE(plan.firstStart && plan.welcome && plan.stationSetup && plan.chooser);
+  // A main window embedded without the guide starts straight away.
+  plan = PlanStart(d, false, false);
+  EXPECT_TRUE(plan.firstStart);
+  EXPECT_FALSE(plan.welcome || plan.stationSetup || plan.chooser);
+
+  Write(d + "tovak.ini", "[MainSetup]\r\nCall=N0CALL\r\n");
+  plan = PlanStart(d, false);
+  EXPECT_FALSE(plan.firstStart || plan.welcome || plan.stationSetup || plan.chooser);
+  // Later starts show the chooser only while asked to, and on every reload.
+  EXPECT_TRUE(PlanStart(d, true).chooser);
+  ASSERT_TRUE(TTvIniFile::SetFlag(d + "Configs/", "SelectLogType", true));
+  plan = PlanStart(d, false);
+  EXPECT_TRUE(plan.chooser);
+  EXPECT_FALSE(plan.welcome || plan.stationSetup);
+}
+
+TEST(AppStartupChoices, OnlyALogThatWasNamedAndIsGoneIsWarnedAbout) {
+  TTestDataFolder folder;
+  const QString d = folder.Path();
+  Write(d + "Log/Kept.tvk", "x");
+  struct Case {
+    QStringList parameters;
+    QString stored;
+    QString path;
+    bool exists, warn;
+  } cases[] = {
+      // The first start: nothing stored, the default log is made quietly.
+      {{}, "", d + "Log/NewLog.tvk", false, false},
+      {{"/debug"}, "  ", d + "Log/NewLog.tvk", false, false},
+      {{}, d + "Log/Kept.tvk", d + "Log/Kept.tvk", true, false},
+      // A log that disappeared since the last run, or a path given that does not exist.
+      {{}, d + "Log/Gone.tvk", d + "Log/Gone.tvk", false, true},
+      {{d + "Log/Missing.tvk"}, "", d + "Log/Missing.tvk", false, true},
+      // The folder of logs is not a log.
+      {{}, d + "Log", d + "Log", false, true},
+  };
+  for (const Case& c : cases) {
+    const TStartupLog log = ChooseStartupLog(c.parameters, c.stored, d);
+    EXPECT_EQ(log.path, c.path) << c.stored.toStdString();
+    EXPECT_EQ(log.exists, c.exists) << c.stored.toStdString();
+    EXPECT_EQ(log.warnMissing, c.warn) << c.stored.toStdString();
+  }
+}
+
 TEST(AppStartupChoices, NamedConfigurations) {
   TTestDataFolder folder;
   const QString d = folder.Path();
