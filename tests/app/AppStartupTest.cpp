@@ -93,6 +93,25 @@ TEST(AppSingleInstance, SecondGuardIsRefusedAndFlashesTheFirst) {
   EXPECT_TRUE(second.Acquire());
 }
 
+TEST(AppSingleInstance, OneGuardPerDataFolder) {
+  QTemporaryDir dir;
+  const QString a = dir.filePath("a"), b = dir.filePath("b");
+  ASSERT_TRUE(QDir().mkpath(a) && QDir().mkpath(b));
+  ASSERT_TRUE(QFile::link(a, dir.filePath("link")));
+  // The same folder however it is reached has one key; another folder has another.
+  EXPECT_EQ(TSingleInstance::NameFor(a), TSingleInstance::NameFor(a + "/./"));
+  EXPECT_EQ(TSingleInstance::NameFor(a), TSingleInstance::NameFor(dir.filePath("link")));
+  EXPECT_NE(TSingleInstance::NameFor(a), TSingleInstance::NameFor(b));
+  EXPECT_NE(TSingleInstance::LockPathFor(a), TSingleInstance::LockPathFor(b));
+
+  TSingleInstance first(TSingleInstance::NameFor(a), TSingleInstance::LockPathFor(a));
+  TSingleInstance again(TSingleInstance::NameFor(dir.filePath("link")), TSingleInstance::LockPathFor(dir.filePath("link")));
+  TSingleInstance other(TSingleInstance::NameFor(b), TSingleInstance::LockPathFor(b));
+  ASSERT_TRUE(first.Acquire());
+  EXPECT_FALSE(again.Acquire());
+  EXPECT_TRUE(other.Acquire());
+}
+
 TEST(AppDataFiles, EveryFileMadeInTheDataFolderIsForItsOwnerOnly) {
   TTestDataFolder folder;
   const mode_t before = ::umask(022);

@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Tovak"));
   QApplication::setQuitOnLastWindowClosed(false);
 
-  TSingleInstance instance(TSingleInstance::DefaultName(), TSingleInstance::DefaultLockPath());
+  // One instance per data folder: the folder is made first so its canonical path is known.
+  EnsureFolder(DataFolder());
+  TSingleInstance instance(TSingleInstance::NameFor(DataFolder()), TSingleInstance::LockPathFor(DataFolder()));
   if (!instance.Acquire()) {
     // The running instance comes forward and flashes; this one ends without a window.
     instance.SendToPrimary(QStringLiteral("MyMessageToFlash"));
