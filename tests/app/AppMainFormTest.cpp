@@ -384,6 +384,23 @@ TEST(AppSearchForm, TypingFindsOrFiltersAndKeysRemoveTheFilter) {
   search->CallEdit()->setText("k1");
   EXPECT_FALSE(log.Filtered());
   EXPECT_EQ(CurrentCall(log), "K1XYZ");
+  EXPECT_TRUE(search->NotFoundLabel()->text().isEmpty());
+  // A call not in the log is said in the window; the log stays on its record.
+  search->CallEdit()->setText("ZZ9");
+  EXPECT_EQ(search->NotFoundLabel()->text(), "Call ZZ9 not found!");
+  EXPECT_EQ(CurrentCall(log), "K1XYZ");
+
+  // The log window follows a filtered search to its hit.
+  Item(form, "GridMenu")->trigger();
+  auto* grid = form.ToolWindow("Grid")->findChild<QTableView*>("DBGrid");
+  ASSERT_NE(grid, nullptr);
+  search->ShowFiltered()->setChecked(true);
+  search->CallEdit()->setText("G4");
+  EXPECT_EQ(log.RecordCount(), 1);
+  EXPECT_EQ(grid->model()->rowCount(), 1);
+  EXPECT_EQ(grid->currentIndex().row(), 0);
+  EXPECT_EQ(CurrentCall(log), "G4AAA");
+  search->ShowFiltered()->setChecked(false);
 
   search->ShowFiltered()->setChecked(true);
   // A quote cannot end the filter's value early: the text is one value, which no call fits.

@@ -693,7 +693,10 @@ void TMainForm::ChangeProfile() {
 
 void TMainForm::ShowSearch() {
   if (!DataMod()) return;
-  if (!search_) search_ = new TSearchForm(&DataMod()->LogTable, this);
+  if (!search_) {
+    search_ = new TSearchForm(&DataMod()->LogTable, this);
+    Translate(search_);
+  }
   search_->show();
   search_->raise();
   search_->activateWindow();

@@ -48,6 +48,16 @@ TGridForm::TGridForm(TDataMod* dataMod, TTvIniFile* view, QWidget* owner)
       if (row >= 0 && row < model_->rowCount() && grid_->currentIndex().row() != row)
         grid_->setCurrentIndex(model_->index(row, std::max(0, grid_->currentIndex().column())));
     });
+    // A filter or a new order rebuilds the view: the grid takes the log's current record
+    // again and scrolls to it, so a search hit is in sight.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this, dataMod] {
+      TTarnDataset& log = dataMod->LogTable;
+      if (!log.Active() || log.IsEmpty()) return;
+      const QModelIndex index = model_->index(log.RecNo() - 1, std::max(0, grid_->currentIndex().column()));
+      if (!index.isValid()) return;
+      grid_->setCurrentIndex(index);
+      grid_->scrollTo(index);
+    });
   }
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
