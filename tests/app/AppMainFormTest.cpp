@@ -364,6 +364,21 @@ namespace {
 
 QString CurrentCall(TTarnDataset& log) { return log.FieldByName("Call")->AsString(); }
 
+TEST(AppMessagesForm, ListsTheMessagesShownSinceStartNewestLast) {
+  TMessageRecorder recorder;
+  ClearMessageJournal();
+  ShowMessage("Log file: /x/NewLog.tvk not found!", "Warning!", TMsgKind::Warning);
+  ShowMessage("Can not create file /x/tovak.ini", "Error");
+  TMessagesForm window(nullptr);
+  EXPECT_EQ(window.Messages(),
+            QStringList({"Warning! Log file: /x/NewLog.tvk not found!", "Error Can not create file /x/tovak.ini"}));
+  ShowMessage("later", "Error!");
+  for (int i = 0; i < 100 && window.Messages().size() < 3; ++i) QTest::qWait(10);
+  ASSERT_EQ(window.Messages().size(), 3);
+  EXPECT_EQ(window.Messages().last(), "Error! later");
+  EXPECT_EQ(recorder.Messages().size(), 3u);  // the boxes were shown all the same
+}
+
 TEST(AppSearchForm, TypingFindsOrFiltersAndKeysRemoveTheFilter) {
   TTestDataFolder folder;
   TMessageRecorder recorder;

@@ -214,6 +214,7 @@ bool TMainForm::Startup(const QStringList& parameters) {
   if (!context_->DataMod().OpenAuxTables(&error)) ShowMessage(error, QStringLiteral("Error!"));
   DebugLog(QStringLiteral("DataMod created"));
   messages_ = new TMessagesForm(this);
+  Translate(messages_);
   connect(context_.get(), &TLogContext::SaveFailed, this, [this](const QString& path, const QString& message) {
     if (messages_)
       messages_->AddMessage(QStringLiteral("Can not save ") + path + QStringLiteral(": ") + message,
