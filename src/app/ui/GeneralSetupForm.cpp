@@ -188,7 +188,8 @@ void TGeneralSetupForm::ShowSample(int status) {
   const TStatusLook& look = looks_[Kind(status)];
   QLabel* sample = samples_[static_cast<size_t>(status)];
   QPalette palette = sample->palette();
-  const QColor background = ToQColor(look.color), text = ToQColor(look.font.color);
+  const QColor background = ToQColor(look.color), text =
+      ToQColor(ReadableTextColor(FromQColor(ToQColor(look.font.color)), look.color));
   if (background.isValid()) palette.setColor(QPalette::Window, background);
   if (text.isValid()) palette.setColor(QPalette::WindowText, text);
   sample->setPalette(palette);
