@@ -58,7 +58,8 @@ const std::vector<TToolWindowRow>& ToolWindowTable() {
       {.base = "ADXODXInfo", .caption = "Announced DX operations", .general = {.menu = 23}},
       {.base = "WorkedConfirmed", .caption = "Worked/Confirmed", .general = {.menu = 24, .restore = 21, .mark = 2},
        .button = {"StatisticToolBar", "Wkd/Cfm", 2}},
-      {.base = "NotStandartCall", .caption = "Not standart callsign", .modal = true, .general = {.menu = 25}},
+      // A tool window like the others: the log stays in reach while its rules are edited.
+      {.base = "NotStandartCall", .caption = "Not standart callsign", .general = {.menu = 25}},
       {.base = "CallsQueue", .caption = "Calls queue window", .general = {.menu = 26, .restore = 22, .mark = 36}},
       {.base = "Telnet", .caption = "Telnet window", .ctrlDigit = 7, .general = {.menu = 27, .restore = 23, .mark = 23},
        .contest = {.menu = 8, .caption = "Telnet", .restore = 2, .mark = 56}},

@@ -364,6 +364,31 @@ namespace {
 
 QString CurrentCall(TTarnDataset& log) { return log.FieldByName("Call")->AsString(); }
 
+TEST(AppMainForm, NotStandardCallIsAToolWindowThatEscapeCloses) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  TMainForm form;
+  ASSERT_TRUE(form.Startup({}));
+  form.show();
+  Item(form, "NotStandartCallMenu")->trigger();
+  TToolForm* window = form.ToolWindow("NotStandartCall");
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  // The main window stays usable while it is open.
+  EXPECT_EQ(window->windowModality(), Qt::NonModal);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  ASSERT_NE(window->findChild<QPushButton*>("CloseButton"), nullptr);
+  QTest::keyClick(window, Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+  Item(form, "NotStandartCallMenu")->trigger();
+  window = form.ToolWindow("NotStandartCall");
+  ASSERT_NE(window, nullptr);
+  window->findChild<QPushButton*>("CloseButton")->click();
+  EXPECT_FALSE(window->isVisible());
+  form.close();
+  form.Destroy();
+}
+
 TEST(AppMessagesForm, ListsTheMessagesShownSinceStartNewestLast) {
   TMessageRecorder recorder;
   ClearMessageJournal();
