@@ -389,6 +389,32 @@ TEST(AppMainForm, NotStandardCallIsAToolWindowThatEscapeCloses) {
   form.Destroy();
 }
 
+TEST(AppMainForm, ToolBarButtonsHaveThemeIconsAndHelpOpensHelp) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  TMainForm form;
+  ASSERT_TRUE(form.Startup({}));
+  form.show();
+  int buttons = 0;
+  for (QToolBar* bar : form.findChildren<QToolBar*>())
+    for (QAction* a : bar->actions()) {
+      ++buttons;
+      EXPECT_FALSE(ToolBarIconName(a->objectName()).isEmpty()) << a->objectName().toStdString();
+      // The text stays: as the tool tip, and as what shows when the theme has no icon.
+      EXPECT_FALSE(a->text().isEmpty());
+      EXPECT_TRUE(a->toolTip().startsWith(a->text())) << a->objectName().toStdString();
+    }
+  EXPECT_GT(buttons, 20);
+  form.findChild<QAction*>("HelpButton")->trigger();
+  auto* help = form.findChild<QTextBrowser*>("HelpForm");
+  ASSERT_NE(help, nullptr) << recorder.Texts().join("|").toStdString();
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_TRUE(help->toPlainText().contains("First start"));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // not the About box
+  form.close();
+  form.Destroy();
+}
+
 TEST(AppMessagesForm, ListsTheMessagesShownSinceStartNewestLast) {
   TMessageRecorder recorder;
   ClearMessageJournal();

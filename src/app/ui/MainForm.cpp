@@ -673,9 +673,31 @@ void TMainForm::ShowAbout() {
                          QStringLiteral("<br><br>Licence: see the licence file of the source distribution."));
 }
 
+void TMainForm::ShowHelp() {
+  const QString path = ProgramPath(QStringLiteral("Help/index.html"));
+  if (!QFileInfo::exists(path)) {
+    ShowMessage(QStringLiteral("Can not find help file ") + path, QStringLiteral("Error!"));
+    return;
+  }
+  auto* help = findChild<QTextBrowser*>(QStringLiteral("HelpForm"), Qt::FindDirectChildrenOnly);
+  if (!help) {
+    help = new QTextBrowser(this);
+    help->setObjectName(QStringLiteral("HelpForm"));
+    help->setWindowFlag(Qt::Window);
+    help->setWindowTitle(QStringLiteral("Tovak Help"));
+    help->setOpenExternalLinks(true);
+    help->resize(640, 520);
+  }
+  help->setSource(QUrl::fromLocalFile(path));
+  help->show();
+  help->raise();
+  help->activateWindow();
+}
+
 void TMainForm::GeneralSetup(bool bandPage) {
   TGeneralSetupForm dialog(mainIni_.get(), this, nullptr, BandMode());
   if (bandPage) dialog.ShowBandPage();
+  Translate(&dialog);
   if (dialog.exec() != QDialog::Accepted) return;
   const QString sep = mainIni_->ReadString(kMainSetup, QStringLiteral("DecimalSeparator"), QString());
   SetDecimalSeparator(sep.isEmpty() ? QLocale::system().decimalPoint().at(0) : sep.at(0));

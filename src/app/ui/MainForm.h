@@ -108,6 +108,8 @@ class TMainForm : public QMainWindow {
   void BackupTick();
   void WriteSettingsFiles();
   void ShowAbout();
+  // "Tovak Help": the help pages of the program folder (Help/index.html) in a window.
+  void ShowHelp();
   // "General setup", opened on the band page when `bandPage` is set.
   void GeneralSetup(bool bandPage = false);
   void ChangeProfile();
