@@ -25,6 +25,8 @@ TGridForm::TGridForm(TDataMod* dataMod, TTvIniFile* view, QWidget* owner)
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   if (dataMod) {
     model_ = new TTarnTableModel(&dataMod->LogTable, this);
+    // QSL sent/received and the other yes/no fields read as check marks.
+    model_->SetBooleansAsCheckMarks(true);
     grid_->setModel(model_);
     InstallOneRowWheel(grid_, [dataMod] { return dataMod->LogTable.Active(); });
     // The Flag column shows the country's flag picture.
