@@ -358,6 +358,34 @@ TEST(AppProfileForm, ChoosingLoadsAndOkStoresTheProfile) {
   SetCurrentStationProfile(QString());
 }
 
+TEST(AppProfileForm, NewProfileStartsFromTheStationAndStoresTheStandardLocator) {
+  TTestDataFolder folder;
+  TTvIniFile main(folder.File("tovak.ini"), false);
+  main.WriteString("MainSetup", "Call", "N0CALL");
+  // 55 deg 45' N, 37 deg 37' E: KO85TS.
+  main.WriteString("MainSetup", "LatitudeGr", "55");
+  main.WriteString("MainSetup", "LatitudeMin", "45");
+  main.WriteString("MainSetup", "LongitudeGr", "37");
+  main.WriteString("MainSetup", "LongitudeMin", "37");
+  const TStationProfile defaults = NewStationProfileDefaults(main);
+  EXPECT_EQ(defaults.call, "N0CALL");
+  EXPECT_EQ(defaults.locator, "KO85TS");
+  // A home position that is not valid leaves the built-in locator.
+  main.WriteString("MainSetup", "LatitudeGr", "95");
+  EXPECT_EQ(NewStationProfileDefaults(main).locator, TStationProfile().locator);
+
+  TTvIniFile profiles(folder.File("profile.ini"), false);
+  TProfileForm form(&profiles, nullptr, defaults);
+  form.NameBox()->setCurrentText("Home");
+  EXPECT_EQ(form.Field("Call")->text(), "N0CALL");
+  EXPECT_EQ(form.Field("Locator")->text(), "KO85TS");
+  form.Field("Locator")->setText("ko85ts");
+  form.accept();
+  TTvIniFile stored(folder.File("profile.ini"), false);
+  EXPECT_EQ(stored.ReadString("Home", "Locator", ""), "KO85TS");
+  SetCurrentStationProfile(QString());
+}
+
 }  // namespace
 
 namespace {

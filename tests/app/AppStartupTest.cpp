@@ -272,6 +272,7 @@ TEST(AppGeneralSetup, ChecksBeforeWritingAndRoundTrips) {
   EXPECT_EQ(values.value("MainSetup/CheckNewVersion"), "True");
   EXPECT_EQ(values.value("BackupSetup/TimeofBackup"), "5");
   EXPECT_EQ(values.value("LabelSetup/QSLForm"), folder.Path() + "Label/QSL_form.tvx");
+  EXPECT_EQ(values.value("CallBook/QRZPath"), folder.Path() + "CALLBK");  // a folder of this system
 
   struct Case {
     const char* key;

@@ -271,6 +271,35 @@ TEST(GeneralSetupPages, FailedCheckAndCancelWriteNothing) {
   EXPECT_EQ(fake.store.Read("LoTW/Password"), "");
 }
 
+TEST(GeneralSetupPages, HomePositionIsCheckedAsItIsTyped) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  TFakeStore fake;
+  TTvIniFile main(folder.File("tovak.ini"));
+  TGeneralSetupForm form(&main, nullptr, &fake.store);
+  EXPECT_EQ(form.PositionError(), "");
+  struct Case {
+    const char* key;
+    const char* text;
+    const char* error;
+  } steps[] = {
+      {"MainSetup/LatitudeGr", "91", "Error in home Latitude!"},
+      {"MainSetup/LatitudeGr", "55", ""},
+      {"MainSetup/LongitudeMin", "6x", "Error in home Longitude!"},
+      {"MainSetup/LongitudeMin", "45", ""},
+      {"MainSetup/LatitudeSec", "-1", "Error in home Latitude!"},
+  };
+  for (const Case& c : steps) {
+    Edit(form, c.key)->setText(c.text);
+    EXPECT_EQ(form.PositionError(), c.error) << c.key << "=" << c.text;
+  }
+  EXPECT_TRUE(recorder.Messages().empty());  // said in the dialog, no box while typing
+  // OK still tells and keeps the dialog open.
+  form.accept();
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(recorder.Messages()[0].text, "Error in home Latitude!");
+}
+
 TEST(GeneralSetupPages, QslRulesAndStatusLooksRoundTripThroughTheDialog) {
   TTestDataFolder folder;
   TFakeStore fake;

@@ -10,6 +10,7 @@
 #include "log/DataMod.h"
 #include "log/LogSaver.h"
 #include "qso/BandModeData.h"
+#include "qso/HomePosition.h"
 #include "qso/LogRecalc.h"
 #include "qso/BandModeChoice.h"
 #include "qso/ui/ChangeCountryDialog.h"
@@ -707,7 +708,8 @@ void TMainForm::GeneralSetup(bool bandPage) {
 }
 
 void TMainForm::ChangeProfile() {
-  TProfileForm dialog(profileIni_.get(), this);
+  TProfileForm dialog(profileIni_.get(), this, NewStationProfileDefaults(*mainIni_));
+  Translate(&dialog);
   if (dialog.exec() != QDialog::Accepted) return;
   // The new contacts and the home position follow the profile; a position that is not
   // valid was reported.
