@@ -3,6 +3,7 @@
 #include "common/DataFolder.h"
 #include "common/Messages.h"
 #include "common/Numbers.h"
+#include "settings/LanguageFile.h"
 #include "qso/StatusLooks.h"
 #include "qso/HomePosition.h"
 
@@ -26,7 +27,7 @@ const std::vector<TSetupKey>& GeneralSetupKeys() {
       {"MainSetup", "DoubleCheck", K::Bool, "False", "Check double QSO on import", "Options", ""},
       {"MainSetup", "ShowError", K::Bool, "False", "Show import errors", "Options", ""},
       {"MainSetup", "StickyWindows", K::Bool, "False", "Sticky windows", "Options", ""},
-      {"Language", "Language", K::String, "", "Language file", "Options", ""},
+      {"Language", "Language", K::String, kDefaultLanguageFile, "Language file", "Options", ""},
       {"Language", "SwitchToRussian", K::Bool, "False", "Switch keyboard to Russian", "Options", ""},
       {"Language", "QTHUpperLetter", K::Bool, "True", "QTH with upper letter", "Options", ""},
       {"TimeSetup", "UTC", K::String, "0", "Different from UTC, hours", "Time and backup", ""},

@@ -443,6 +443,30 @@ TEST(AppMainForm, ToolBarButtonsHaveThemeIconsAndHelpOpensHelp) {
   form.Destroy();
 }
 
+TEST(AppMainForm, LanguageOfANewInstallationAndRussian) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  {
+    TMainForm form;
+    ASSERT_TRUE(form.Startup({}));
+    // The fixed text stays in the code; the operator reads it spelled right.
+    EXPECT_EQ(form.findChild<QMenu*>("UtilitesMenu")->title(), "Utilities");
+    form.close();
+    form.Destroy();
+  }
+  {
+    TTvIniFile main(folder.File("tovak.ini"));
+    main.WriteString("Language", "Language", "Russian.lng");
+  }
+  TMainForm form;
+  ASSERT_TRUE(form.Startup({}));
+  EXPECT_EQ(form.findChild<QMenu*>("FileMenu")->title(), QString::fromUtf8("Файл"));
+  EXPECT_EQ(Item(form, "GridMenu")->text(), QString::fromUtf8("Окно журнала"));
+  form.close();
+  form.Destroy();
+  SetCurrentLanguage(nullptr);
+}
+
 TEST(AppMessagesForm, ListsTheMessagesShownSinceStartNewestLast) {
   TMessageRecorder recorder;
   ClearMessageJournal();

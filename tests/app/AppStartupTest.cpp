@@ -252,6 +252,63 @@ TEST(AppStartupChoices, NamedConfigurations) {
   EXPECT_FALSE(QFileInfo::exists(d + "Configs/tovak.ini"));
 }
 
+TEST(AppLanguages, EnglishFileCorrectsTheSpellingOfTheFixedTexts) {
+  TLanguageFile english;
+  ASSERT_TRUE(english.Load(ProgramPath(QString("Language/") + kDefaultLanguageFile)));
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"&Utilites", "Utilities"},
+      {"Sinchronize sent eQSL", "Synchronize sent eQSL"},
+      {"Compas window", "Compass window"},
+      {"Show filtred QSO", "Show filtered QSO"},
+      {"CW padle", "CW paddle"},
+      {"Mhz", "MHz"},
+      {"Khz", "kHz"},
+      {"Welcom to Tovak!", "Welcome to Tovak!"},
+      {"Not standart callsign", "Not standard callsign"},
+      {"Making statistic: 12.5%", "Making statistics: 12.5%"},
+      // Correct texts stay as they are.
+      {"Log window", "Log window"},
+      {"Hz", "Hz"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(english.Translate(c.text), QString::fromUtf8(c.shown)) << c.text;
+  // A new installation uses it; the General setup offers both languages.
+  TTestDataFolder folder;
+  TTvIniFile fresh(folder.File("tovak.ini"), false);
+  EXPECT_EQ(ReadGeneralSetup(fresh).value("Language/Language"), kDefaultLanguageFile);
+  ASSERT_TRUE(LoadCurrentLanguage(fresh));
+  EXPECT_EQ(TranslateMessage("Show filtred QSO"), "Show filtered QSO");
+  SetCurrentLanguage(nullptr);
+  const QStringList files = QDir(ProgramPath("Language")).entryList({"*.lng"}, QDir::Files);
+  EXPECT_TRUE(files.contains("English.lng") && files.contains("Russian.lng")) << files.join(",").toStdString();
+}
+
+TEST(AppLanguages, RussianFileCoversTheMainWindowAndGeneralSetup) {
+  TLanguageFile russian;
+  ASSERT_TRUE(russian.Load(ProgramPath("Language/Russian.lng")));
+  QStringList missing;
+  // Names of services, keys and signals read the same in Russian.
+  const QStringList same = {"QRZ.com", "LoTW", "eQSL", "LoTW / eQSL", "Lorvex Online", "Print Screen",
+                            "Scroll Lock", "Pause", "QTH", "QSO", "CW", "DXCC"};
+  auto check = [&](const QString& text) {
+    if (text.trimmed().isEmpty() || same.contains(text)) return;
+    if (russian.Translate(text) == text.trimmed().remove('&')) missing << text;
+  };
+  for (const TToolWindowRow* row : WindowsMenuRows(false)) check(WindowsMenuCaption(*row, false));
+  for (const TToolWindowRow& row : ToolWindowTable())
+    if (row.button.text) check(QString::fromUtf8(row.button.text));
+  for (const TSetupKey& k : GeneralSetupKeys()) {
+    if (QString(k.label).startsWith("Num ")) continue;  // key names
+    check(k.label);
+    check(k.page);
+    check(k.group);
+  }
+  EXPECT_TRUE(missing.isEmpty()) << missing.join(" | ").toStdString();
+  EXPECT_EQ(russian.Translate("&File"), QString::fromUtf8("Файл"));
+}
+
 TEST(AppSignals, TerminationSignalArrivesOnTheEventLoop) {
   TSignalWatcher watcher;
   QSignalSpy spy(&watcher, &TSignalWatcher::Signalled);

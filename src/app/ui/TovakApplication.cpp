@@ -39,7 +39,7 @@ void InstallMessageBoxSink() {
     QMessageBox::Icon icon = kind == TMsgKind::Error     ? QMessageBox::Critical
                              : kind == TMsgKind::Warning ? QMessageBox::Warning
                                                          : QMessageBox::Information;
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(icon, TranslateMessage(caption), TranslateMessage(text), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
   });
 }
