@@ -1,5 +1,6 @@
 #include "SeededModule.h"
 #include "common/DataFolder.h"
+#include "common/Messages.h"
 #include "qso/ui/BandModeSetup.h"
 #include "settings/TvIniFile.h"
 #include "support/TestSupport.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -26,12 +28,29 @@ TEST_F(TSetupPages, EntryLineRefusesEmptyFieldsAndConfirmRebuildsCaches) {
   EXPECT_EQ(host.tabs.count(), 3);
   TBandModeTablePage* page = host->ReportPage();
   ASSERT_EQ(page->EntryCount(), 2);
+  // Readable column titles, not field names.
+  auto titles = [](TBandModeTablePage* p) {
+    QStringList out;
+    auto* model = p->findChild<QTableView*>()->model();
+    for (int c = 0; c < model->columnCount(); ++c) out << model->headerData(c, Qt::Horizontal).toString();
+    return out;
+  };
+  EXPECT_EQ(titles(page), QStringList({"Mode", "Report"}));
+  EXPECT_EQ(titles(host->BandPage()).mid(0, 4), QStringList({"Band", "ADIF band", "Low, MHz", "High, MHz"}));
   const int before = data.ReportTable.RecordCount();
   {
-    TMessageRecorder messages;
+    QStringList texts;
+    int rowsAtMessage = -1;
+    // While the message is up, no row has been added or blanked.
+    TScopedMessageSink watch([&](const QString& text, const QString&, TMsgKind) {
+      texts << text;
+      rowsAtMessage = data.ReportTable.RecordCount();
+      EXPECT_EQ(data.ReportTable.State(), TDataSetState::Browse);
+    });
     QTest::keyClicks(page->Entry(0), "VARA");
     QTest::mouseClick(page->AddButton(), Qt::LeftButton);
-    ASSERT_EQ(messages.Texts(), QStringList({"Fields RST is empty!"}));
+    ASSERT_EQ(texts, QStringList({"Fields RST is empty!"}));
+    EXPECT_EQ(rowsAtMessage, before);
     EXPECT_EQ(data.ReportTable.RecordCount(), before);
     EXPECT_EQ(page->Entry(0)->text(), "VARA");  // kept for the operator to complete
   }

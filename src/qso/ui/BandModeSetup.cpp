@@ -9,11 +9,23 @@
 #include <QVBoxLayout>
 
 namespace {
-// Column titles of the mode list.
+// Column titles of the band, mode and report lists, in place of the field names.
 void LabelFields(TTarnTable* table) {
   const auto label = [&](const char* field, const char* text) {
     if (TField* f = table->FindField(QLatin1String(field))) f->DisplayLabel = QString::fromUtf8(text);
   };
+  if (table->Name == QLatin1String("BandTable")) {
+    label("BandName", "Band");
+    label("ADIFBandName", "ADIF band");
+    label("Low", "Low, MHz");
+    label("High", "High, MHz");
+    label("Mode", "Mode");
+    label("Color", "Color");
+  }
+  if (table->Name == QLatin1String("ReportTable")) {
+    label("ModeName", "Mode");
+    label("RST", "Report");
+  }
   if (table->Name == QLatin1String("ModeTable")) {
     label("ModeName", "Mode");
     label("ModeType", "DXCC mode");
@@ -52,6 +64,17 @@ TBandModeTablePage::TBandModeTablePage(TTarnTable* table, QWidget* parent) : QWi
 
 bool TBandModeTablePage::AddFromEntries() {
   if (!table_->Active()) return false;
+  // Every field is needed: an empty entry is told before any row is added, so the list
+  // stays as it is while the message is up.
+  int entry = 0;
+  for (int i = 0; i < table_->FieldCount(); ++i) {
+    TField* f = table_->Fields(i);
+    if (f->Role() != TFieldRole::Data) continue;
+    if (entries_[static_cast<size_t>(entry++)]->text().trimmed().isEmpty()) {
+      ShowMessage(QStringLiteral("Fields ") + f->FieldName() + QStringLiteral(" is empty!"), QStringLiteral("Error!"));
+      return false;
+    }
+  }
   try {
     table_->Append();
     int e = 0;
