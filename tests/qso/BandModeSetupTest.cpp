@@ -9,6 +9,7 @@
 
 #include <QTabWidget>
 #include <QTableView>
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -64,6 +65,25 @@ TEST_F(TSetupPages, EntryLineRefusesEmptyFieldsAndConfirmRebuildsCaches) {
   TBandModeDataModule again;
   ASSERT_TRUE(again.Open(folder.Path()));
   EXPECT_EQ(again.DefaultReport("VARA"), "579");
+}
+
+TEST_F(TSetupPages, BandColoursShowAsSwatches) {
+  THostedPages host(&data, nullptr);
+  QTableView* grid = host->BandPage()->Grid();
+  auto* model = grid->model();
+  int column = -1;
+  for (int c = 0; c < model->columnCount(); ++c)
+    if (model->headerData(c, Qt::Horizontal).toString() == "Color") column = c;
+  ASSERT_GE(column, 0);
+  ASSERT_NE(grid->itemDelegateForColumn(column), nullptr);
+  // The first band drawn in pure blue (00BBGGRR): the middle of its cell is blue, no digits.
+  ASSERT_TRUE(model->setData(model->index(0, column), QVariant(qint64(0xFF0000))));
+  grid->resize(900, 300);
+  grid->show();
+  grid->scrollTo(model->index(0, column));
+  const QRect cell = grid->visualRect(model->index(0, column));
+  const QImage shot = grid->viewport()->grab().toImage();
+  EXPECT_EQ(QColor(shot.pixel(cell.center())), QColor(0, 0, 255));
 }
 
 TEST_F(TSetupPages, GridEditToAnEmptyValueIsRefused) {
