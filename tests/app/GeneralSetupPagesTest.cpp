@@ -1,5 +1,8 @@
 // The passwords of the online services in the password store, and the general setup's
 // pages for them, the QSL rules, the status looks and the band, mode and report tables.
+#include "common/DataFolder.h"
+#include "settings/ui/WidgetTranslator.h"
+#include "settings/LanguageFile.h"
 #include "qso/StatusLooks.h"
 #include "app/GeneralSetup.h"
 #include "app/Passwords.h"
@@ -10,6 +13,7 @@
 #include "settings/ui/QtValues.h"
 #include "support/TestSupport.h"
 
+#include <QTabBar>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -298,6 +302,19 @@ TEST(GeneralSetupPages, HomePositionIsCheckedAsItIsTyped) {
   form.accept();
   ASSERT_EQ(recorder.Messages().size(), 1u);
   EXPECT_EQ(recorder.Messages()[0].text, "Error in home Latitude!");
+}
+
+TEST(GeneralSetupPages, TranslatedPageTabsAllShow) {
+  TTestDataFolder folder;
+  TFakeStore fake;
+  TTvIniFile main(folder.File("tovak.ini"));
+  TGeneralSetupForm form(&main, nullptr, &fake.store);
+  TLanguageFile russian;
+  ASSERT_TRUE(russian.Load(ProgramPath("Language/Russian.lng")));
+  TranslateWidgetTree(&form, russian);
+  EXPECT_EQ(form.Pages()->tabText(0), QString::fromUtf8("Общие"));
+  form.FitToPages();
+  EXPECT_GE(form.width(), form.Pages()->tabBar()->sizeHint().width());
 }
 
 TEST(GeneralSetupPages, QslRulesAndStatusLooksRoundTripThroughTheDialog) {

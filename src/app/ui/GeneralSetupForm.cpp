@@ -155,6 +155,11 @@ TGeneralSetupForm::TGeneralSetupForm(TTvIniFile* main, QWidget* parent, TPasswor
   resize(qMax(760, tabs->tabBar()->sizeHint().width() + 40), sizeHint().height());
 }
 
+void TGeneralSetupForm::FitToPages() {
+  tabs_->tabBar()->adjustSize();
+  resize(qMax(width(), tabs_->tabBar()->sizeHint().width() + 40), height());
+}
+
 QWidget* TGeneralSetupForm::BuildStatusPage() {
   looks_.Read(*main_, FromQFont(QApplication::font()));
   auto* page = new QWidget;

@@ -36,6 +36,8 @@ class TGeneralSetupForm : public QDialog {
   QTabWidget* Pages() const { return tabs_; }
   // The band, mode and report pages; null without the band and mode plan.
   TBandModeSetupPages* BandModePages() const { return bandModePages_; }
+  // Widens the dialog to show every page tab (after the texts were translated).
+  void FitToPages();
   // Opens on the band page (the short-cut from the Setup menu); false without it.
   bool ShowBandPage();
   // The home position's check as typed: "" or the error, also shown under the fields.

@@ -274,6 +274,7 @@ bool TMainForm::ChooseConfiguration() {
     setup.Pages()->setCurrentIndex(0);
     if (QWidget* call = setup.Field(QStringLiteral("MainSetup/Call"))) call->setFocus();
     Translate(&setup);
+    setup.FitToPages();
     setup.exec();
   }
   if (plan.chooser) {
@@ -699,6 +700,7 @@ void TMainForm::GeneralSetup(bool bandPage) {
   TGeneralSetupForm dialog(mainIni_.get(), this, nullptr, BandMode());
   if (bandPage) dialog.ShowBandPage();
   Translate(&dialog);
+  dialog.FitToPages();
   if (dialog.exec() != QDialog::Accepted) return;
   const QString sep = mainIni_->ReadString(kMainSetup, QStringLiteral("DecimalSeparator"), QString());
   SetDecimalSeparator(sep.isEmpty() ? QLocale::system().decimalPoint().at(0) : sep.at(0));
