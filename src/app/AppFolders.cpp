@@ -57,7 +57,7 @@ QStringList SeedDataFolder(const QString& dataFolder, const QString& programFold
       if (QFileInfo::exists(destination) || QFileInfo::exists(ResolveInFolder(target, file.fileName()))) continue;
       if (QFile::copy(file.filePath(), destination)) {
         // Seed files may come from a read-only installation; the user's copy must be writable.
-        QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner);
+        SetDataFileMode(destination);
         copied << destination;
       } else {
         AddError(error, destination);

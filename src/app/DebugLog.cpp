@@ -1,5 +1,7 @@
 #include "app/DebugLog.h"
 
+#include "common/DataFolder.h"
+
 #include <QFile>
 #include <QTime>
 
@@ -15,6 +17,7 @@ bool OpenDebugLog(const QString& path) {
   std::lock_guard lock(gMutex);
   auto file = std::make_unique<QFile>(path);
   if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return false;
+  file->setPermissions(DataFilePermissions());
   gFile = std::move(file);
   return true;
 }

@@ -3,6 +3,7 @@
 #include "common/DataFolder.h"
 #include "common/Messages.h"
 #include "common/Numbers.h"
+#include "settings/LanguageFile.h"
 #include "qso/StatusLooks.h"
 #include "qso/HomePosition.h"
 
@@ -26,7 +27,7 @@ const std::vector<TSetupKey>& GeneralSetupKeys() {
       {"MainSetup", "DoubleCheck", K::Bool, "False", "Check double QSO on import", "Options", ""},
       {"MainSetup", "ShowError", K::Bool, "False", "Show import errors", "Options", ""},
       {"MainSetup", "StickyWindows", K::Bool, "False", "Sticky windows", "Options", ""},
-      {"Language", "Language", K::String, "", "Language file", "Options", ""},
+      {"Language", "Language", K::String, kDefaultLanguageFile, "Language file", "Options", ""},
       {"Language", "SwitchToRussian", K::Bool, "False", "Switch keyboard to Russian", "Options", ""},
       {"Language", "QTHUpperLetter", K::Bool, "True", "QTH with upper letter", "Options", ""},
       {"TimeSetup", "UTC", K::String, "0", "Different from UTC, hours", "Time and backup", ""},
@@ -47,7 +48,7 @@ const std::vector<TSetupKey>& GeneralSetupKeys() {
       {"HotKeys", "PAUSE", K::String, "", "Pause", "Hot keys", ""},
       {"LabelSetup", "LogForm", K::String, "<data>Label/Log_form.tvx", "Log page design", "Callbook and labels", ""},
       {"LabelSetup", "QSLForm", K::String, "<data>Label/QSL_form.tvx", "QSL label design", "Callbook and labels", ""},
-      {"CallBook", "QRZPath", K::String, "C:\\CALLBK", "QRZ callbook folder", "Callbook and labels", ""},
+      {"CallBook", "QRZPath", K::String, "<data>CALLBK", "QRZ callbook folder", "Callbook and labels", ""},
       {"CallBook", "InsertDataFormQRZCallbook", K::Bool, "False", "Fill QSO from QRZ callbook", "Callbook and labels", ""},
       {"CallBook", "InsertDataFormRICCallbook", K::Bool, "False", "Fill QSO from RIC callbook", "Callbook and labels", ""},
       {"CallBook", "InsertDataFormQRZCOM", K::Bool, "False", "Fill QSO from QRZ.com", "Callbook and labels", ""},
@@ -126,6 +127,16 @@ bool MoveSettingsPasswords(TTvIniFile& main, TPasswordStore& store) {
   return main.Lines() != before;
 }
 
+QString HomePositionError(const TSetupValues& values) {
+  auto value = [&values](const char* name) { return values.value(QString::fromLatin1(name)); };
+  if (!DegreesFromDms(value("MainSetup/LatitudeGr"), value("MainSetup/LatitudeMin"), value("MainSetup/LatitudeSec"), 90))
+    return QStringLiteral("Error in home Latitude!");
+  if (!DegreesFromDms(value("MainSetup/LongitudeGr"), value("MainSetup/LongitudeMin"), value("MainSetup/LongitudeSec"),
+                      180))
+    return QStringLiteral("Error in home Longitude!");
+  return QString();
+}
+
 bool WriteGeneralSetup(TTvIniFile& main, const TSetupValues& values, TPasswordStore& store,
                        const TStatusLooks* looks) {
   auto value = [&values](const char* name) { return values.value(QString::fromLatin1(name)); };
@@ -137,13 +148,8 @@ bool WriteGeneralSetup(TTvIniFile& main, const TSetupValues& values, TPasswordSt
     ShowMessage(QStringLiteral("Wrong different from UTC value!"), QStringLiteral("Error!"));
     return false;
   }
-  if (!DegreesFromDms(value("MainSetup/LatitudeGr"), value("MainSetup/LatitudeMin"), value("MainSetup/LatitudeSec"), 90)) {
-    ShowMessage(QStringLiteral("Error in home Latitude!"), QStringLiteral("Error!"));
-    return false;
-  }
-  if (!DegreesFromDms(value("MainSetup/LongitudeGr"), value("MainSetup/LongitudeMin"), value("MainSetup/LongitudeSec"),
-                      180)) {
-    ShowMessage(QStringLiteral("Error in home Longitude!"), QStringLiteral("Error!"));
+  if (const QString error = HomePositionError(values); !error.isEmpty()) {
+    ShowMessage(error, QStringLiteral("Error!"));
     return false;
   }
   for (const TSetupKey& k : GeneralSetupKeys()) {

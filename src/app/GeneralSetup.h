@@ -39,6 +39,11 @@ TSetupValues ReadGeneralSetup(TTvIniFile& main, TPasswordStore& store = Password
 // installation's) into `store`. Asks the store nothing when the file holds none, so a
 // locked keyring is not woken at every start. True when the file changed.
 bool MoveSettingsPasswords(TTvIniFile& main, TPasswordStore& store = PasswordStore());
+// The check of the home position's fields: empty when latitude and longitude both form a
+// valid position, else "Error in home Latitude!" or "Error in home Longitude!". The dialog
+// runs it as the fields are typed; writing runs it again.
+QString HomePositionError(const TSetupValues& values);
+
 // Checks the values and writes them, with `looks` when given. A difference from UTC that
 // does not convert shows "Wrong different from UTC value!", a home position that is not
 // valid "Error in home Latitude!" or "Error in home Longitude!" (caption "Error!"); then

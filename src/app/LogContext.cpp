@@ -142,6 +142,8 @@ void TLogContext::SetSolarIndices(int sfi, int aIndex, int kIndex) {
 void TLogContext::RebuildStatistics() {
   emit StatisticsRebuildStarted();
   wkdStat_.Rebuild(dataMod_->LogTable, qslRules_, [this](double percent) { emit StatisticsRebuildProgress(percent); });
+  // The statistics record the log keeps is out of date now: close writes a new one.
+  dataMod_->MarkLogChanged();
   emit StatisticsRebuildFinished();
 }
 

@@ -1,6 +1,8 @@
 #include "app/SingleInstance.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 
 #include <unistd.h>
@@ -13,9 +15,17 @@ TSingleInstance::TSingleInstance(QString name, QString lockPath, QObject* parent
 
 TSingleInstance::~TSingleInstance() { Release(); }
 
-QString TSingleInstance::DefaultName() { return QStringLiteral("Tovak-%1").arg(::getuid()); }
+QString TSingleInstance::NameFor(const QString& dataFolder) {
+  QString canonical = QFileInfo(dataFolder).canonicalFilePath();
+  if (canonical.isEmpty()) canonical = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
+  // A short key keeps the socket path well inside its length limit.
+  const QByteArray key = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+  return QStringLiteral("Tovak-%1-%2").arg(::getuid()).arg(QString::fromLatin1(key));
+}
 
-QString TSingleInstance::DefaultLockPath() { return QDir::temp().filePath(DefaultName() + QStringLiteral(".lock")); }
+QString TSingleInstance::LockPathFor(const QString& dataFolder) {
+  return QDir::temp().filePath(NameFor(dataFolder) + QStringLiteral(".lock"));
+}
 
 bool TSingleInstance::Acquire() {
   if (primary_) return true;

@@ -1,6 +1,7 @@
 #include "app/StartupChoices.h"
 
 #include "common/DataFolder.h"
+#include "settings/TvIniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,30 @@ QString ChooseLogFile(const QStringList& parameters, const QString& configured, 
   const QString moved = ResolveInFolder(dataFolder, QStringLiteral("Log/") + QFileInfo(path).fileName());
   if (!QFileInfo(path).fileName().isEmpty() && QFileInfo(moved).isFile()) return moved;
   return path;
+}
+
+TStartPlan PlanStart(const QString& dataFolder, bool reload, bool guide) {
+  TStartPlan plan;
+  plan.firstStart = !QFileInfo::exists(ResolveInFolder(dataFolder, QStringLiteral("tovak.ini")));
+  const bool guided = plan.firstStart && guide && !reload;
+  plan.welcome = guided;
+  plan.stationSetup = guided;
+  plan.chooser = reload || guided ||
+                 TTvIniFile::FlagExists(ResolveInFolder(dataFolder, QStringLiteral("Configs")) + QLatin1Char('/'),
+                                        QStringLiteral("SelectLogType"));
+  return plan;
+}
+
+TStartupLog ChooseStartupLog(const QStringList& parameters, const QString& stored, const QString& dataFolder) {
+  const bool fromParameter = !parameters.isEmpty() && !IsDebugParameter(parameters);
+  const bool named = fromParameter || !stored.trimmed().isEmpty();
+  const QString configured =
+      stored.trimmed().isEmpty() ? ResolveInFolder(dataFolder, QStringLiteral("Log/NewLog.tvk")) : stored;
+  TStartupLog log;
+  log.path = ChooseLogFile(parameters, configured, dataFolder);
+  log.exists = !log.path.isEmpty() && QFileInfo(log.path).isFile();
+  log.warnMissing = !log.exists && named;
+  return log;
 }
 
 QString ConfigFolder(bool contest, const QString& dataFolder) {
@@ -43,6 +68,7 @@ std::pair<QString, QString> ConfigPair(bool contest, const QString& name, const 
 bool WriteSemicolon(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+  file.setPermissions(DataFilePermissions());
   return file.write(";\r\n") == 3;
 }
 }  // namespace
@@ -91,7 +117,7 @@ bool CopyConfig(bool contest, const QString& from, const QString& name, const QS
   const auto [main, view] = ConfigPair(contest, name, dataFolder);
   if (QFileInfo::exists(main) || QFileInfo::exists(view)) return false;
   auto copyOne = [](const QString& src, const QString& dst) {
-    return QFileInfo::exists(src) ? QFile::copy(src, dst) : WriteSemicolon(dst);
+    return QFileInfo::exists(src) ? QFile::copy(src, dst) && SetDataFileMode(dst) : WriteSemicolon(dst);
   };
   return copyOne(srcMain, main) && copyOne(srcView, view);
 }

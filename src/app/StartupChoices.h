@@ -14,6 +14,30 @@ bool IsDebugParameter(const QStringList& parameters);
 // file name>" does (a log moved from another installation), the latter.
 QString ChooseLogFile(const QStringList& parameters, const QString& configured, const QString& dataFolder);
 
+// What a start leads the operator through. The first start in a data folder (no main
+// settings file "tovak.ini" there yet) shows the welcome window, the station fields of
+// General setup and the configuration chooser; a later start shows the chooser while the
+// flag file Configs/SelectLogType.ftv exists, and "Reload Tovak" always does. Without
+// `guide` (a main window embedded in a test) the first start leads through nothing.
+struct TStartPlan {
+  bool firstStart = false;
+  bool welcome = false;
+  bool stationSetup = false;
+  bool chooser = false;
+};
+TStartPlan PlanStart(const QString& dataFolder, bool reload, bool guide = true);
+
+// The log a start opens. `stored` is [MainSetup] Log as the settings hold it, empty when
+// they hold none (a first start); then the log is "<data folder>Log/NewLog.tvk". A log
+// that does not exist is made new and empty; the operator is warned only when a log that
+// was named (by the settings or the command line) has gone, never for the first log.
+struct TStartupLog {
+  QString path;
+  bool exists = false;
+  bool warnMissing = false;
+};
+TStartupLog ChooseStartupLog(const QStringList& parameters, const QString& stored, const QString& dataFolder);
+
 // The settings files of a configuration. "Default" (or an empty name) is the default pair
 // in the data folder; another name is Configs/General/<name>.ini and .in2 (Configs/Contest
 // for the contest configuration).

@@ -1,5 +1,7 @@
 #include "app/ToolWindowTable.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <utility>
 
@@ -58,7 +60,8 @@ const std::vector<TToolWindowRow>& ToolWindowTable() {
       {.base = "ADXODXInfo", .caption = "Announced DX operations", .general = {.menu = 23}},
       {.base = "WorkedConfirmed", .caption = "Worked/Confirmed", .general = {.menu = 24, .restore = 21, .mark = 2},
        .button = {"StatisticToolBar", "Wkd/Cfm", 2}},
-      {.base = "NotStandartCall", .caption = "Not standart callsign", .modal = true, .general = {.menu = 25}},
+      // A tool window like the others: the log stays in reach while its rules are edited.
+      {.base = "NotStandartCall", .caption = "Not standart callsign", .general = {.menu = 25}},
       {.base = "CallsQueue", .caption = "Calls queue window", .general = {.menu = 26, .restore = 22, .mark = 36}},
       {.base = "Telnet", .caption = "Telnet window", .ctrlDigit = 7, .general = {.menu = 27, .restore = 23, .mark = 23},
        .contest = {.menu = 8, .caption = "Telnet", .restore = 2, .mark = 56}},
@@ -157,4 +160,38 @@ QStringList PersistedPropertyList(const std::vector<TPropertyRun>& others) {
   QStringList list;
   for (const auto& entry : entries) list << entry.second;
   return list;
+}
+
+QString ToolBarIconName(const QString& buttonName) {
+  // Names from the freedesktop icon naming scheme, so every desktop theme has them.
+  static const QHash<QString, QString> kIcons = {
+      {QStringLiteral("NewButton"), QStringLiteral("document-new")},
+      {QStringLiteral("OpenButton"), QStringLiteral("document-open")},
+      {QStringLiteral("SaveButton"), QStringLiteral("document-save")},
+      {QStringLiteral("SetupButton"), QStringLiteral("preferences-system")},
+      {QStringLiteral("SetFilterButton"), QStringLiteral("edit-find")},
+      {QStringLiteral("ClearFilterButton"), QStringLiteral("edit-clear")},
+      {QStringLiteral("ContestButton"), QStringLiteral("applications-games")},
+      {QStringLiteral("AwardsButton"), QStringLiteral("emblem-favorite")},
+      {QStringLiteral("HelpButton"), QStringLiteral("help-contents")},
+      {QStringLiteral("ExitButton"), QStringLiteral("application-exit")},
+      {QStringLiteral("GridButton"), QStringLiteral("x-office-spreadsheet")},
+      {QStringLiteral("QSOEntryButton"), QStringLiteral("contact-new")},
+      {QStringLiteral("QSOManuallyEntryButton"), QStringLiteral("accessories-text-editor")},
+      {QStringLiteral("CheckButton"), QStringLiteral("document-open-recent")},
+      {QStringLiteral("ButtonButton"), QStringLiteral("go-next")},
+      {QStringLiteral("AzimuthButton"), QStringLiteral("go-jump")},
+      {QStringLiteral("MapButton"), QStringLiteral("applications-internet")},
+      {QStringLiteral("ManagerButton"), QStringLiteral("system-users")},
+      {QStringLiteral("ClockButton"), QStringLiteral("preferences-system-time")},
+      {QStringLiteral("ClusterButton"), QStringLiteral("network-workgroup")},
+      {QStringLiteral("BandMapButton"), QStringLiteral("view-sort-ascending")},
+      {QStringLiteral("CWButton"), QStringLiteral("input-keyboard")},
+      {QStringLiteral("DigitalButton"), QStringLiteral("utilities-terminal")},
+      {QStringLiteral("VoiceButton"), QStringLiteral("audio-input-microphone")},
+      {QStringLiteral("DXCCStatisticButton"), QStringLiteral("applications-office")},
+      {QStringLiteral("WorkedConfirmedButton"), QStringLiteral("emblem-default")},
+      {QStringLiteral("FreqButton"), QStringLiteral("network-wireless")},
+  };
+  return kIcons.value(buttonName);
 }

@@ -54,6 +54,9 @@ QStringList RestoreOrder(bool contest);
 std::vector<const TToolWindowRow*> ToolBarRows(const QString& bar);
 // The window Ctrl+<digit> opens or closes; nullptr when the digit has none.
 const TToolWindowRow* CtrlDigitWindow(int digit);
+// The icon of a tool bar button ("NewButton", "GridButton", ...): a name of the freedesktop
+// icon naming scheme, looked up in the desktop's icon theme; empty for a button without one.
+QString ToolBarIconName(const QString& buttonName);
 
 // Entries of the persisted property list that are not menu marks of tool windows, from
 // position `at` on.

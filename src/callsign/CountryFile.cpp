@@ -3,6 +3,8 @@
 #include "callsign/CountryList.h"
 #include "common/CodePage.h"
 
+#include "common/DataFolder.h"
+
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
@@ -177,8 +179,10 @@ bool SaveCountryFile(const QString& path, const std::vector<TCountryFileRecord>&
       return false;
     }
   }
+  const bool existed = QFileInfo::exists(path);
   QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(image) != image.size() || !f.commit()) {
+  if (f.open(QIODevice::WriteOnly) && !existed) f.setPermissions(DataFilePermissions());
+  if (!f.isOpen() || f.write(image) != image.size() || !f.commit()) {
     if (error) *error = QStringLiteral("Can not write %1: %2").arg(path, f.errorString());
     return false;
   }

@@ -99,6 +99,11 @@ std::optional<TDmsTexts> DmsToText(const TDms& value, bool isLongitude) {
   return t;
 }
 
+QString NormalizeLocator(const QString& text) {
+  const QString upper = text.trimmed().toUpper();
+  return IsLocator(upper) ? upper : text;
+}
+
 bool IsLocator(const QString& text) {
   if (text.size() != 4 && text.size() != 6) return false;
   const auto in = [](QChar c, char lo, char hi) { return c.unicode() >= lo && c.unicode() <= hi; };

@@ -42,6 +42,9 @@ std::optional<TDmsTexts> DmsToText(const TDms& value, bool isLongitude);
 
 // 4 or 6 characters: two of "A".."R", two digits, then two of "A".."X". Upper case only.
 bool IsLocator(const QString& text);
+// A locator as typed ("ko85ts", "KO85ts", blanks around) in the form IsLocator takes
+// ("KO85TS"); a text that is no locator in any letter case comes back unchanged.
+QString NormalizeLocator(const QString& text);
 
 // The centre of the locator's sub-square (a four-character locator is the sub-square "MM"):
 // 1'16" north and 2'31" east of the sub-square's south-west corner. nullopt for no locator.

@@ -3,6 +3,7 @@
 // tovak-cli log list FILE [--filter EXPR]
 // tovak-cli log gen FILE N [--seed S]
 #include "app/LogContext.h"
+#include "callsign/FndCall.h"
 #include "cli/CliCommand.h"
 #include "log/DataMod.h"
 #include "log/SyntheticLog.h"
@@ -101,8 +102,23 @@ int Gen(const QString& path, const QString& countText, const QString& seedText) 
     seed = seedText.toUInt(&ok);
     if (!ok) return CliFail(QStringLiteral("not a seed: ") + seedText);
   }
+  // Flag, country and zones of each contact are the country list's for its call.
+  TLogContext context;
+  if (!OpenContext(context, true)) return 1;
+  const std::shared_ptr<const TCountryList> list = CurrentCountryList();
+  if (!list) return CliFail(QStringLiteral("no country list"));
+  const TSyntheticResolver resolve = [&list](const QByteArray& call) {
+    const TCountryData c = list->FindCountry(QString::fromLatin1(call));
+    TSyntheticCountry out;
+    out.found = c.IsFound();
+    out.flag = c.Flag;
+    out.country = c.MainPrefix.toLatin1();
+    out.cq = c.WAZ;
+    out.itu = c.ITU;
+    return out;
+  };
   QString error;
-  if (!WriteSyntheticLogFile(path, count, seed, &error)) return CliFail(error);
+  if (!WriteSyntheticLogFile(path, count, seed, &error, resolve)) return CliFail(error);
   return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "common/DataFolder.h"
 
+#include <QFile>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -106,3 +108,5 @@ bool EnsureFolder(const QString& folder) {
   if (folder.isEmpty()) return true;
   return QDir().mkpath(folder);
 }
+
+bool SetDataFileMode(const QString& path) { return QFile::setPermissions(path, DataFilePermissions()); }

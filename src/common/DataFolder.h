@@ -9,6 +9,7 @@
 //
 // Both paths end with '/'. An existing entry is found whatever the letter case of its
 // name, so a folder "log" made by hand serves as "Log".
+#include <QFileDevice>
 #include <QString>
 
 // The data folder, with a trailing '/'. Computed once, on first use.
@@ -33,3 +34,10 @@ QString NormalizeStoredPath(const QString& path);
 
 // Makes sure `folder` exists with every missing parent; false when it cannot be made.
 bool EnsureFolder(const QString& folder);
+
+// The mode of every file the programs create in the data folder: 0600, readable and
+// writable by the owner only. Settings may hold private data and logs hold other people's
+// names and addresses, so one mode serves all of them. Folders keep the usual mode.
+inline QFileDevice::Permissions DataFilePermissions() { return QFileDevice::ReadOwner | QFileDevice::WriteOwner; }
+// Gives a file just made (a copy keeps its source's mode) that mode.
+bool SetDataFileMode(const QString& path);

@@ -4,9 +4,11 @@
 // The settings store, the table reader and the other libraries report a failure through
 // ShowMessage(text, caption). The GUI installs a sink that shows a modal message box; the
 // command-line program's sink prints one line on stderr; tests install a recorder.
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 enum class TMsgKind { Error, Warning, Information };
 
@@ -30,3 +32,20 @@ class TScopedMessageSink {
  private:
   TMessageSink previous_;
 };
+
+// The journal: every message shown since the program started, whatever the sink, so the
+// messages window can list them later (the start-up warnings, failed saves).
+struct TJournalEntry {
+  QDateTime time;
+  QString caption;
+  QString text;
+  TMsgKind kind = TMsgKind::Error;
+};
+// The entries, oldest first; the last 1000 are kept.
+std::vector<TJournalEntry> MessageJournal();
+// Called after each entry is added, on the thread that showed the message; an empty
+// function removes the listener. Returns the previous one.
+using TJournalListener = std::function<void(const TJournalEntry& entry)>;
+TJournalListener SetMessageJournalListener(TJournalListener listener);
+// Empties the journal (tests).
+void ClearMessageJournal();

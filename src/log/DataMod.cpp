@@ -280,11 +280,15 @@ bool TDataMod::OpenLog(const QString& path, QString* error) {
 void TDataMod::RemoveStatisticRecords() {
   // An old-style record first, then the current one and any further copies.
   const QDate statDate = StatisticRecordDate();
-  while (LogTable.Locate(QStringLiteral("Call;DateQSO"), {QString::fromLatin1(kOldStatisticCall), statDate}))
+  int removed = 0;
+  while (LogTable.Locate(QStringLiteral("Call;DateQSO"), {QString::fromLatin1(kOldStatisticCall), statDate})) {
     LogTable.Delete();
+    removed += 2;  // an old-style record is replaced at close
+  }
   bool loaded = false;
   bool found = false;
   while (LogTable.Locate(QStringLiteral("Call"), {QString::fromLatin1(kStatisticCall)})) {
+    ++removed;
     if (!found) {
       found = true;
       if (Hooks.profileFromStatistics) Hooks.profileFromStatistics(Str(LogTable, "Name").trimmed());
@@ -294,6 +298,9 @@ void TDataMod::RemoveStatisticRecords() {
     LogTable.Delete();
   }
   if (!loaded && Hooks.rebuildStatistics) Hooks.rebuildStatistics();
+  // The file is as close would write it only when it held exactly one statistics record
+  // that loaded; else close writes the log with a fresh one.
+  logChanged_ = !loaded || removed != 1;
 }
 
 void TDataMod::AppendStatisticRecord() {
@@ -316,9 +323,14 @@ bool TDataMod::CloseLog(QString* error) {
   if (!LogTable.Active()) return true;
   scrollTimer_.stop();
   LogTable.CheckBrowseMode();
-  AppendStatisticRecord();
-  const bool ok = SaveLog(true);
-  if (!ok && error) *error = TLogSaver::Instance().LastError(logPath_);
+  // An unchanged log is left as it is on disk, statistics record and all.
+  bool ok = true;
+  if (logChanged_) {
+    AppendStatisticRecord();
+    ok = SaveLog(true);
+    if (!ok && error) *error = TLogSaver::Instance().LastError(logPath_);
+  }
+  logChanged_ = false;
   for (TTarnTable* clone : {&CheckTable, &CallSearchTable, &CountrySearchTable}) clone->Close();
   LogTable.Close();
   return ok;
@@ -340,6 +352,7 @@ bool TDataMod::CreateNewLog(const QString& path, QString* error) {
     return false;
   }
   logPath_ = path;
+  logChanged_ = true;  // the first close adds the statistics record
   if (!SaveLogInBackground(LogTable, path, true)) {
     if (error) *error = TLogSaver::Instance().LastError(path);
     return false;
@@ -350,6 +363,8 @@ bool TDataMod::CreateNewLog(const QString& path, QString* error) {
 
 bool TDataMod::SaveLog(bool wait) {
   if (logPath_.isEmpty()) return false;
+  // A save writes the log without its statistics record, which close puts back.
+  logChanged_ = true;
   return SaveLogInBackground(LogTable, logPath_, wait);
 }
 
@@ -528,6 +543,7 @@ void TDataMod::SuspendLog() {
 void TDataMod::ResumeLog(bool rebuildStatistics) {
   if (suspendCount_ == 0 || --suspendCount_ > 0) return;
   if (rebuildStatistics && Hooks.rebuildStatistics) Hooks.rebuildStatistics();
+  logChanged_ = true;  // batch work posts without the record handlers
   NewRecordMode = modeBeforeSuspend_;
   LogTable.EnableControls();
   RefreshClones();

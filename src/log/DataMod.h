@@ -118,12 +118,18 @@ class TDataMod : public QObject {
   // Opens a log file and runs the after-open steps (clones, statistics record). False with
   // *error when the file cannot be opened; the log is closed then.
   bool OpenLog(const QString& path, QString* error);
-  // Appends the statistics record, saves (waiting) and closes the log and its clones.
-  // False with *error when the final save failed (the log is closed all the same).
+  // Appends the statistics record, saves (waiting) and closes the log and its clones; a log
+  // unchanged since it was opened is closed without being written. False with *error when
+  // the final save failed (the log is closed all the same).
   bool CloseLog(QString* error);
   // Makes the log an empty log stored at `path`.
   bool CreateNewLog(const QString& path, QString* error);
   QString LogPath() const { return logPath_; }
+  // Whether close writes the log: something was posted, deleted or saved since it was
+  // opened, its statistics record had to be rebuilt, or MarkLogChanged was called (the
+  // statistics changed with the settings).
+  bool LogChanged() const { return logChanged_; }
+  void MarkLogChanged() { logChanged_ = true; }
 
   // A background save of the log to its file; with `wait`, returns when it is written.
   bool SaveLog(bool wait);
@@ -179,6 +185,7 @@ class TDataMod : public QObject {
   QString logPath_;
   bool inBeforePost_ = false;
   bool suspendHandlers_ = false;
+  bool logChanged_ = false;
   bool inCallTrim_ = false;
   int suspendCount_ = 0;
   TNewRecordMode modeBeforeSuspend_ = TNewRecordMode::Normal;

@@ -5,6 +5,7 @@
 #include "table/TableText.h"
 
 #include <cctype>
+#include <cmath>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -40,7 +41,7 @@ const char* const kQths[] = {"Moscow", "Berlin", "Boston", "London", "Paris", "T
 
 }  // namespace
 
-TTableImageContent MakeSyntheticLog(int records, std::uint32_t seed) {
+TTableImageContent MakeSyntheticLog(int records, std::uint32_t seed, const TSyntheticResolver& resolve) {
   TTableImageContent content;
   for (const TFieldDef& d : LogFieldDefs()) content.fields.Add(MakeField(d.name, d.kind, d.size));
   const TTarnFieldList& f = content.fields;
@@ -55,16 +56,30 @@ TTableImageContent MakeSyntheticLog(int records, std::uint32_t seed) {
   content.records.reserve(static_cast<size_t>(records > 0 ? records : 0));
   for (int i = 0; i < records; ++i) {
     TTarnRecordData r(f);
-    const PrefixInfo& p = kPrefixes[pick(kPrefixCount)];
-    QByteArray call = p.prefix;
-    if (!QByteArray(p.prefix).back() || !std::isdigit(static_cast<unsigned char>(QByteArray(p.prefix).back())))
-      call += QByteArray::number(pick(10));
-    const int suffix = 1 + pick(3);
-    for (int k = 0; k < suffix; ++k) call += char('A' + pick(26));
+    QByteArray call;
+    int suffix = 0;
+    TSyntheticCountry country;
+    // A call the country list does not know is drawn again (a few times at most).
+    for (int attempt = 0; attempt < 20 && !country.found; ++attempt) {
+      const PrefixInfo& p = kPrefixes[pick(kPrefixCount)];
+      call = p.prefix;
+      if (!std::isdigit(static_cast<unsigned char>(call.back()))) call += QByteArray::number(pick(10));
+      suffix = 1 + pick(3);
+      for (int k = 0; k < suffix; ++k) call += char('A' + pick(26));
+      if (resolve) {
+        country = resolve(call);
+      } else {
+        country = {true, 0, p.country, p.cq, p.itu};
+      }
+    }
     const auto& band = kBands[pick(10)];
-    const double freq = band.low + pick(static_cast<int>((band.high - band.low) * 1000)) / 1000.0;
+    // Whole kilohertz counted in hertz, so the value is the nearest double to N/10^6 and
+    // reads back as written (24.903, never 24.903000000000002).
+    const qint64 lowHz = std::llround(band.low * 1e6);
+    const qint64 steps = std::llround((band.high - band.low) * 1000);
+    const double freq = static_cast<double>(lowHz + 1000 * pick(static_cast<int>(steps))) / 1e6;
     const QByteArray mode = kModes[pick(9)];
-    r.SetInt16(field("FlagNumer"), static_cast<qint16>(1 + pick(340)));
+    r.SetInt16(field("FlagNumer"), static_cast<qint16>(country.flag));
     r.SetBytes(field("Call"), call);
     r.SetInt32(field("DateQSO"), firstDay + pick(9800));
     r.SetInt32(field("TimeQSO"), pick(86400) * 1000);
@@ -95,9 +110,9 @@ TTableImageContent MakeSyntheticLog(int records, std::uint32_t seed) {
     r.SetInt32(field("Aindex"), pick(50));
     r.SetInt32(field("Kindex"), pick(9));
     r.SetDouble(field("Distance"), pick(200000) / 10.0);
-    r.SetInt16(field("WAZ"), static_cast<qint16>(p.cq));
-    r.SetInt16(field("ITU"), static_cast<qint16>(p.itu));
-    r.SetBytes(field("Country"), p.country);
+    r.SetInt16(field("WAZ"), static_cast<qint16>(country.cq));
+    r.SetInt16(field("ITU"), static_cast<qint16>(country.itu));
+    r.SetBytes(field("Country"), country.country);
     r.SetBytes(field("Prefix"), call.left(call.size() - suffix));
     r.SetDouble(field("BandType"), band.low);
     r.SetInt32(field("Color"), 0xFFFFFF);
@@ -106,8 +121,9 @@ TTableImageContent MakeSyntheticLog(int records, std::uint32_t seed) {
   return content;
 }
 
-bool WriteSyntheticLogFile(const QString& path, int records, std::uint32_t seed, QString* error) {
+bool WriteSyntheticLogFile(const QString& path, int records, std::uint32_t seed, QString* error,
+                           const TSyntheticResolver& resolve) {
   QByteArray image;
-  return WriteTableImage(MakeSyntheticLog(records, seed), {}, &image, error) &&
+  return WriteTableImage(MakeSyntheticLog(records, seed, resolve), {}, &image, error) &&
          SaveImageToFile(image, path, false, error);
 }

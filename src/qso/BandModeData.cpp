@@ -61,7 +61,7 @@ bool TBandModeDataModule::OpenTable(TTarnTable& table, const QString& folder, in
         return false;
       }
     }
-    QFile(path).setPermissions(QFile(path).permissions() | QFileDevice::WriteOwner);
+    SetDataFileMode(path);
   }
   try {
     table.LoadMode = TTarnLoadMode::lmFile;

@@ -33,7 +33,8 @@ std::optional<THomePosition> ComputeHomePosition(const TTvIniFile& mainSettings,
                                                  const QString& profile) {
   THomePosition home;
   if (!profile.isEmpty() && profiles) {
-    const QString locator = profiles->ReadString(profile, QStringLiteral("Locator"), QStringLiteral("JJ00AA"));
+    const QString locator =
+        NormalizeLocator(profiles->ReadString(profile, QStringLiteral("Locator"), QStringLiteral("JJ00AA")));
     if (!LocatorToPosition(locator, &home.latitude, &home.longitude)) return std::nullopt;
   } else {
     const auto read = [&](const char* key) {
@@ -54,4 +55,19 @@ std::optional<THomePosition> ComputeHomePosition(const TTvIniFile& mainSettings,
   }
   home.locator = PositionToLocator(home.latitude, home.longitude);
   return home;
+}
+
+TStationProfile NewStationProfileDefaults(const TTvIniFile& mainSettings) {
+  TStationProfile p;
+  p.call = mainSettings.ReadString(QStringLiteral("MainSetup"), QStringLiteral("Call"), QString()).trimmed();
+  const auto read = [&](const char* key) {
+    return mainSettings.ReadString(QStringLiteral("MainSetup"), QLatin1String(key), QStringLiteral("0"));
+  };
+  const auto lat = DegreesFromDms(read("LatitudeGr"), read("LatitudeMin"), read("LatitudeSec"), 90);
+  const auto lon = DegreesFromDms(read("LongitudeGr"), read("LongitudeMin"), read("LongitudeSec"), 180);
+  if (lat && lon) {
+    const QString locator = PositionToLocator(*lat, *lon);
+    if (IsLocator(locator)) p.locator = locator;
+  }
+  return p;
 }

@@ -4,6 +4,7 @@
 // It is the centre of the current station profile's locator when a profile is in use,
 // else the position in [MainSetup] LatitudeGr/Min/Sec and LongitudeGr/Min/Sec of the main
 // settings (north and east positive; a "-" on the degrees makes the whole value negative).
+#include "settings/StationProfile.h"
 #include "settings/TvIniFile.h"
 
 #include <QString>
@@ -28,3 +29,8 @@ std::optional<double> DegreesFromDms(const QString& degrees, const QString& minu
 // (caption "Error!") and gives nullopt.
 std::optional<THomePosition> ComputeHomePosition(const TTvIniFile& mainSettings, const TTvIniFile* profiles,
                                                  const QString& profile);
+
+// What a profile not stored yet starts from: the call of [MainSetup] Call and the locator
+// of the main settings' home position (the built-in default when that position is not
+// valid); the other values are the built-in defaults. Shows no message.
+TStationProfile NewStationProfileDefaults(const TTvIniFile& mainSettings);

@@ -3,6 +3,9 @@
 #include "qso/WkdStat.h"
 #include "settings/TvIniFile.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 const char* const kNames[kStatusKinds] = {"Error",       "NotNeed",        "NewCountry", "NewBandMode", "NewBand",
                                           "NewMode",     "NotCfmBandMode", "NotCfmBand", "NotCfmMode"};
@@ -52,4 +55,29 @@ std::optional<TStatusKind> StatusLookFor(int code, const TStatusLooks& looks) {
   if (cfmBand && on(TStatusKind::NotCfmBand)) return TStatusKind::NotCfmBand;
   if (cfmMode && on(TStatusKind::NotCfmMode)) return TStatusKind::NotCfmMode;
   return std::nullopt;
+}
+
+namespace {
+bool IsPlainColor(TTvColor c) { return (c.value & 0xFF000000u) == 0; }
+
+// Relative luminance of an sRGB colour (0 black .. 1 white).
+double Luminance(TTvColor c) {
+  auto channel = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.Red()) + 0.7152 * channel(c.Green()) + 0.0722 * channel(c.Blue());
+}
+
+double Contrast(TTvColor a, TTvColor b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+}  // namespace
+
+TTvColor ReadableTextColor(TTvColor text, TTvColor background) {
+  if (!IsPlainColor(background) || !IsPlainColor(text)) return text;
+  if (Contrast(text, background) >= 4.5) return text;
+  return Contrast(tvcolor::clWhite, background) > Contrast(tvcolor::clBlack, background) ? tvcolor::clWhite
+                                                                                          : tvcolor::clBlack;
 }

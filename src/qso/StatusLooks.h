@@ -46,3 +46,9 @@ struct TStatusLooks {
 // The look a status code is shown with, or nullopt for the base look (base font,
 // transparent background). A switched-off combined status falls back to its parts.
 std::optional<TStatusKind> StatusLookFor(int code, const TStatusLooks& looks);
+
+// The text colour a status is drawn with on its background: `text` when it stands out
+// well enough (contrast ratio 4.5 or more), else black or white, whichever stands out
+// more. The default looks draw black on blue, purple and green, which reads poorly. The
+// caller resolves a theme colour first; one it leaves, and "no colour", stay as they are.
+TTvColor ReadableTextColor(TTvColor text, TTvColor background);

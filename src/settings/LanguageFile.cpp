@@ -115,7 +115,8 @@ QString LanguageFilePath(const QString& fileName) {
 }
 
 bool LoadCurrentLanguage(const TTvIniFile& mainSettings) {
-  const QString path = LanguageFilePath(mainSettings.ReadString(QStringLiteral("Language"), QStringLiteral("Language"), QString()));
+  const QString path = LanguageFilePath(mainSettings.ReadString(QStringLiteral("Language"), QStringLiteral("Language"),
+                                                                QString::fromLatin1(kDefaultLanguageFile)));
   std::shared_ptr<TLanguageFile> language;
   if (!path.isEmpty()) {
     auto file = std::make_shared<TLanguageFile>();

@@ -46,9 +46,14 @@ class TLanguageFile {
 // only, in the program folder's Language folder. Empty for an empty name.
 QString LanguageFilePath(const QString& fileName);
 
+// The language file of a new installation: the program's English texts as they read
+// correctly (its fixed texts keep their spelling in the code and the settings).
+inline constexpr const char* kDefaultLanguageFile = "English.lng";
+
 // The language of the running program, used to translate single messages.
-// Loads the file that [Language] Language of the main settings names; with an empty name or
-// a file that cannot be read, messages are not translated. Returns whether a file was loaded.
+// Loads the file that [Language] Language of the main settings names (kDefaultLanguageFile
+// when the key is missing); with an empty name or a file that cannot be read, messages are
+// not translated. Returns whether a file was loaded.
 bool LoadCurrentLanguage(const TTvIniFile& mainSettings);
 void SetCurrentLanguage(std::shared_ptr<const TLanguageFile> language);
 std::shared_ptr<const TLanguageFile> CurrentLanguage();

@@ -14,8 +14,8 @@ const std::pair<const char*, QString TStationProfile::*> kProfileTexts[] = {
     {"Antenna", &TStationProfile::antenna}, {"Power", &TStationProfile::power}};
 }  // namespace
 
-TStationProfile ReadStationProfile(const TTvIniFile& file, const QString& name) {
-  TStationProfile p;
+TStationProfile ReadStationProfile(const TTvIniFile& file, const QString& name, const TStationProfile& defaults) {
+  TStationProfile p = defaults;
   for (const auto& [key, member] : kProfileTexts) p.*member = file.ReadString(name, QLatin1String(key), p.*member);
   p.useGps = file.ReadBool(name, QStringLiteral("UseGPS"), p.useGps);
   return p;

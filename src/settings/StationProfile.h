@@ -27,8 +27,10 @@ struct TStationProfile {
   bool operator==(const TStationProfile&) const = default;
 };
 
-// The profile's values; a missing profile or key gives the defaults above.
-TStationProfile ReadStationProfile(const TTvIniFile& file, const QString& name);
+// The profile's values; a missing profile or key gives the value of `defaults` (the
+// defaults above unless the caller gives others).
+TStationProfile ReadStationProfile(const TTvIniFile& file, const QString& name,
+                                   const TStationProfile& defaults = TStationProfile());
 // Writes all twelve keys of the profile.
 void WriteStationProfile(TTvIniFile& file, const QString& name, const TStationProfile& profile);
 // The names of the stored profiles, in file order.

@@ -147,6 +147,9 @@ QStringList TTvIniFile::ReadTextFile(const QString& path, bool* ok) {
 bool TTvIniFile::Flush() {
   if (fileName_.isEmpty()) return true;
   const QFileInfo info(fileName_);
+  // A settings file that would hold nothing is not created; one that exists is emptied.
+  if (!info.exists() && std::all_of(lines_.cbegin(), lines_.cend(), [](const QString& l) { return l.trimmed().isEmpty(); }))
+    return true;
   bool ok = !readFailed_ && EnsureFolder(info.absolutePath());
   if (ok) {
     const bool existed = info.exists();
@@ -154,7 +157,7 @@ bool TTvIniFile::Flush() {
     ok = file.open(QIODevice::WriteOnly);
     // Settings may hold private data: a new file is for its owner only. An existing file
     // keeps the permissions it has.
-    if (ok && !existed) ok = file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (ok && !existed) ok = file.setPermissions(DataFilePermissions());
     const QByteArray bytes = EncodeLines(lines_);
     ok = ok && file.write(bytes) == bytes.size() && file.commit();
   }
@@ -463,8 +466,10 @@ bool TTvIniFile::SetFlag(const QString& folder, const QString& name, bool on) {
   const QString path = FlagPath(folder, name);
   if (!on) return !QFileInfo::exists(path) || QFile::remove(path);
   if (!EnsureFolder(folder)) return false;
+  const bool existed = QFileInfo::exists(path);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!existed) file.setPermissions(DataFilePermissions());
   file.write(QStringLiteral("Flag file: %1\r\n").arg(name).toUtf8());
   return file.commit();
 }

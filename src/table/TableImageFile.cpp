@@ -1,5 +1,7 @@
 #include "table/TableImage.h"
 
+#include "common/DataFolder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -15,11 +17,14 @@ QString BackupPathFor(const QString& path) {
 
 namespace {
 bool WriteAtomically(const QByteArray& bytes, const QString& path, QString* error) {
+  const bool existed = QFileInfo::exists(path);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     *error = QStringLiteral("Error saving file %1: %2").arg(QFileInfo(path).absoluteFilePath(), file.errorString());
     return false;
   }
+  // A new file gets the data folder's mode; an existing one keeps its own.
+  if (!existed) file.setPermissions(DataFilePermissions());
   if (file.write(bytes) != bytes.size()) {
     *error = QStringLiteral("Error saving file %1: %2").arg(QFileInfo(path).absoluteFilePath(), file.errorString());
     file.cancelWriting();

@@ -27,6 +27,12 @@ void TTarnTableModel::ResetColumns() {
   endResetModel();
 }
 
+void TTarnTableModel::SetBooleansAsCheckMarks(bool on) {
+  if (checkMarks_ == on) return;
+  checkMarks_ = on;
+  if (rows_ > 0 && !columns_.empty()) emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+}
+
 TField* TTarnTableModel::FieldOfColumn(int column) const {
   if (column < 0 || static_cast<size_t>(column) >= columns_.size()) return nullptr;
   return dataset_->FindField(columns_[static_cast<size_t>(column)]);
@@ -44,6 +50,8 @@ QVariant TTarnTableModel::data(const QModelIndex& index, int role) const {
   if (!f) return QVariant();
   switch (role) {
     case Qt::DisplayRole:
+      if (checkMarks_ && f->DataType() == TTarnFieldKind::Boolean)
+        return dataset_->ValueAt(index.row(), f).toBool() ? QStringLiteral("\u2713") : QString();
       return dataset_->DisplayTextAt(index.row(), f);
     case Qt::EditRole: {
       const QVariant v = dataset_->ValueAt(index.row(), f);
@@ -51,6 +59,7 @@ QVariant TTarnTableModel::data(const QModelIndex& index, int role) const {
       return v;
     }
     case Qt::TextAlignmentRole:
+      if (checkMarks_ && f->DataType() == TTarnFieldKind::Boolean) return int(Qt::AlignCenter);
       switch (f->Alignment) {
         case TAlignment::Right: return int(Qt::AlignRight | Qt::AlignVCenter);
         case TAlignment::Center: return int(Qt::AlignCenter);

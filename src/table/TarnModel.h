@@ -21,6 +21,9 @@ class TTarnTableModel : public QAbstractTableModel, private TTarnObserver {
   TField* FieldOfColumn(int column) const;
   // Shows the visible fields again (after fields were added, hidden or relabelled).
   void ResetColumns();
+  // With this on, a yes/no field shows a check mark for yes and nothing for no (centred)
+  // instead of the words "True" and "False"; editing still takes the value.
+  void SetBooleansAsCheckMarks(bool on);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -46,4 +49,5 @@ class TTarnTableModel : public QAbstractTableModel, private TTarnObserver {
   TTarnDataset* dataset_;
   std::vector<QString> columns_;  // field names of the visible fields
   int rows_ = 0;                  // the row count the views were last told
+  bool checkMarks_ = false;
 };

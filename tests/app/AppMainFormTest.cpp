@@ -3,12 +3,16 @@
 #include "callsign/FlagPictures.h"
 #include "common/DataFolder.h"
 #include "common/FormatSettings.h"
+#include "common/Messages.h"
 #include "log/DataMod.h"
+#include "qso/HomePosition.h"
+#include "settings/LanguageFile.h"
 #include "settings/TvIniFile.h"
 #include "app/SingleInstance.h"
 #include "app/ui/MainForm.h"
 #include "settings/WindowNames.h"
 #include "app/StartupChoices.h"
+#include "app/ToolWindowTable.h"
 #include "app/ui/MessagesForm.h"
 #include "app/ui/ProfileForm.h"
 #include "app/ui/SearchForm.h"
@@ -21,13 +25,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
+#include <QTextBrowser>
+#include <QToolBar>
 #include <QTimer>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QDirIterator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QRegularExpression>
@@ -35,6 +45,8 @@
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -53,7 +65,8 @@ TEST(AppMainForm, FreshStartOpenWindowRestartRestoresIt) {
   {
     TMainForm form;
     ASSERT_TRUE(form.Startup({}));
-    EXPECT_TRUE(Shown(recorder.Messages(), "Log file: " + folder.Path() + "Log/NewLog.tvk not found!\r\nCreate new log."));
+    // The first log of a data folder is made without a word.
+    EXPECT_FALSE(Shown(recorder.Messages(), "Log file: "));
     form.show();
     ASSERT_NE(form.DataMod(), nullptr);
     EXPECT_TRUE(form.DataMod()->LogTable.Active());
@@ -101,8 +114,10 @@ TEST(AppMainForm, FreshStartOpenWindowRestartRestoresIt) {
     form.Destroy();
   }
   // Every settings file is on disk, and so is the log.
-  for (const char* file : {"tovak.ini", "tovak_view.ini", "CWMachine.ini", "profile.ini", "Log/NewLog.tvk"})
+  for (const char* file : {"tovak.ini", "tovak_view.ini", "Log/NewLog.tvk"})
     EXPECT_TRUE(QFileInfo::exists(folder.File(file))) << file;
+  // The keyer's settings hold nothing yet: no empty file is left behind.
+  EXPECT_FALSE(QFileInfo::exists(folder.File("CWMachine.ini")));
   {
     TTvIniFile main(folder.File("tovak.ini"), false);
     EXPECT_EQ(main.ReadString("DateTimeFormat", "DateFormat", ""), "yyyy.MM.dd");
@@ -202,6 +217,74 @@ TEST(AppMainForm, SecondInstanceMakesTheFirstFlash) {
   form.Destroy();
 }
 
+TEST(AppMainForm, GuidedFirstStartAsksStationThenConfigurationAndNotAgain) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  QStringList seen;
+  // Answers each modal dialog as it comes up: the station first, then the chooser.
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || (!seen.isEmpty() && seen.last() == modal->objectName())) return;
+    seen << modal->objectName();
+    if (modal->objectName() == "GeneralSetupForm") {
+      auto* call = modal->findChild<QLineEdit*>("CallEdit");
+      ASSERT_NE(call, nullptr);
+      EXPECT_TRUE(call->isVisible());
+      call->setText("N0CALL");
+      QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
+    } else {
+      QTest::keyClick(modal, Qt::Key_Escape);  // the chooser closes with Escape
+    }
+  });
+  answer.start(20);
+  {
+    TMainForm form;
+    form.SetGuideFirstStart(true);
+    ASSERT_TRUE(form.Startup({}));
+    EXPECT_EQ(seen, QStringList({"GeneralSetupForm", "SelectLogTypeForm"}));
+    EXPECT_FALSE(form.Config().contest);
+    EXPECT_EQ(form.MainIni()->ReadString("MainSetup", "Call", ""), "N0CALL");
+    EXPECT_FALSE(Shown(recorder.Messages(), "Log file: "));
+    form.show();
+    form.close();
+    form.Destroy();
+  }
+  EXPECT_TRUE(QFileInfo::exists(folder.File("Log/NewLog.tvk")));
+  // Every file the start made in the data folder, settings or not, is for its owner only.
+  QDirIterator files(folder.Path(), QDir::Files, QDirIterator::Subdirectories);
+  int count = 0;
+  while (files.hasNext()) {
+    const QString path = files.next();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << path.toStdString();
+    ++count;
+  }
+  EXPECT_GE(count, 3);
+  seen.clear();
+  {
+    // The next start: no questions, no warning, the same log.
+    TMainForm form;
+    form.SetGuideFirstStart(true);
+    ASSERT_TRUE(form.Startup({}));
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(",").toStdString();
+    EXPECT_EQ(form.DataMod()->LogPath(), folder.File("Log/NewLog.tvk"));
+    form.close();
+    form.Destroy();
+  }
+  EXPECT_FALSE(Shown(recorder.Messages(), "Log file: "));
+  // A log that has gone since is told about.
+  ASSERT_TRUE(QFile::remove(folder.File("Log/NewLog.tvk")));
+  {
+    TMainForm form;
+    ASSERT_TRUE(form.Startup({}));
+    form.close();
+    form.Destroy();
+  }
+  EXPECT_TRUE(Shown(recorder.Messages(), "Log file: " + folder.File("Log/NewLog.tvk") + " not found!"));
+}
+
 TEST(AppMainForm, FlagFileShowsTheChooserAndItsChoiceIsUsed) {
   TTestDataFolder folder;
   TMessageRecorder recorder;
@@ -241,7 +324,8 @@ TEST(AppMainForm, FlagFileShowsTheChooserAndItsChoiceIsUsed) {
   TTvIniFile view(folder.File("Configs/Contest/CQWW.in2"), false);
   EXPECT_GE(view.SectionIndex("MainForm"), 0);
   EXPECT_FALSE(QFileInfo::exists(folder.File("tovak_view.ini")));
-  EXPECT_TRUE(QFileInfo::exists(folder.File("CWMachine_Contest.ini")));
+  EXPECT_FALSE(QFileInfo::exists(folder.File("CWMachine_Contest.ini")));
+  EXPECT_FALSE(QFileInfo::exists(folder.File("ContestMacros.ini")));
 }
 
 }  // namespace
@@ -274,11 +358,129 @@ TEST(AppProfileForm, ChoosingLoadsAndOkStoresTheProfile) {
   SetCurrentStationProfile(QString());
 }
 
+TEST(AppProfileForm, NewProfileStartsFromTheStationAndStoresTheStandardLocator) {
+  TTestDataFolder folder;
+  TTvIniFile main(folder.File("tovak.ini"), false);
+  main.WriteString("MainSetup", "Call", "N0CALL");
+  // 55 deg 45' N, 37 deg 37' E: KO85TS.
+  main.WriteString("MainSetup", "LatitudeGr", "55");
+  main.WriteString("MainSetup", "LatitudeMin", "45");
+  main.WriteString("MainSetup", "LongitudeGr", "37");
+  main.WriteString("MainSetup", "LongitudeMin", "37");
+  const TStationProfile defaults = NewStationProfileDefaults(main);
+  EXPECT_EQ(defaults.call, "N0CALL");
+  EXPECT_EQ(defaults.locator, "KO85TS");
+  // A home position that is not valid leaves the built-in locator.
+  main.WriteString("MainSetup", "LatitudeGr", "95");
+  EXPECT_EQ(NewStationProfileDefaults(main).locator, TStationProfile().locator);
+
+  TTvIniFile profiles(folder.File("profile.ini"), false);
+  TProfileForm form(&profiles, nullptr, defaults);
+  form.NameBox()->setCurrentText("Home");
+  EXPECT_EQ(form.Field("Call")->text(), "N0CALL");
+  EXPECT_EQ(form.Field("Locator")->text(), "KO85TS");
+  form.Field("Locator")->setText("ko85ts");
+  form.accept();
+  TTvIniFile stored(folder.File("profile.ini"), false);
+  EXPECT_EQ(stored.ReadString("Home", "Locator", ""), "KO85TS");
+  SetCurrentStationProfile(QString());
+}
+
 }  // namespace
 
 namespace {
 
 QString CurrentCall(TTarnDataset& log) { return log.FieldByName("Call")->AsString(); }
+
+TEST(AppMainForm, NotStandardCallIsAToolWindowThatEscapeCloses) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  TMainForm form;
+  ASSERT_TRUE(form.Startup({}));
+  form.show();
+  Item(form, "NotStandartCallMenu")->trigger();
+  TToolForm* window = form.ToolWindow("NotStandartCall");
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  // The main window stays usable while it is open.
+  EXPECT_EQ(window->windowModality(), Qt::NonModal);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  ASSERT_NE(window->findChild<QPushButton*>("CloseButton"), nullptr);
+  QTest::keyClick(window, Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+  Item(form, "NotStandartCallMenu")->trigger();
+  window = form.ToolWindow("NotStandartCall");
+  ASSERT_NE(window, nullptr);
+  window->findChild<QPushButton*>("CloseButton")->click();
+  EXPECT_FALSE(window->isVisible());
+  form.close();
+  form.Destroy();
+}
+
+TEST(AppMainForm, ToolBarButtonsHaveThemeIconsAndHelpOpensHelp) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  TMainForm form;
+  ASSERT_TRUE(form.Startup({}));
+  form.show();
+  int buttons = 0;
+  for (QToolBar* bar : form.findChildren<QToolBar*>())
+    for (QAction* a : bar->actions()) {
+      ++buttons;
+      EXPECT_FALSE(ToolBarIconName(a->objectName()).isEmpty()) << a->objectName().toStdString();
+      // The text stays: as the tool tip, and as what shows when the theme has no icon.
+      EXPECT_FALSE(a->text().isEmpty());
+      EXPECT_TRUE(a->toolTip().startsWith(a->text())) << a->objectName().toStdString();
+    }
+  EXPECT_GT(buttons, 20);
+  form.findChild<QAction*>("HelpButton")->trigger();
+  auto* help = form.findChild<QTextBrowser*>("HelpForm");
+  ASSERT_NE(help, nullptr) << recorder.Texts().join("|").toStdString();
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_TRUE(help->toPlainText().contains("First start"));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // not the About box
+  form.close();
+  form.Destroy();
+}
+
+TEST(AppMainForm, LanguageOfANewInstallationAndRussian) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  {
+    TMainForm form;
+    ASSERT_TRUE(form.Startup({}));
+    // The fixed text stays in the code; the operator reads it spelled right.
+    EXPECT_EQ(form.findChild<QMenu*>("UtilitesMenu")->title(), "Utilities");
+    form.close();
+    form.Destroy();
+  }
+  {
+    TTvIniFile main(folder.File("tovak.ini"));
+    main.WriteString("Language", "Language", "Russian.lng");
+  }
+  TMainForm form;
+  ASSERT_TRUE(form.Startup({}));
+  EXPECT_EQ(form.findChild<QMenu*>("FileMenu")->title(), QString::fromUtf8("Файл"));
+  EXPECT_EQ(Item(form, "GridMenu")->text(), QString::fromUtf8("Окно журнала"));
+  form.close();
+  form.Destroy();
+  SetCurrentLanguage(nullptr);
+}
+
+TEST(AppMessagesForm, ListsTheMessagesShownSinceStartNewestLast) {
+  TMessageRecorder recorder;
+  ClearMessageJournal();
+  ShowMessage("Log file: /x/NewLog.tvk not found!", "Warning!", TMsgKind::Warning);
+  ShowMessage("Can not create file /x/tovak.ini", "Error");
+  TMessagesForm window(nullptr);
+  EXPECT_EQ(window.Messages(),
+            QStringList({"Warning! Log file: /x/NewLog.tvk not found!", "Error Can not create file /x/tovak.ini"}));
+  ShowMessage("later", "Error!");
+  for (int i = 0; i < 100 && window.Messages().size() < 3; ++i) QTest::qWait(10);
+  ASSERT_EQ(window.Messages().size(), 3);
+  EXPECT_EQ(window.Messages().last(), "Error! later");
+  EXPECT_EQ(recorder.Messages().size(), 3u);  // the boxes were shown all the same
+}
 
 TEST(AppSearchForm, TypingFindsOrFiltersAndKeysRemoveTheFilter) {
   TTestDataFolder folder;
@@ -300,6 +502,23 @@ TEST(AppSearchForm, TypingFindsOrFiltersAndKeysRemoveTheFilter) {
   search->CallEdit()->setText("k1");
   EXPECT_FALSE(log.Filtered());
   EXPECT_EQ(CurrentCall(log), "K1XYZ");
+  EXPECT_TRUE(search->NotFoundLabel()->text().isEmpty());
+  // A call not in the log is said in the window; the log stays on its record.
+  search->CallEdit()->setText("ZZ9");
+  EXPECT_EQ(search->NotFoundLabel()->text(), "Call ZZ9 not found!");
+  EXPECT_EQ(CurrentCall(log), "K1XYZ");
+
+  // The log window follows a filtered search to its hit.
+  Item(form, "GridMenu")->trigger();
+  auto* grid = form.ToolWindow("Grid")->findChild<QTableView*>("DBGrid");
+  ASSERT_NE(grid, nullptr);
+  search->ShowFiltered()->setChecked(true);
+  search->CallEdit()->setText("G4");
+  EXPECT_EQ(log.RecordCount(), 1);
+  EXPECT_EQ(grid->model()->rowCount(), 1);
+  EXPECT_EQ(grid->currentIndex().row(), 0);
+  EXPECT_EQ(CurrentCall(log), "G4AAA");
+  search->ShowFiltered()->setChecked(false);
 
   search->ShowFiltered()->setChecked(true);
   // A quote cannot end the filter's value early: the text is one value, which no call fits.

@@ -7,9 +7,13 @@
 #include "app/SignalWatcher.h"
 #include "app/SingleInstance.h"
 #include "app/StartupChoices.h"
+#include "app/ToolWindowTable.h"
+#include "settings/LanguageFile.h"
+#include "table/TableImage.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -18,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -87,6 +93,60 @@ TEST(AppSingleInstance, SecondGuardIsRefusedAndFlashesTheFirst) {
   EXPECT_TRUE(second.Acquire());
 }
 
+TEST(AppSingleInstance, OneGuardPerDataFolder) {
+  QTemporaryDir dir;
+  const QString a = dir.filePath("a"), b = dir.filePath("b");
+  ASSERT_TRUE(QDir().mkpath(a) && QDir().mkpath(b));
+  ASSERT_TRUE(QFile::link(a, dir.filePath("link")));
+  // The same folder however it is reached has one key; another folder has another.
+  EXPECT_EQ(TSingleInstance::NameFor(a), TSingleInstance::NameFor(a + "/./"));
+  EXPECT_EQ(TSingleInstance::NameFor(a), TSingleInstance::NameFor(dir.filePath("link")));
+  EXPECT_NE(TSingleInstance::NameFor(a), TSingleInstance::NameFor(b));
+  EXPECT_NE(TSingleInstance::LockPathFor(a), TSingleInstance::LockPathFor(b));
+
+  TSingleInstance first(TSingleInstance::NameFor(a), TSingleInstance::LockPathFor(a));
+  TSingleInstance again(TSingleInstance::NameFor(dir.filePath("link")), TSingleInstance::LockPathFor(dir.filePath("link")));
+  TSingleInstance other(TSingleInstance::NameFor(b), TSingleInstance::LockPathFor(b));
+  ASSERT_TRUE(first.Acquire());
+  EXPECT_FALSE(again.Acquire());
+  EXPECT_TRUE(other.Acquire());
+}
+
+TEST(AppDataFiles, EveryFileMadeInTheDataFolderIsForItsOwnerOnly) {
+  TTestDataFolder folder;
+  const mode_t before = ::umask(022);
+  Write(folder.File("program/Log/Seed.tvk"), "x");
+  SeedDataFolder(folder.Path(), folder.File("program/"));
+  TTvIniFile::SetFlag(folder.File("Configs/"), "SelectLogType", true);
+  ASSERT_TRUE(CreateConfig(false, "Field day", folder.Path()));
+  ASSERT_TRUE(CopyConfig(true, "Default", "Copy", folder.Path()));
+  {
+    TTvIniFile ini(folder.File("tovak.ini"));
+    ini.WriteString("MainSetup", "Call", "N0CALL");
+    // A settings file that would hold nothing is not made at all.
+    TTvIniFile empty(folder.File("CWMachine.ini"));
+  }
+  EXPECT_FALSE(QFileInfo::exists(folder.File("CWMachine.ini")));
+  QString error;
+  ASSERT_TRUE(SaveImageToFile("image", folder.File("Log/Some.tvk"), false, &error)) << error.toStdString();
+  ::umask(before);
+
+  QStringList files;
+  QDirIterator it(folder.Path(), QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    if (path.contains("/program/")) continue;
+    files << path.mid(folder.Path().size());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << path.toStdString();
+  }
+  files.sort();
+  EXPECT_EQ(files, QStringList({"Configs/Contest/Copy.in2", "Configs/Contest/Copy.ini", "Configs/General/Field day.in2",
+                                "Configs/General/Field day.ini", "Configs/SelectLogType.ftv", "Log/Seed.tvk",
+                                "Log/Some.tvk", "tovak.ini"}));
+}
+
 TEST(AppStartupChoices, LogFileFromParameterOrSettings) {
   TTestDataFolder folder;
   const QString d = folder.Path();
@@ -110,6 +170,55 @@ TEST(AppStartupChoices, LogFileFromParameterOrSettings) {
     EXPECT_EQ(ChooseLogFile(c.parameters, c.configured, d), c.expected) << c.configured.toStdString();
   EXPECT_TRUE(IsDebugParameter({"/debug"}));
   EXPECT_FALSE(IsDebugParameter({"/Debug"}));
+}
+
+TEST(AppStartupChoices, FirstStartLeadsThroughStationAndChooserOnce) {
+  TTestDataFolder folder;
+  const QString d = folder.Path();
+  TStartPlan plan = PlanStart(d, false);
+  EXPECT_TRUE(plan.firstStart && plan.welcome && plan.stationSetup && plan.chooser);
+  // A main window embedded without the guide starts straight away.
+  plan = PlanStart(d, false, false);
+  EXPECT_TRUE(plan.firstStart);
+  EXPECT_FALSE(plan.welcome || plan.stationSetup || plan.chooser);
+
+  Write(d + "tovak.ini", "[MainSetup]\r\nCall=N0CALL\r\n");
+  plan = PlanStart(d, false);
+  EXPECT_FALSE(plan.firstStart || plan.welcome || plan.stationSetup || plan.chooser);
+  // Later starts show the chooser only while asked to, and on every reload.
+  EXPECT_TRUE(PlanStart(d, true).chooser);
+  ASSERT_TRUE(TTvIniFile::SetFlag(d + "Configs/", "SelectLogType", true));
+  plan = PlanStart(d, false);
+  EXPECT_TRUE(plan.chooser);
+  EXPECT_FALSE(plan.welcome || plan.stationSetup);
+}
+
+TEST(AppStartupChoices, OnlyALogThatWasNamedAndIsGoneIsWarnedAbout) {
+  TTestDataFolder folder;
+  const QString d = folder.Path();
+  Write(d + "Log/Kept.tvk", "x");
+  struct Case {
+    QStringList parameters;
+    QString stored;
+    QString path;
+    bool exists, warn;
+  } cases[] = {
+      // The first start: nothing stored, the default log is made quietly.
+      {{}, "", d + "Log/NewLog.tvk", false, false},
+      {{"/debug"}, "  ", d + "Log/NewLog.tvk", false, false},
+      {{}, d + "Log/Kept.tvk", d + "Log/Kept.tvk", true, false},
+      // A log that disappeared since the last run, or a path given that does not exist.
+      {{}, d + "Log/Gone.tvk", d + "Log/Gone.tvk", false, true},
+      {{d + "Log/Missing.tvk"}, "", d + "Log/Missing.tvk", false, true},
+      // The folder of logs is not a log.
+      {{}, d + "Log", d + "Log", false, true},
+  };
+  for (const Case& c : cases) {
+    const TStartupLog log = ChooseStartupLog(c.parameters, c.stored, d);
+    EXPECT_EQ(log.path, c.path) << c.stored.toStdString();
+    EXPECT_EQ(log.exists, c.exists) << c.stored.toStdString();
+    EXPECT_EQ(log.warnMissing, c.warn) << c.stored.toStdString();
+  }
 }
 
 TEST(AppStartupChoices, NamedConfigurations) {
@@ -143,6 +252,63 @@ TEST(AppStartupChoices, NamedConfigurations) {
   EXPECT_FALSE(QFileInfo::exists(d + "Configs/tovak.ini"));
 }
 
+TEST(AppLanguages, EnglishFileCorrectsTheSpellingOfTheFixedTexts) {
+  TLanguageFile english;
+  ASSERT_TRUE(english.Load(ProgramPath(QString("Language/") + kDefaultLanguageFile)));
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"&Utilites", "Utilities"},
+      {"Sinchronize sent eQSL", "Synchronize sent eQSL"},
+      {"Compas window", "Compass window"},
+      {"Show filtred QSO", "Show filtered QSO"},
+      {"CW padle", "CW paddle"},
+      {"Mhz", "MHz"},
+      {"Khz", "kHz"},
+      {"Welcom to Tovak!", "Welcome to Tovak!"},
+      {"Not standart callsign", "Not standard callsign"},
+      {"Making statistic: 12.5%", "Making statistics: 12.5%"},
+      // Correct texts stay as they are.
+      {"Log window", "Log window"},
+      {"Hz", "Hz"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(english.Translate(c.text), QString::fromUtf8(c.shown)) << c.text;
+  // A new installation uses it; the General setup offers both languages.
+  TTestDataFolder folder;
+  TTvIniFile fresh(folder.File("tovak.ini"), false);
+  EXPECT_EQ(ReadGeneralSetup(fresh).value("Language/Language"), kDefaultLanguageFile);
+  ASSERT_TRUE(LoadCurrentLanguage(fresh));
+  EXPECT_EQ(TranslateMessage("Show filtred QSO"), "Show filtered QSO");
+  SetCurrentLanguage(nullptr);
+  const QStringList files = QDir(ProgramPath("Language")).entryList({"*.lng"}, QDir::Files);
+  EXPECT_TRUE(files.contains("English.lng") && files.contains("Russian.lng")) << files.join(",").toStdString();
+}
+
+TEST(AppLanguages, RussianFileCoversTheMainWindowAndGeneralSetup) {
+  TLanguageFile russian;
+  ASSERT_TRUE(russian.Load(ProgramPath("Language/Russian.lng")));
+  QStringList missing;
+  // Names of services, keys and signals read the same in Russian.
+  const QStringList same = {"QRZ.com", "LoTW", "eQSL", "LoTW / eQSL", "Lorvex Online", "Print Screen",
+                            "Scroll Lock", "Pause", "QTH", "QSO", "CW", "DXCC"};
+  auto check = [&](const QString& text) {
+    if (text.trimmed().isEmpty() || same.contains(text)) return;
+    if (russian.Translate(text) == text.trimmed().remove('&')) missing << text;
+  };
+  for (const TToolWindowRow* row : WindowsMenuRows(false)) check(WindowsMenuCaption(*row, false));
+  for (const TToolWindowRow& row : ToolWindowTable())
+    if (row.button.text) check(QString::fromUtf8(row.button.text));
+  for (const TSetupKey& k : GeneralSetupKeys()) {
+    if (QString(k.label).startsWith("Num ")) continue;  // key names
+    check(k.label);
+    check(k.page);
+    check(k.group);
+  }
+  EXPECT_TRUE(missing.isEmpty()) << missing.join(" | ").toStdString();
+  EXPECT_EQ(russian.Translate("&File"), QString::fromUtf8("Файл"));
+}
+
 TEST(AppSignals, TerminationSignalArrivesOnTheEventLoop) {
   TSignalWatcher watcher;
   QSignalSpy spy(&watcher, &TSignalWatcher::Signalled);
@@ -163,6 +329,7 @@ TEST(AppGeneralSetup, ChecksBeforeWritingAndRoundTrips) {
   EXPECT_EQ(values.value("MainSetup/CheckNewVersion"), "True");
   EXPECT_EQ(values.value("BackupSetup/TimeofBackup"), "5");
   EXPECT_EQ(values.value("LabelSetup/QSLForm"), folder.Path() + "Label/QSL_form.tvx");
+  EXPECT_EQ(values.value("CallBook/QRZPath"), folder.Path() + "CALLBK");  // a folder of this system
 
   struct Case {
     const char* key;

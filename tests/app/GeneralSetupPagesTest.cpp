@@ -1,5 +1,8 @@
 // The passwords of the online services in the password store, and the general setup's
 // pages for them, the QSL rules, the status looks and the band, mode and report tables.
+#include "common/DataFolder.h"
+#include "settings/ui/WidgetTranslator.h"
+#include "settings/LanguageFile.h"
 #include "qso/StatusLooks.h"
 #include "app/GeneralSetup.h"
 #include "app/Passwords.h"
@@ -10,6 +13,7 @@
 #include "settings/ui/QtValues.h"
 #include "support/TestSupport.h"
 
+#include <QTabBar>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -269,6 +273,48 @@ TEST(GeneralSetupPages, FailedCheckAndCancelWriteNothing) {
   EXPECT_EQ(main.Lines(), before);
   EXPECT_EQ(fake.keyring->Writes(), 0);
   EXPECT_EQ(fake.store.Read("LoTW/Password"), "");
+}
+
+TEST(GeneralSetupPages, HomePositionIsCheckedAsItIsTyped) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  TFakeStore fake;
+  TTvIniFile main(folder.File("tovak.ini"));
+  TGeneralSetupForm form(&main, nullptr, &fake.store);
+  EXPECT_EQ(form.PositionError(), "");
+  struct Case {
+    const char* key;
+    const char* text;
+    const char* error;
+  } steps[] = {
+      {"MainSetup/LatitudeGr", "91", "Error in home Latitude!"},
+      {"MainSetup/LatitudeGr", "55", ""},
+      {"MainSetup/LongitudeMin", "6x", "Error in home Longitude!"},
+      {"MainSetup/LongitudeMin", "45", ""},
+      {"MainSetup/LatitudeSec", "-1", "Error in home Latitude!"},
+  };
+  for (const Case& c : steps) {
+    Edit(form, c.key)->setText(c.text);
+    EXPECT_EQ(form.PositionError(), c.error) << c.key << "=" << c.text;
+  }
+  EXPECT_TRUE(recorder.Messages().empty());  // said in the dialog, no box while typing
+  // OK still tells and keeps the dialog open.
+  form.accept();
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(recorder.Messages()[0].text, "Error in home Latitude!");
+}
+
+TEST(GeneralSetupPages, TranslatedPageTabsAllShow) {
+  TTestDataFolder folder;
+  TFakeStore fake;
+  TTvIniFile main(folder.File("tovak.ini"));
+  TGeneralSetupForm form(&main, nullptr, &fake.store);
+  TLanguageFile russian;
+  ASSERT_TRUE(russian.Load(ProgramPath("Language/Russian.lng")));
+  TranslateWidgetTree(&form, russian);
+  EXPECT_EQ(form.Pages()->tabText(0), QString::fromUtf8("Общие"));
+  form.FitToPages();
+  EXPECT_GE(form.width(), form.Pages()->tabBar()->sizeHint().width());
 }
 
 TEST(GeneralSetupPages, QslRulesAndStatusLooksRoundTripThroughTheDialog) {

@@ -1,5 +1,6 @@
 // The log context: what every contact gets wherever it is posted from, and what the
 // windows hear of.
+#include "app/CallSearch.h"
 #include "app/LogContext.h"
 #include "callsign/FndCall.h"
 #include "log/DataMod.h"
@@ -88,6 +89,37 @@ TEST_F(LogContextTest, ProfileAndSolarIndicesReachNewContactsAndTheProfileTravel
   EXPECT_EQ(CurrentStationProfile(), "Portable");
   EXPECT_TRUE(context_.Statistics().IsWorked("JA"));
   EXPECT_TRUE(context_.Statistics().IsWorked("UA"));
+}
+
+TEST_F(LogContextTest, CallSearchNeverPicksAnotherCall) {
+  ASSERT_TRUE(context_.Create(settings_));
+  QString error;
+  ASSERT_TRUE(context_.DataMod().CreateNewLog(folder_.File("Log/s.tvk"), &error)) << error.toStdString();
+  for (const char* call : {"DL1ABC", "K1XYZ", "DL2QQ", "G4AAA"}) Add(call);
+  TTarnDataset& log = context_.DataMod().LogTable;
+  struct Case {
+    const char* typed;
+    bool filtered;
+    TCallSearchResult result;
+    const char* current;  // the current call afterwards
+    int rows;
+  } cases[] = {
+      {"k1", false, TCallSearchResult::Found, "K1XYZ", 4},
+      // No call starts with the text: the record stays where it was.
+      {"ZZ9", false, TCallSearchResult::NotFound, "K1XYZ", 4},
+      {"XYZ", false, TCallSearchResult::NotFound, "K1XYZ", 4},
+      {"DL2", true, TCallSearchResult::Found, "DL2QQ", 1},
+      {" dl ", true, TCallSearchResult::Found, "DL1ABC", 2},
+      {"ZZ9", true, TCallSearchResult::NotFound, nullptr, 0},
+      {"", true, TCallSearchResult::Empty, nullptr, 4},
+      {"", false, TCallSearchResult::Empty, nullptr, 4},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ApplyCallSearch(log, c.typed, c.filtered), c.result) << c.typed;
+    EXPECT_EQ(log.Filtered(), c.filtered) << c.typed;
+    EXPECT_EQ(log.RecordCount(), c.rows) << c.typed;
+    if (c.current) EXPECT_EQ(Get("Call"), c.current) << c.typed;
+  }
 }
 
 TEST_F(LogContextTest, ListenersHearOfStatisticsAndTheirRebuild) {

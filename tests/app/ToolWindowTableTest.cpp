@@ -37,6 +37,12 @@ struct TStandInForm {
   // The stand-ins replace the windows the main window registered for itself; registered
   // before start-up, so that every menu item and key is live.
   bool Start() {
+    // The texts as the table has them: every configuration without a language file.
+    QStringList mains = {ConfigFilesFor(false, "Default", folder.Path()).main,
+                         ConfigFilesFor(true, "Default", folder.Path()).main};
+    for (bool contest : {false, true})
+      for (const QString& name : ListConfigs(contest, folder.Path())) mains << ConfigFilesFor(contest, name, folder.Path()).main;
+    for (const QString& main : mains) TTvIniFile(main).WriteString("Language", "Language", "");
     for (const TToolWindowRow& row : ToolWindowTable()) {
       const QString name = QString::fromLatin1(row.base);
       RegisterToolForm(name, [this, name](TTvIniFile* view, QWidget* owner) -> TToolForm* {

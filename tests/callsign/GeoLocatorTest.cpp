@@ -53,6 +53,18 @@ TEST(GeoLocator, TextsThatAreNotLocators) {
   for (const char* text : {"AA00", "RR99", "AA00AA", "RR99XX", "JJ00AA"}) EXPECT_TRUE(IsLocator(QString::fromLatin1(text)));
 }
 
+TEST(GeoLocator, TypedLocatorsTakeTheStandardForm) {
+  const struct {
+    const char* typed;
+    const char* stored;
+  } cases[] = {
+      {"ko85ts", "KO85TS"}, {"KO85ts", "KO85TS"}, {" ko85 ", "KO85"}, {"KO85TS", "KO85TS"},
+      // No locator in any letter case: left as typed, for the caller's own check.
+      {"ko85t", "ko85t"},   {"zz00aa", "zz00aa"}, {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NormalizeLocator(QString::fromLatin1(c.typed)), QLatin1String(c.stored)) << c.typed;
+}
+
 TEST(GeoLocator, EverySubSquareCentreMapsBackToItsLocator) {
   int checked = 0;
   for (char f1 = 'A'; f1 <= 'R'; f1 += 3) {

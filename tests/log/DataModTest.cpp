@@ -6,6 +6,8 @@
 #include "support/TestSupport.h"
 #include "table/TableImage.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -192,6 +194,40 @@ TEST_F(DataModTest, StatisticsRecordRoundTripsAndNeverShows) {
   ASSERT_TRUE(dm_.OpenLog(path_, &error));
   EXPECT_EQ(rebuilds, 1);
   EXPECT_EQ(dm_.LogTable.RecordCount(), 2);
+}
+
+TEST_F(DataModTest, UnchangedLogIsNotRewrittenAtClose) {
+  dm_.Hooks.statisticsImage = [] { return QByteArray("STATS"); };
+  dm_.Hooks.loadStatistics = [](const QByteArray& image) { return !image.isEmpty(); };
+  Add({"Call=UA3ABC", "Freq=14.025", "Mode=CW"});
+  QString error;
+  ASSERT_TRUE(dm_.CloseLog(&error)) << error.toStdString();
+  // An old time stamp on the file: a rewrite replaces the file and shows as a new one.
+  const QDateTime old(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+  auto stamp = [&] {
+    QFile file(path_);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+  };
+  auto rewritten = [&] { return QFileInfo(path_).lastModified().toUTC() != old; };
+  stamp();
+  ASSERT_TRUE(dm_.OpenLog(path_, &error)) << error.toStdString();
+  EXPECT_FALSE(dm_.LogChanged());
+  dm_.LogTable.First();  // moving about changes nothing
+  ASSERT_TRUE(dm_.CloseLog(&error));
+  EXPECT_FALSE(rewritten());
+
+  // A post, a delete or a statistics rebuild is written at close.
+  for (int change = 0; change < 3; ++change) {
+    ASSERT_TRUE(dm_.OpenLog(path_, &error)) << error.toStdString();
+    if (change == 0) Add({"Call=K1ABC", "Freq=7.025", "Mode=CW"});
+    if (change == 1) dm_.LogTable.Delete();
+    if (change == 2) dm_.MarkLogChanged();
+    EXPECT_TRUE(dm_.LogChanged()) << change;
+    ASSERT_TRUE(dm_.CloseLog(&error));
+    EXPECT_TRUE(rewritten()) << change;
+    stamp();
+  }
 }
 
 TEST_F(DataModTest, ClonesFollowPostsAndDeletes) {

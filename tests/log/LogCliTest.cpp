@@ -1,5 +1,10 @@
 // tovak-cli log sub-commands.
+#include "callsign/FndCall.h"
+#include "log/LogSchema.h"
 #include "support/TestSupport.h"
+
+#include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +45,42 @@ TEST(LogCli, NewAddListGen) {
   EXPECT_EQ(ReadWholeFile(gen), first);  // deterministic
   EXPECT_EQ(RunCli({"log", "list", gen}).out.count('\n'), 500);
   EXPECT_EQ(RunCli({"log", "gen", gen}).exitCode, 1);
+}
+
+// Generated contacts look like logged ones: flag, country and zones as the country list
+// gives them for the call, frequencies in whole hertz.
+TEST(LogCli, GeneratedContactsCarryTheirCallsCountry) {
+  TTestDataFolder data;
+  const QString gen = data.File("gen.tvk");
+  const TCliResult made = RunCli({"log", "gen", gen, "300", "--seed", "7"});
+  ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+  ASSERT_TRUE(LoadProgramCountryList());
+  const auto list = CurrentCountryList();
+  auto column = [](const char* name) {
+    const auto& specs = LogFieldSpecs();
+    for (size_t i = 0; i < specs.size(); ++i)
+      if (QLatin1String(specs[i].name) == QLatin1String(name)) return static_cast<int>(i);
+    return -1;
+  };
+  const int call = column("Call"), flag = column("FlagNumer"), country = column("Country"), waz = column("WAZ"),
+            itu = column("ITU"), freq = column("Freq");
+  ASSERT_GE(std::min({call, flag, country, waz, itu, freq}), 0);
+  const QStringList lines = RunCli({"log", "list", gen}).out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 300);
+  const QRegularExpression wholeHertz("^\\d+(\\.\\d{1,6})?$");
+  QSet<int> flags;
+  for (const QString& line : lines) {
+    const QStringList v = line.split('\t');
+    const TCountryData c = list->FindCountry(v[call]);
+    ASSERT_TRUE(c.IsFound()) << v[call].toStdString();
+    EXPECT_EQ(v[flag].toInt(), c.Flag) << v[call].toStdString();
+    EXPECT_EQ(v[country], c.MainPrefix) << v[call].toStdString();
+    EXPECT_EQ(v[waz].toInt(), c.WAZ) << v[call].toStdString();
+    EXPECT_EQ(v[itu].toInt(), c.ITU) << v[call].toStdString();
+    EXPECT_TRUE(wholeHertz.match(v[freq]).hasMatch()) << v[freq].toStdString();
+    flags.insert(v[flag].toInt());
+  }
+  EXPECT_GT(flags.size(), 10);  // many countries, each with its own flag
 }
 
 // A contact added from the command line is completed as the logger completes it: the

@@ -1,5 +1,6 @@
 #include "SeededModule.h"
 #include "common/DataFolder.h"
+#include "common/Messages.h"
 #include "qso/ui/BandModeSetup.h"
 #include "settings/TvIniFile.h"
 #include "support/TestSupport.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QTabWidget>
+#include <QTableView>
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -26,12 +29,29 @@ TEST_F(TSetupPages, EntryLineRefusesEmptyFieldsAndConfirmRebuildsCaches) {
   EXPECT_EQ(host.tabs.count(), 3);
   TBandModeTablePage* page = host->ReportPage();
   ASSERT_EQ(page->EntryCount(), 2);
+  // Readable column titles, not field names.
+  auto titles = [](TBandModeTablePage* p) {
+    QStringList out;
+    auto* model = p->findChild<QTableView*>()->model();
+    for (int c = 0; c < model->columnCount(); ++c) out << model->headerData(c, Qt::Horizontal).toString();
+    return out;
+  };
+  EXPECT_EQ(titles(page), QStringList({"Mode", "Report"}));
+  EXPECT_EQ(titles(host->BandPage()).mid(0, 4), QStringList({"Band", "ADIF band", "Low, MHz", "High, MHz"}));
   const int before = data.ReportTable.RecordCount();
   {
-    TMessageRecorder messages;
+    QStringList texts;
+    int rowsAtMessage = -1;
+    // While the message is up, no row has been added or blanked.
+    TScopedMessageSink watch([&](const QString& text, const QString&, TMsgKind) {
+      texts << text;
+      rowsAtMessage = data.ReportTable.RecordCount();
+      EXPECT_EQ(data.ReportTable.State(), TDataSetState::Browse);
+    });
     QTest::keyClicks(page->Entry(0), "VARA");
     QTest::mouseClick(page->AddButton(), Qt::LeftButton);
-    ASSERT_EQ(messages.Texts(), QStringList({"Fields RST is empty!"}));
+    ASSERT_EQ(texts, QStringList({"Fields RST is empty!"}));
+    EXPECT_EQ(rowsAtMessage, before);
     EXPECT_EQ(data.ReportTable.RecordCount(), before);
     EXPECT_EQ(page->Entry(0)->text(), "VARA");  // kept for the operator to complete
   }
@@ -45,6 +65,25 @@ TEST_F(TSetupPages, EntryLineRefusesEmptyFieldsAndConfirmRebuildsCaches) {
   TBandModeDataModule again;
   ASSERT_TRUE(again.Open(folder.Path()));
   EXPECT_EQ(again.DefaultReport("VARA"), "579");
+}
+
+TEST_F(TSetupPages, BandColoursShowAsSwatches) {
+  THostedPages host(&data, nullptr);
+  QTableView* grid = host->BandPage()->Grid();
+  auto* model = grid->model();
+  int column = -1;
+  for (int c = 0; c < model->columnCount(); ++c)
+    if (model->headerData(c, Qt::Horizontal).toString() == "Color") column = c;
+  ASSERT_GE(column, 0);
+  ASSERT_NE(grid->itemDelegateForColumn(column), nullptr);
+  // The first band drawn in pure blue (00BBGGRR): the middle of its cell is blue, no digits.
+  ASSERT_TRUE(model->setData(model->index(0, column), QVariant(qint64(0xFF0000))));
+  grid->resize(900, 300);
+  grid->show();
+  grid->scrollTo(model->index(0, column));
+  const QRect cell = grid->visualRect(model->index(0, column));
+  const QImage shot = grid->viewport()->grab().toImage();
+  EXPECT_EQ(QColor(shot.pixel(cell.center())), QColor(0, 0, 255));
 }
 
 TEST_F(TSetupPages, GridEditToAnEmptyValueIsRefused) {

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 TEST(StatusLooks, PrecedenceAndFallBack) {
@@ -40,6 +43,39 @@ TEST(StatusLooks, PrecedenceAndFallBack) {
   EXPECT_FALSE(base.background.isValid());
   const TStatusPaint red = PaintStatus(wsNewCountry, TStatusLooks(), QFont("Sans", 9));
   EXPECT_EQ(red.background, QColor(255, 0, 0));
+  // The desktop's (black) window text turns white on the default blue of a new band.
+  const TStatusPaint blue = PaintStatus(wsNewBand, TStatusLooks(), QFont("Sans", 9));
+  EXPECT_EQ(blue.background, QColor(0, 0, 255));
+  EXPECT_EQ(blue.text, QColor(255, 255, 255));
+}
+
+TEST(StatusLooks, TextStandsOutOnEveryDefaultColour) {
+  using namespace tvcolor;
+  // Black on the dark defaults turns white; black on the light ones stays; a colour the
+  // operator chose that reads well is kept.
+  struct Case {
+    TTvColor text, background, expected;
+  } cases[] = {
+      {clBlack, clBlue, clWhite},    {clBlack, clPurple, clWhite}, {clBlack, clGreen, clWhite},
+      {clBlack, clRed, clBlack},     {clBlack, clSilver, clBlack}, {clBlack, clFuchsia, clBlack},
+      {clYellow, clBlue, clYellow},  {clWhite, clYellow, clBlack}, {clNavy, clNavy, clWhite},
+      {clWindowText, clBlue, clWindowText},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ReadableTextColor(c.text, c.background), c.expected) << c.text.value << " on " << c.background.value;
+  // On a light desktop the window text is black: against every default background the
+  // colour drawn has a contrast of at least 4.5.
+  auto lum = [](TTvColor c) {
+    auto ch = [](int v) {
+      const double x = v / 255.0;
+      return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * ch(c.Red()) + 0.7152 * ch(c.Green()) + 0.0722 * ch(c.Blue());
+  };
+  for (const TStatusLook& look : TStatusLooks().looks) {
+    const double a = lum(ReadableTextColor(clBlack, look.color)), b = lum(look.color);
+    EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5) << look.color.value;
+  }
 }
 
 TEST(StatusLooks, SettingsRoundTrip) {

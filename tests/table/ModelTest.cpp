@@ -49,6 +49,14 @@ TEST(TableModel, ViewShowsEditsAndSaves) {
   EXPECT_EQ(model.index(0, 3).data().toString(), "14.025");
   EXPECT_EQ(model.index(0, 5).data().toString(), "True");
   EXPECT_TRUE(view.visualRect(model.index(1, 0)).isValid());
+  // A log grid shows yes/no as a check mark or nothing; the value itself stays a bool.
+  model.SetBooleansAsCheckMarks(true);
+  EXPECT_EQ(model.index(0, 5).data().toString(), QString::fromUtf8("\u2713"));
+  EXPECT_EQ(model.index(1, 5).data().toString(), "");
+  EXPECT_EQ(model.index(1, 5).data(Qt::EditRole), QVariant(false));
+  EXPECT_EQ(model.index(0, 5).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+  EXPECT_EQ(model.index(0, 0).data().toString(), "UA3ABC");  // other fields as before
+  model.SetBooleansAsCheckMarks(false);
 
   // Edit through the model: the record changes and a bad value is refused.
   EXPECT_TRUE(model.setData(model.index(1, 4), "FT4"));

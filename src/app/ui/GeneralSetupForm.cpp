@@ -133,6 +133,15 @@ TGeneralSetupForm::TGeneralSetupForm(TTvIniFile* main, QWidget* parent, TPasswor
     for (QWidget* label : labels) label->setMinimumWidth(width);
     page.value()->addStretch(1);
   }
+  // The home position is checked as it is typed; OK checks it again.
+  positionError_ = new QLabel(this);
+  positionError_->setObjectName(QStringLiteral("PositionErrorLabel"));
+  positionError_->setStyleSheet(QStringLiteral("color: #b00000"));
+  if (forms.contains(QStringLiteral("General|"))) forms[QStringLiteral("General|")]->addRow(positionError_);
+  for (const char* key : {"LatitudeGr", "LatitudeMin", "LatitudeSec", "LongitudeGr", "LongitudeMin", "LongitudeSec"})
+    if (auto* edit = qobject_cast<QLineEdit*>(fields_.value(QStringLiteral("MainSetup/") + QLatin1String(key))))
+      connect(edit, &QLineEdit::textChanged, this, &TGeneralSetupForm::CheckPosition);
+  CheckPosition();
   tabs->addTab(BuildStatusPage(), QStringLiteral("Status colors"));
   if (bandMode) bandModePages_ = new TBandModeSetupPages(bandMode, main_, tabs);
 
@@ -144,6 +153,11 @@ TGeneralSetupForm::TGeneralSetupForm(TTvIniFile* main, QWidget* parent, TPasswor
   layout->addWidget(buttons);
   // Wide enough for every page tab; tall enough for the status page.
   resize(qMax(760, tabs->tabBar()->sizeHint().width() + 40), sizeHint().height());
+}
+
+void TGeneralSetupForm::FitToPages() {
+  tabs_->tabBar()->adjustSize();
+  resize(qMax(width(), tabs_->tabBar()->sizeHint().width() + 40), height());
 }
 
 QWidget* TGeneralSetupForm::BuildStatusPage() {
@@ -188,7 +202,8 @@ void TGeneralSetupForm::ShowSample(int status) {
   const TStatusLook& look = looks_[Kind(status)];
   QLabel* sample = samples_[static_cast<size_t>(status)];
   QPalette palette = sample->palette();
-  const QColor background = ToQColor(look.color), text = ToQColor(look.font.color);
+  const QColor background = ToQColor(look.color), text =
+      ToQColor(ReadableTextColor(FromQColor(ToQColor(look.font.color)), look.color));
   if (background.isValid()) palette.setColor(QPalette::Window, background);
   if (text.isValid()) palette.setColor(QPalette::WindowText, text);
   sample->setPalette(palette);
@@ -234,6 +249,19 @@ TSetupValues TGeneralSetupForm::Values() const {
     values.insert(it.key(), v);
   }
   return values;
+}
+
+QString TGeneralSetupForm::PositionError() const { return positionError_ ? positionError_->text() : QString(); }
+
+void TGeneralSetupForm::CheckPosition() {
+  const QString error = HomePositionError(Values());
+  positionError_->setText(error);
+  const bool latitude = error.contains(QLatin1String("Latitude")), longitude = error.contains(QLatin1String("Longitude"));
+  for (const char* key : {"LatitudeGr", "LatitudeMin", "LatitudeSec", "LongitudeGr", "LongitudeMin", "LongitudeSec"}) {
+    QWidget* field = fields_.value(QStringLiteral("MainSetup/") + QLatin1String(key));
+    const bool wrong = QLatin1String(key).startsWith(QLatin1String("Lat")) ? latitude : longitude;
+    if (field) field->setStyleSheet(wrong ? QStringLiteral("background: #ffd8d8") : QString());
+  }
 }
 
 bool TGeneralSetupForm::ShowBandPage() {

@@ -36,8 +36,12 @@ class TGeneralSetupForm : public QDialog {
   QTabWidget* Pages() const { return tabs_; }
   // The band, mode and report pages; null without the band and mode plan.
   TBandModeSetupPages* BandModePages() const { return bandModePages_; }
+  // Widens the dialog to show every page tab (after the texts were translated).
+  void FitToPages();
   // Opens on the band page (the short-cut from the Setup menu); false without it.
   bool ShowBandPage();
+  // The home position's check as typed: "" or the error, also shown under the fields.
+  QString PositionError() const;
 
  public slots:
   void accept() override;
@@ -48,12 +52,14 @@ class TGeneralSetupForm : public QDialog {
   void ShowSample(int status);
   void ChooseFont(int status);
   void ChooseColor(int status);
+  void CheckPosition();
 
   TTvIniFile* main_;
   TPasswordStore* store_;
   QTabWidget* tabs_;
   TBandModeSetupPages* bandModePages_ = nullptr;
   QMap<QString, QWidget*> fields_;
+  QLabel* positionError_ = nullptr;
   TStatusLooks looks_;
   std::array<QLabel*, kStatusKinds> samples_{};
 };

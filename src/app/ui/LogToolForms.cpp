@@ -4,6 +4,8 @@
 #include "qso/ui/NotStandardCallForm.h"
 #include "qso/ui/WorkedConfirmedForm.h"
 
+#include <QPushButton>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 TWorkedConfirmedToolForm::TWorkedConfirmedToolForm(const TWkdStat* stat, const QStringList& bands,
@@ -31,8 +33,20 @@ TNotStandartCallToolForm::TNotStandartCallToolForm(TApply apply, TTvIniFile* vie
       },
       this);
   connect(panel_, &TNotStandardCallPanel::Finished, this, &QWidget::close);
+  auto* close = new QPushButton(QStringLiteral("Close"), this);
+  close->setObjectName(QStringLiteral("CloseButton"));
+  connect(close, &QPushButton::clicked, this, &QWidget::close);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(panel_);
+  layout->addWidget(close, 0, Qt::AlignRight);
   resize(480, 300);
+}
+
+void TNotStandartCallToolForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  TToolForm::keyPressEvent(event);
 }

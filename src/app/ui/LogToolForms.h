@@ -34,6 +34,10 @@ class TNotStandartCallToolForm : public TToolForm {
   TNotStandardCallPanel* Panel() const { return panel_; }
   TTarnTable& Rules() { return rules_; }
 
+ protected:
+  // Escape closes the window, as the Close button does.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   TTarnTable rules_;
   TNotStandardCallPanel* panel_ = nullptr;

@@ -1,12 +1,14 @@
 // The logging program: one instance per user, the welcome window on the first run, the
 // main window, and an orderly close on the Exit command or a termination signal.
 #include "common/DataFolder.h"
+#include "settings/LanguageFile.h"
+#include "settings/TvIniFile.h"
 #include "app/SignalWatcher.h"
 #include "app/SingleInstance.h"
+#include "app/StartupChoices.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/TovakApplication.h"
 
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QTimer>
@@ -16,7 +18,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Tovak"));
   QApplication::setQuitOnLastWindowClosed(false);
 
-  TSingleInstance instance(TSingleInstance::DefaultName(), TSingleInstance::DefaultLockPath());
+  // One instance per data folder: the folder is made first so its canonical path is known.
+  EnsureFolder(DataFolder());
+  TSingleInstance instance(TSingleInstance::NameFor(DataFolder()), TSingleInstance::LockPathFor(DataFolder()));
   if (!instance.Acquire()) {
     // The running instance comes forward and flashes; this one ends without a window.
     instance.SendToPrimary(QStringLiteral("MyMessageToFlash"));
@@ -24,10 +28,11 @@ int main(int argc, char** argv) {
   }
   InstallMessageBoxSink();
 
-  // The first run for this user (no main settings yet) greets the operator.
-  if (!QFileInfo::exists(DataPath(QStringLiteral("tovak.ini")))) {
-    QMessageBox welcome(QMessageBox::Information, QStringLiteral("Welcom to Tovak!"),
-                        QStringLiteral("Thanks for using Tovak!"), QMessageBox::NoButton);
+  // The first start in this data folder greets the operator.
+  if (PlanStart(DataFolder(), false).welcome) {
+    LoadCurrentLanguage(TTvIniFile(DataPath(QStringLiteral("tovak.ini")), false));
+    QMessageBox welcome(QMessageBox::Information, TranslateMessage(QStringLiteral("Welcom to Tovak!")),
+                        TranslateMessage(QStringLiteral("Thanks for using Tovak!")), QMessageBox::NoButton);
     welcome.setObjectName(QStringLiteral("WelcomeForm"));
     QTimer::singleShot(3000, &welcome, &QMessageBox::accept);
     welcome.exec();
@@ -36,6 +41,7 @@ int main(int argc, char** argv) {
   QStringList parameters = QApplication::arguments().mid(1);
   if (parameters.size() > 1) parameters = parameters.mid(0, 1);
   auto form = std::make_unique<TMainForm>();
+  form->SetGuideFirstStart(true);
   QObject::connect(&instance, &TSingleInstance::MessageReceived, form.get(), &TMainForm::HandleInstanceMessage);
   TSignalWatcher watcher;
   QObject::connect(&watcher, &TSignalWatcher::Signalled, form.get(), &TMainForm::RequestClose);

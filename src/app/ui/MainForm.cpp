@@ -10,6 +10,7 @@
 #include "log/DataMod.h"
 #include "log/LogSaver.h"
 #include "qso/BandModeData.h"
+#include "qso/HomePosition.h"
 #include "qso/LogRecalc.h"
 #include "qso/BandModeChoice.h"
 #include "qso/ui/ChangeCountryDialog.h"
@@ -46,6 +47,9 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QTableView>
 #include <QShortcut>
 #include <QScreen>
@@ -57,6 +61,11 @@
 namespace {
 const QString kMainSetup = QStringLiteral("MainSetup");
 const QString kDateTime = QStringLiteral("DateTimeFormat");
+
+// A dialog or window built here speaks the program's language.
+void Translate(QWidget* window) {
+  if (auto language = CurrentLanguage()) TranslateWidgetTree(window, *language);
+}
 }  // namespace
 
 const QStringList& TMainForm::PersistedProperties() {
@@ -206,6 +215,7 @@ bool TMainForm::Startup(const QStringList& parameters) {
   if (!context_->DataMod().OpenAuxTables(&error)) ShowMessage(error, QStringLiteral("Error!"));
   DebugLog(QStringLiteral("DataMod created"));
   messages_ = new TMessagesForm(this);
+  Translate(messages_);
   connect(context_.get(), &TLogContext::SaveFailed, this, [this](const QString& path, const QString& message) {
     if (messages_)
       messages_->AddMessage(QStringLiteral("Can not save ") + path + QStringLiteral(": ") + message,
@@ -251,12 +261,40 @@ void TMainForm::ReloadTovak() {
 }
 
 bool TMainForm::ChooseConfiguration() {
+  const TConfigFiles previous = config_;
+  const TStartPlan plan = PlanStart(DataFolder(), reload_, guideFirstStart_);
   config_ = ConfigFilesFor(false, QStringLiteral("Default"), DataFolder());
-  const QString configs = ResolveInFolder(DataFolder(), QStringLiteral("Configs")) + QLatin1Char('/');
-  if (reload_ || TTvIniFile::FlagExists(configs, QStringLiteral("SelectLogType"))) {
+  // The questions before the configuration is known speak the default one's language.
+  if (plan.stationSetup || plan.chooser) LoadCurrentLanguage(TTvIniFile(config_.main, false));
+  // The first start asks for the station first: its call and position go to the main
+  // settings file of the default configuration.
+  if (plan.stationSetup) {
+    TTvIniFile main(config_.main);
+    TGeneralSetupForm setup(&main, this);
+    setup.Pages()->setCurrentIndex(0);
+    if (QWidget* call = setup.Field(QStringLiteral("MainSetup/Call"))) call->setFocus();
+    Translate(&setup);
+    setup.FitToPages();
+    setup.exec();
+  }
+  if (plan.chooser) {
     TSelectLogTypeForm chooser(DataFolder(), this);
-    chooser.exec();
-    config_ = chooser.Chosen();
+    Translate(&chooser);
+    // Escape keeps the configuration in use (the default one at start).
+    if (chooser.exec() == QDialog::Accepted) config_ = chooser.Chosen();
+    else if (reload_ && !previous.main.isEmpty()) config_ = previous;
+  }
+  // A configuration used for the first time starts from the station of the default one.
+  if (plan.stationSetup && config_.main != ConfigFilesFor(false, QString(), DataFolder()).main &&
+      !QFileInfo::exists(config_.main)) {
+    const TTvIniFile main(ConfigFilesFor(false, QString(), DataFolder()).main, false);
+    TTvIniFile chosen(config_.main);
+    for (const TSetupKey& k : GeneralSetupKeys()) {
+      if (QLatin1String(k.page) != QLatin1String("General")) continue;
+      const QString section = QString::fromLatin1(k.section), key = QString::fromLatin1(k.key);
+      const QString value = main.ReadString(section, key, QString());
+      if (!value.isEmpty()) chosen.WriteString(section, key, value);
+    }
   }
   return true;
 }
@@ -281,12 +319,12 @@ void TMainForm::ReadFormats() {
 }
 
 bool TMainForm::OpenStartupLog(const QStringList& parameters) {
-  const QString configured = mainIni_->ReadString(kMainSetup, QStringLiteral("Log"),
-                                                  DataPath(QStringLiteral("Log/NewLog.tvk")));
-  const QString path = ChooseLogFile(parameters, configured, DataFolder());
+  const TStartupLog log =
+      ChooseStartupLog(parameters, mainIni_->ReadString(kMainSetup, QStringLiteral("Log"), QString()), DataFolder());
+  const QString& path = log.path;
   DebugLog(QStringLiteral("Try open logfile"));
   QString error;
-  if (!path.isEmpty() && QFileInfo::exists(path)) {
+  if (log.exists) {
     if (DataMod()->OpenLog(path, &error)) {
       DebugLog(QStringLiteral("Logfile opened"));
     } else {
@@ -295,8 +333,10 @@ bool TMainForm::OpenStartupLog(const QStringList& parameters) {
       ShowMessage(error, QStringLiteral("Error!"));
     }
   } else {
-    ShowMessage(QStringLiteral("Log file: ") + path + QStringLiteral(" not found!\r\nCreate new log."),
-                QStringLiteral("Warning!"), TMsgKind::Warning);
+    // The first log of a new installation is made quietly; a log that has gone is told.
+    if (log.warnMissing)
+      ShowMessage(QStringLiteral("Log file: ") + path + QStringLiteral(" not found!\r\nCreate new log."),
+                  QStringLiteral("Warning!"), TMsgKind::Warning);
     if (path.isEmpty() || !EnsureFolder(QFileInfo(path).absolutePath()) || !DataMod()->CreateNewLog(path, &error)) {
       ShowMessage(QStringLiteral("Can not create file file: ") + path + QStringLiteral("\r\nCreate new log File!"),
                   QStringLiteral("Error!"));
@@ -635,9 +675,32 @@ void TMainForm::ShowAbout() {
                          QStringLiteral("<br><br>Licence: see the licence file of the source distribution."));
 }
 
+void TMainForm::ShowHelp() {
+  const QString path = ProgramPath(QStringLiteral("Help/index.html"));
+  if (!QFileInfo::exists(path)) {
+    ShowMessage(QStringLiteral("Can not find help file ") + path, QStringLiteral("Error!"));
+    return;
+  }
+  auto* help = findChild<QTextBrowser*>(QStringLiteral("HelpForm"), Qt::FindDirectChildrenOnly);
+  if (!help) {
+    help = new QTextBrowser(this);
+    help->setObjectName(QStringLiteral("HelpForm"));
+    help->setWindowFlag(Qt::Window);
+    help->setWindowTitle(QStringLiteral("Tovak Help"));
+    help->setOpenExternalLinks(true);
+    help->resize(640, 520);
+  }
+  help->setSource(QUrl::fromLocalFile(path));
+  help->show();
+  help->raise();
+  help->activateWindow();
+}
+
 void TMainForm::GeneralSetup(bool bandPage) {
   TGeneralSetupForm dialog(mainIni_.get(), this, nullptr, BandMode());
   if (bandPage) dialog.ShowBandPage();
+  Translate(&dialog);
+  dialog.FitToPages();
   if (dialog.exec() != QDialog::Accepted) return;
   const QString sep = mainIni_->ReadString(kMainSetup, QStringLiteral("DecimalSeparator"), QString());
   SetDecimalSeparator(sep.isEmpty() ? QLocale::system().decimalPoint().at(0) : sep.at(0));
@@ -647,7 +710,8 @@ void TMainForm::GeneralSetup(bool bandPage) {
 }
 
 void TMainForm::ChangeProfile() {
-  TProfileForm dialog(profileIni_.get(), this);
+  TProfileForm dialog(profileIni_.get(), this, NewStationProfileDefaults(*mainIni_));
+  Translate(&dialog);
   if (dialog.exec() != QDialog::Accepted) return;
   // The new contacts and the home position follow the profile; a position that is not
   // valid was reported.
@@ -656,7 +720,10 @@ void TMainForm::ChangeProfile() {
 
 void TMainForm::ShowSearch() {
   if (!DataMod()) return;
-  if (!search_) search_ = new TSearchForm(&DataMod()->LogTable, this);
+  if (!search_) {
+    search_ = new TSearchForm(&DataMod()->LogTable, this);
+    Translate(search_);
+  }
   search_->show();
   search_->raise();
   search_->activateWindow();

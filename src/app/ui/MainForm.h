@@ -69,6 +69,10 @@ class TMainForm : public QMainWindow {
   TDataMod* DataMod() const { return context_ ? &context_->DataMod() : nullptr; }
   TMessagesForm* MessagesWindow() const { return messages_; }
   const TConfigFiles& Config() const { return config_; }
+  // The program turns this on before Startup: the first start in a data folder then asks
+  // for the station (General setup) and the configuration (the chooser). Off, a fresh data
+  // folder starts straight into the default configuration.
+  void SetGuideFirstStart(bool on) { guideFirstStart_ = on; }
 
   // The component properties kept in the view settings file: the tool windows' menu marks
   // and the main window's own entries.
@@ -104,6 +108,8 @@ class TMainForm : public QMainWindow {
   void BackupTick();
   void WriteSettingsFiles();
   void ShowAbout();
+  // "Tovak Help": the help pages of the program folder (Help/index.html) in a window.
+  void ShowHelp();
   // "General setup", opened on the band page when `bandPage` is set.
   void GeneralSetup(bool bandPage = false);
   void ChangeProfile();
@@ -180,6 +186,7 @@ class TMainForm : public QMainWindow {
   bool destroyed_ = false;
   bool terminated_ = false;
   bool reload_ = false;
+  bool guideFirstStart_ = false;
   bool pendingClose_ = false;
   QPoint lockedPos_;
   std::vector<QShortcut*> hotKeys_;

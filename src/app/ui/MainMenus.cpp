@@ -13,6 +13,7 @@
 #include "exchange/AdifSettings.h"
 #include "exchange/ui/AdifExchangeRun.h"
 
+#include <QIcon>
 #include <QAction>
 #include <QApplication>
 #include <QActionGroup>
@@ -61,6 +62,18 @@ QAction* TMainForm::AddWindowItem(QMenu* menu, const TToolWindowRow& row, const 
   return action;
 }
 
+namespace {
+// The button's icon from the desktop's icon theme; its text stays as the tool tip and as
+// what shows when the theme has no such icon.
+void SetThemeIcon(QAction* action) {
+  const QString name = ToolBarIconName(action->objectName());
+  if (name.isEmpty()) return;
+  const QIcon icon = QIcon::fromTheme(name);
+  if (!icon.isNull()) action->setIcon(icon);
+  if (action->toolTip().isEmpty() || action->toolTip() == action->iconText()) action->setToolTip(action->text());
+}
+}  // namespace
+
 void TMainForm::AddWindowButtons(QToolBar* bar) {
   for (const TToolWindowRow* row : ToolBarRows(bar->objectName())) {
     const QString base = QString::fromLatin1(row->base);
@@ -78,6 +91,7 @@ void TMainForm::AddWindowButtons(QToolBar* bar) {
       action->setEnabled(false);
       action->setToolTip(text + QStringLiteral(": ") + kNotYet);
     }
+    SetThemeIcon(action);
     bar->addAction(action);
   }
 }
@@ -222,7 +236,7 @@ void TMainForm::BuildGeneralMenu() {
   QMenu* help = menu(QStringLiteral("HelpMenu"), QStringLiteral("&Help"));
   AddItem(help, QStringLiteral("AboutMenu"), QStringLiteral("About"), [this] { ShowAbout(); });
   AddItem(help, QStringLiteral("CheckNewVersionMenu"), QStringLiteral("Check new version"), nullptr);
-  AddItem(help, QStringLiteral("TovakHelpMenu"), QStringLiteral("Tovak Help"), nullptr);
+  AddItem(help, QStringLiteral("TovakHelpMenu"), QStringLiteral("Tovak Help"), [this] { ShowHelp(); });
   AddItem(help, QStringLiteral("HotKeysMenu"), QStringLiteral("Hot key's"), nullptr);
   AddItem(help, QStringLiteral("WhatsNewMenu"), QStringLiteral("Whats new"), nullptr);
   AddItem(help, QStringLiteral("MessagesWindowMenu"), QStringLiteral("Messages window"), [this] {
@@ -280,7 +294,8 @@ void TMainForm::BuildToolBars() {
   auto bar = [this](const QString& name, const QString& title) {
     auto* b = new QToolBar(title, this);
     b->setObjectName(name);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Icons from the desktop's theme; a button whose icon the theme lacks shows its text.
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     addToolBar(Qt::TopToolBarArea, b);
     return b;
   };
@@ -292,6 +307,7 @@ void TMainForm::BuildToolBars() {
       a->setEnabled(false);
       a->setToolTip(text + QStringLiteral(": ") + kNotYet);
     }
+    SetThemeIcon(a);
     b->addAction(a);
   };
   QToolBar* file = bar(QStringLiteral("FileToolBar"), QStringLiteral("File"));
@@ -306,7 +322,7 @@ void TMainForm::BuildToolBars() {
   command(util, QStringLiteral("ContestButton"), QStringLiteral("Contest"), nullptr);
   command(util, QStringLiteral("AwardsButton"), QStringLiteral("Awards"), nullptr);
   QToolBar* exitBar = bar(QStringLiteral("ExitToolBar"), QStringLiteral("Exit"));
-  command(exitBar, QStringLiteral("HelpButton"), QStringLiteral("Help"), [this] { ShowAbout(); });
+  command(exitBar, QStringLiteral("HelpButton"), QStringLiteral("Help"), [this] { ShowHelp(); });
   command(exitBar, QStringLiteral("ExitButton"), QStringLiteral("Exit"), [this] {
     hide();
     close();

@@ -1,6 +1,7 @@
 #pragma once
 // "Errors and messages": where background work (log saves, network links) reports, instead
-// of interrupting the operator with a message box.
+// of interrupting the operator with a message box. It also lists every message the program
+// has shown since it started (the message journal), newest last.
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -10,11 +11,15 @@ class TMessagesForm : public QWidget {
 
  public:
   explicit TMessagesForm(QWidget* owner);
+  ~TMessagesForm() override;
   // Appends "<time> <text>" and, with `show`, shows the window without taking the focus.
   void AddMessage(const QString& text, bool show = true);
   QStringList Messages() const { return messages_; }
 
  private:
+  void Append(const QDateTime& time, const QString& text);
+
   QPlainTextEdit* text_;
   QStringList messages_;
+  bool listening_ = false;
 };

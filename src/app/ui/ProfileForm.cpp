@@ -1,5 +1,6 @@
 #include "app/ui/ProfileForm.h"
 
+#include "callsign/Locator.h"
 #include "settings/TvIniFile.h"
 
 #include <QCheckBox>
@@ -22,8 +23,8 @@ const TProfileField kFields[] = {
 };
 }  // namespace
 
-TProfileForm::TProfileForm(TTvIniFile* profiles, QWidget* parent)
-    : QDialog(parent), profiles_(profiles), name_(new QComboBox(this)), useGps_(new QCheckBox(QStringLiteral("Use GPS"), this)) {
+TProfileForm::TProfileForm(TTvIniFile* profiles, QWidget* parent, TStationProfile defaults)
+    : QDialog(parent), profiles_(profiles), defaults_(std::move(defaults)), name_(new QComboBox(this)), useGps_(new QCheckBox(QStringLiteral("Use GPS"), this)) {
   setObjectName(QStringLiteral("ProfileForm"));
   setWindowTitle(QStringLiteral("Profile"));
   name_->setObjectName(QStringLiteral("ProfileComboBox"));
@@ -50,7 +51,7 @@ TProfileForm::TProfileForm(TTvIniFile* profiles, QWidget* parent)
 }
 
 void TProfileForm::Load(const QString& name) {
-  const TStationProfile profile = ReadStationProfile(*profiles_, name);
+  const TStationProfile profile = ReadStationProfile(*profiles_, name, defaults_);
   for (const TProfileField& f : kFields) fields_.value(QString::fromLatin1(f.key))->setText(profile.*f.member);
   useGps_->setChecked(profile.useGps);
 }
@@ -59,6 +60,7 @@ TStationProfile TProfileForm::Profile() const {
   TStationProfile profile;
   for (const TProfileField& f : kFields) profile.*f.member = fields_.value(QString::fromLatin1(f.key))->text();
   profile.useGps = useGps_->isChecked();
+  profile.locator = NormalizeLocator(profile.locator);
   return profile;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // "Profile": choose or type a station profile name, edit its values; OK makes it the
-// current profile and stores it in the profile file.
+// current profile and stores it in the profile file. A locator typed in any letter case is
+// stored in the standard form.
 #include "settings/StationProfile.h"
 
 #include <QDialog>
@@ -15,7 +16,8 @@ class TProfileForm : public QDialog {
   Q_OBJECT
 
  public:
-  TProfileForm(TTvIniFile* profiles, QWidget* parent = nullptr);
+  // A name not stored yet starts from `defaults` (the station's call and home locator).
+  TProfileForm(TTvIniFile* profiles, QWidget* parent = nullptr, TStationProfile defaults = TStationProfile());
   QComboBox* NameBox() const { return name_; }
   QLineEdit* Field(const QString& key) const { return fields_.value(key); }
   QCheckBox* UseGps() const { return useGps_; }
@@ -28,6 +30,7 @@ class TProfileForm : public QDialog {
   TStationProfile Profile() const;
 
   TTvIniFile* profiles_;
+  TStationProfile defaults_;
   QComboBox* name_;
   QMap<QString, QLineEdit*> fields_;
   QCheckBox* useGps_;

@@ -7,18 +7,23 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <exception>
 
 TSearchForm::TSearchForm(TTarnDataset* log, QWidget* owner)
-    : QWidget(owner, Qt::Window), log_(log), edit_(new QLineEdit(this)), filtered_(new QCheckBox(QStringLiteral("Show filtred QSO"), this)) {
+    : QWidget(owner, Qt::Window), log_(log), edit_(new QLineEdit(this)), filtered_(new QCheckBox(QStringLiteral("Show filtred QSO"), this)),
+      notFound_(new QLabel(this)) {
   setObjectName(QStringLiteral("SearchForm"));
   setWindowTitle(QStringLiteral("Search"));
   edit_->setObjectName(QStringLiteral("CallEdit"));
   auto* layout = new QFormLayout(this);
   layout->addRow(QStringLiteral("Enter callsign :"), edit_);
   layout->addRow(filtered_);
+  notFound_->setObjectName(QStringLiteral("NotFoundLabel"));
+  notFound_->setStyleSheet(QStringLiteral("color: #b00000"));
+  layout->addRow(notFound_);
   connect(edit_, &QLineEdit::textChanged, this, &TSearchForm::TextChanged);
   connect(filtered_, &QCheckBox::toggled, this, [this] { TextChanged(edit_->text()); });
   // Call signs are typed in capitals.
@@ -33,16 +38,12 @@ TSearchForm::TSearchForm(TTarnDataset* log, QWidget* owner)
 
 void TSearchForm::TextChanged(const QString& text) {
   lastText_ = CallSearchMask(text);
+  notFound_->clear();
   if (!log_ || !log_->Active()) return;
   try {
-    log_->SetFilter(CallSearchFilter(text));
-    if (filtered_->isChecked()) {
-      log_->SetFiltered(true);
-    } else {
-      log_->SetFiltered(false);
-      if (!lastText_.isEmpty())
-        log_->Locate(QStringLiteral("Call"), {lastText_}, loPartialKey | loCaseInsensitive);
-    }
+    // Said in the window, not in a box: the text changes with every key.
+    if (ApplyCallSearch(*log_, text, filtered_->isChecked()) == TCallSearchResult::NotFound)
+      notFound_->setText(QStringLiteral("Call ") + lastText_ + QStringLiteral(" not found!"));
   } catch (const std::exception& e) {
     ShowMessage(QString::fromLocal8Bit(e.what()), QStringLiteral("Error!"));
   }

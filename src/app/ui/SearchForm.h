@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class TTarnDataset;
 
@@ -15,6 +16,8 @@ class TSearchForm : public QWidget {
   TSearchForm(TTarnDataset* log, QWidget* owner);
   QLineEdit* CallEdit() const { return edit_; }
   QCheckBox* ShowFiltered() const { return filtered_; }
+  // "Call <text> not found!" while no call starts with the text, else empty.
+  QLabel* NotFoundLabel() const { return notFound_; }
   // The text last typed, for the next and previous match keys.
   QString LastText() const { return lastText_; }
 
@@ -28,5 +31,6 @@ class TSearchForm : public QWidget {
   TTarnDataset* log_;
   QLineEdit* edit_;
   QCheckBox* filtered_;
+  QLabel* notFound_;
   QString lastText_;
 };

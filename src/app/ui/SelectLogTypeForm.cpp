@@ -8,7 +8,6 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -21,7 +20,7 @@ QString ConfigsFolder(const QString& dataFolder) { return ResolveInFolder(dataFo
 }  // namespace
 
 TSelectLogTypeForm::TSelectLogTypeForm(const QString& dataFolder, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(parent),
       dataFolder_(dataFolder),
       general_(new QListWidget(this)),
       contest_(new QListWidget(this)),
@@ -96,12 +95,6 @@ TConfigFiles TSelectLogTypeForm::Chosen() const { return chosen_; }
 void TSelectLogTypeForm::done(int result) {
   TTvIniFile::SetFlag(ConfigsFolder(dataFolder_), QStringLiteral("SelectLogType"), showNext_->isChecked());
   QDialog::done(result);
-}
-
-void TSelectLogTypeForm::keyPressEvent(QKeyEvent* event) {
-  // The window closes only by a choice.
-  if (event->key() == Qt::Key_Escape) return;
-  QDialog::keyPressEvent(event);
 }
 
 void TSelectLogTypeForm::ContextMenu(QListWidget* list, const QPoint& pos) {

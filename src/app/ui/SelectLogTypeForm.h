@@ -1,6 +1,7 @@
 #pragma once
 // "Select log type": the configuration chooser shown at start while the flag file
-// Configs/SelectLogType.ftv exists (and always on "Reload Tovak").
+// Configs/SelectLogType.ftv exists, at the first start and always on "Reload Tovak". OK or a
+// double-click takes a configuration; Escape closes it without a choice.
 #include "app/StartupChoices.h"
 
 #include <QDialog>
@@ -26,7 +27,6 @@ class TSelectLogTypeForm : public QDialog {
 
  protected:
   void done(int result) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ContextMenu(QListWidget* list, const QPoint& pos);

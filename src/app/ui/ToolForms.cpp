@@ -25,6 +25,8 @@ TGridForm::TGridForm(TDataMod* dataMod, TTvIniFile* view, QWidget* owner)
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   if (dataMod) {
     model_ = new TTarnTableModel(&dataMod->LogTable, this);
+    // QSL sent/received and the other yes/no fields read as check marks.
+    model_->SetBooleansAsCheckMarks(true);
     grid_->setModel(model_);
     InstallOneRowWheel(grid_, [dataMod] { return dataMod->LogTable.Active(); });
     // The Flag column shows the country's flag picture.
@@ -47,6 +49,16 @@ TGridForm::TGridForm(TDataMod* dataMod, TTvIniFile* view, QWidget* owner)
     connect(model_, &TTarnTableModel::CurrentRowChanged, this, [this](int row) {
       if (row >= 0 && row < model_->rowCount() && grid_->currentIndex().row() != row)
         grid_->setCurrentIndex(model_->index(row, std::max(0, grid_->currentIndex().column())));
+    });
+    // A filter or a new order rebuilds the view: the grid takes the log's current record
+    // again and scrolls to it, so a search hit is in sight.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this, dataMod] {
+      TTarnDataset& log = dataMod->LogTable;
+      if (!log.Active() || log.IsEmpty()) return;
+      const QModelIndex index = model_->index(log.RecNo() - 1, std::max(0, grid_->currentIndex().column()));
+      if (!index.isValid()) return;
+      grid_->setCurrentIndex(index);
+      grid_->scrollTo(index);
     });
   }
   auto* layout = new QVBoxLayout(this);

@@ -3,11 +3,19 @@
 #include "common/Messages.h"
 #include "app/DebugLog.h"
 
+#include "settings/LanguageFile.h"
+
+#include <QIcon>
 #include <QMessageBox>
 
 #include <exception>
 
-TTovakApplication::TTovakApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TTovakApplication::TTovakApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // Without a desktop that names an icon theme, the tool bar icons come from Adwaita. Set
+  // before the first icon is looked up: the lookup keeps the themes it found.
+  if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+}
 
 bool TTovakApplication::notify(QObject* receiver, QEvent* event) {
   return DeliverGuarded([&] { return QApplication::notify(receiver, event); });
@@ -31,7 +39,7 @@ void InstallMessageBoxSink() {
     QMessageBox::Icon icon = kind == TMsgKind::Error     ? QMessageBox::Critical
                              : kind == TMsgKind::Warning ? QMessageBox::Warning
                                                          : QMessageBox::Information;
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(icon, TranslateMessage(caption), TranslateMessage(text), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
   });
 }

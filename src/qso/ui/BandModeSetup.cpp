@@ -2,18 +2,72 @@
 
 #include "common/Messages.h"
 #include "settings/TvIniFile.h"
+#include "settings/ui/QtValues.h"
 
+#include <QColorDialog>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
-// Column titles of the mode list.
+// A colour column: a swatch of the stored colour (00BBGGRR) instead of its number; a
+// double-click opens the colour dialog, whose choice is stored.
+class TColorSwatchDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem plain = option;
+    initStyleOption(&plain, index);
+    plain.text.clear();
+    plain.widget->style()->drawControl(QStyle::CE_ItemViewItem, &plain, painter, plain.widget);
+    const QColor color = ToQColor(TTvColor(static_cast<std::uint32_t>(index.data(Qt::EditRole).toLongLong())));
+    if (!color.isValid()) return;
+    const QRect swatch = option.rect.adjusted(3, 3, -3, -3);
+    painter->fillRect(swatch, color);
+    painter->setPen(option.palette.color(QPalette::Mid));
+    painter->drawRect(swatch);
+  }
+  QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+    if (event->type() != QEvent::MouseButtonDblClick || !(index.flags() & Qt::ItemIsEditable))
+      return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const QColor current = ToQColor(TTvColor(static_cast<std::uint32_t>(index.data(Qt::EditRole).toLongLong())));
+    // Opened without a nested event loop; the choice arrives by signal.
+    auto* dialog = new QColorDialog(current, const_cast<QWidget*>(option.widget));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const QPersistentModelIndex target(index);
+    connect(dialog, &QColorDialog::colorSelected, model, [model, target](const QColor& chosen) {
+      if (target.isValid()) model->setData(target, static_cast<qint64>(FromQColor(chosen).value));
+    });
+    dialog->open();
+    return true;
+  }
+};
+
+// Column titles of the band, mode and report lists, in place of the field names.
 void LabelFields(TTarnTable* table) {
   const auto label = [&](const char* field, const char* text) {
     if (TField* f = table->FindField(QLatin1String(field))) f->DisplayLabel = QString::fromUtf8(text);
   };
+  if (table->Name == QLatin1String("BandTable")) {
+    label("BandName", "Band");
+    label("ADIFBandName", "ADIF band");
+    label("Low", "Low, MHz");
+    label("High", "High, MHz");
+    label("Mode", "Mode");
+    label("Color", "Color");
+  }
+  if (table->Name == QLatin1String("ReportTable")) {
+    label("ModeName", "Mode");
+    label("RST", "Report");
+  }
   if (table->Name == QLatin1String("ModeTable")) {
     label("ModeName", "Mode");
     label("ModeType", "DXCC mode");
@@ -29,6 +83,9 @@ TBandModeTablePage::TBandModeTablePage(TTarnTable* table, QWidget* parent) : QWi
   grid_->setModel(model_);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->horizontalHeader()->setStretchLastSection(true);
+  for (int c = 0; c < model_->columnCount(); ++c)
+    if (TField* f = model_->FieldOfColumn(c); f && f->FieldName() == QLatin1String("Color"))
+      grid_->setItemDelegateForColumn(c, new TColorSwatchDelegate(grid_));
   auto* entryRow = new QHBoxLayout;
   for (int i = 0; table_->Active() && i < table_->FieldCount(); ++i) {
     TField* f = table_->Fields(i);
@@ -52,6 +109,17 @@ TBandModeTablePage::TBandModeTablePage(TTarnTable* table, QWidget* parent) : QWi
 
 bool TBandModeTablePage::AddFromEntries() {
   if (!table_->Active()) return false;
+  // Every field is needed: an empty entry is told before any row is added, so the list
+  // stays as it is while the message is up.
+  int entry = 0;
+  for (int i = 0; i < table_->FieldCount(); ++i) {
+    TField* f = table_->Fields(i);
+    if (f->Role() != TFieldRole::Data) continue;
+    if (entries_[static_cast<size_t>(entry++)]->text().trimmed().isEmpty()) {
+      ShowMessage(QStringLiteral("Fields ") + f->FieldName() + QStringLiteral(" is empty!"), QStringLiteral("Error!"));
+      return false;
+    }
+  }
   try {
     table_->Append();
     int e = 0;

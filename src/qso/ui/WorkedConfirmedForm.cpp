@@ -19,7 +19,8 @@ TStatusPaint PaintStatus(int code, const TStatusLooks& looks, const QFont& baseF
   const TStatusLook& look = looks[*kind];
   p.font = ToQFont(look.font);
   p.background = ToQColor(look.color);
-  p.text = ToQColor(look.font.color);
+  // The font's colour may be a theme colour: resolved before its contrast is judged.
+  p.text = ToQColor(ReadableTextColor(FromQColor(ToQColor(look.font.color)), look.color));
   return p;
 }
 

@@ -1,5 +1,6 @@
 #include "settings/ui/WidgetTranslator.h"
 
+#include <QTabWidget>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -46,6 +47,9 @@ class TTranslator {
     // A menu's title is the text of its menu action: it is translated there, once.
     if (menu) Visit(menu->menuAction());
     if (auto* tree = qobject_cast<QTreeWidget*>(o)) TranslateTree(tree);
+    // Page titles are no property of the tab widget.
+    if (auto* tabs = qobject_cast<QTabWidget*>(o))
+      for (int i = 0; i < tabs->count(); ++i) tabs->setTabText(i, language_.Translate(tabs->tabText(i)));
     if (auto* action = qobject_cast<QAction*>(o)) Visit(action->menu());
     if (auto* widget = qobject_cast<QWidget*>(o)) {
       // Menus and tool bars show actions that other objects own.
