@@ -26,17 +26,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-template <typename F>
-bool ProcessUntil(F done, int ms = 5000) {
-  const auto deadline = Clock::now() + milliseconds(ms);
-  while (!done()) {
-    if (Clock::now() > deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(milliseconds(2));
-  }
-  return true;
-}
-
 struct TTamsik : ::testing::Test {
   TTestDataFolder data;
   TMessageRecorder messages;

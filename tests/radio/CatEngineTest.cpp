@@ -26,17 +26,6 @@ using std::chrono::milliseconds;
 
 int64_t MsSince(Clock::time_point t) { return std::chrono::duration_cast<milliseconds>(Clock::now() - t).count(); }
 
-template <typename F>
-bool ProcessUntil(F done, int ms = 5000) {
-  const auto deadline = Clock::now() + milliseconds(ms);
-  while (!done()) {
-    if (Clock::now() > deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(milliseconds(2));
-  }
-  return true;
-}
-
 int ThreadCount() { return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
 
 enum class TKind { Kenwood, Yaesu, Icom };

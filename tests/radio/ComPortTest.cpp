@@ -26,18 +26,6 @@ int64_t MsSince(Clock::time_point t) {
   return std::chrono::duration_cast<milliseconds>(Clock::now() - t).count();
 }
 
-// Runs the event loop until `done` holds or `ms` pass.
-template <typename F>
-bool ProcessUntil(F done, int ms = 2000) {
-  const auto deadline = Clock::now() + milliseconds(ms);
-  while (!done()) {
-    if (Clock::now() > deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(milliseconds(2));
-  }
-  return true;
-}
-
 QByteArray AllBytes(int repeat) {
   QByteArray b;
   for (int r = 0; r < repeat; ++r)

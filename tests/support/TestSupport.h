@@ -3,11 +3,14 @@
 #include "common/Messages.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <vector>
 
 // The tests/ folder of the source tree, for fixtures: TestSourcePath("common/fixtures/x").
@@ -67,3 +70,15 @@ TCliResult RunCli(const QStringList& args, const QByteArray& input = {},
 
 QByteArray ReadWholeFile(const QString& path);
 void WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+// Runs the event loop until `done` holds or `ms` milliseconds pass; false on the time-out.
+template <typename F>
+bool ProcessUntil(F done, int ms = 5000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
