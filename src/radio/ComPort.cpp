@@ -247,13 +247,11 @@ void TComPort::ApplySettings() {
 
 void TComPort::MarkLost() {
   if (lost_.exchange(true)) return;
-  QPointer<TComPort> self(this);
-  QMetaObject::invokeMethod(
-      this,
-      [self] {
-        if (self && self->OnLost) self->OnLost();
-      },
-      Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, "NotifyLost", Qt::QueuedConnection);
+}
+
+void TComPort::NotifyLost() {
+  if (OnLost) OnLost();
 }
 
 void TComPort::CheckLineErrors(int fd) {

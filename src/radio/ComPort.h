@@ -132,6 +132,9 @@ class TComPort : public QObject {
   void ApplySettings();
   void ApplyModemLines(int fd);
   void MarkLost();
+  // Runs OnLost; MarkLost queues it to this object's thread by name, so nothing made on the
+  // reporting thread is handed over (Qt drops the call when the port is gone first).
+  Q_INVOKABLE void NotifyLost();
   void CheckLineErrors(int fd);
   void ReaderLoop(int fd, int wakeFd, uint64_t generation);
   void StopReader();
