@@ -47,15 +47,22 @@ bool Passes(TLogFields& log, const TExportOptions& o) {
   return true;
 }
 
+// The opening steps of both exports: the log saved (waiting), the counters at 0, the
+// output started with its header. False when there is no log or the file failed.
+bool StartExport(const TExportEnvironment& env, TAdifWriter& writer, const QString& path, TExportCounters* counters,
+                 QString* error) {
+  env.dataMod->SaveLog(true);
+  *counters = {};
+  return env.dataMod->LogTable.Active() && writer.WriteAdifHeader(path, error);
+}
+
 }  // namespace
 
 bool ExportLogToAdif(const TExportEnvironment& env, const QString& path, const TExportOptions& options,
                      TExportCounters* counters, const TExportProgress& progress, QString* error) {
   TDataMod& dm = *env.dataMod;
-  dm.SaveLog(true);
-  *counters = {};
   TAdifWriter writer(env.adif);
-  if (!dm.LogTable.Active() || !writer.WriteAdifHeader(path, error)) return false;
+  if (!StartExport(env, writer, path, counters, error)) return false;
   TQSORecord record;
   TTarnDataset* areas = SecondaryAreas(env);
   TLogFields fields(dm.LogTable);
@@ -71,10 +78,8 @@ bool ExportLogToAdif(const TExportEnvironment& env, const QString& path, const T
 bool ExportForUpload(const TExportEnvironment& env, const QString& path, bool selectedOnly, bool eqsl,
                      TExportCounters* counters, const TExportProgress& progress, QString* error) {
   TDataMod& dm = *env.dataMod;
-  dm.SaveLog(true);
-  *counters = {};
   TAdifWriter writer(env.adif);
-  if (!dm.LogTable.Active() || !writer.WriteAdifHeader(path, error)) return false;
+  if (!StartExport(env, writer, path, counters, error)) return false;
   TQSORecord record;
   TTarnDataset* areas = SecondaryAreas(env);
   TLogFields fields(dm.LogTable);

@@ -9,6 +9,7 @@
 #include "settings/StationProfile.h"
 #include "settings/TvIniFile.h"
 #include "support/TestSupport.h"
+#include "ExchangeLogFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,58 +52,9 @@ void WhenWindowShows(std::function<void(T&)> step) {
   });
 }
 
-class ExchangeWindowsTest : public ::testing::Test {
+class ExchangeWindowsTest : public TExchangeLogFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(LoadCountryList(CountryListPath()));
-    TLogContextSettings s;
-    s.main = &main_;
-    s.profiles = &profiles_;
-    s.readOnlyPlan = true;
-    ASSERT_TRUE(context_.Create(s));
-    QString error;
-    ASSERT_TRUE(Dm().OpenAuxTables(&error)) << error.toStdString();
-    ASSERT_TRUE(Dm().CreateNewLog(folder_.File("Log/a.tvk"), &error)) << error.toStdString();
-  }
-  void TearDown() override { SetCurrentStationProfile(QString()); }
-
-  TDataMod& Dm() { return context_.DataMod(); }
-  TTarnTable& Log() { return Dm().LogTable; }
-
-  void Add(const std::vector<std::pair<const char*, QString>>& values) {
-    Log().Append();
-    for (const auto& [field, value] : values) Log().FieldByName(field)->SetAsString(value);
-    Log().Post();
-  }
-
-  QString WriteAdif(const QByteArray& content) {
-    const QString path = folder_.File(QStringLiteral("in%1.adi").arg(++files_));
-    WriteWholeFile(path, content);
-    return path;
-  }
-
-  TImportEnvironment ImportEnv() {
-    TImportEnvironment env;
-    env.dataMod = &Dm();
-    env.plan = &context_.BandMode();
-    env.countries = context_.Countries();
-    env.statistics = &context_.Statistics();
-    return env;
-  }
-  TExportEnvironment ExportEnv() {
-    TExportEnvironment env;
-    env.dataMod = &Dm();
-    env.plan = &context_.BandMode();
-    env.countries = context_.Countries();
-    return env;
-  }
-
-  TTestDataFolder folder_;
-  TTvIniFile main_;
-  TTvIniFile profiles_;
-  TLogContext context_;
   TMessageRecorder messages_;
-  int files_ = 0;
 };
 
 const QByteArray kTwoGoodOneBad =

@@ -9,6 +9,7 @@
 #include "settings/StationProfile.h"
 #include "settings/TvIniFile.h"
 #include "support/TestSupport.h"
+#include "ExchangeLogFixture.h"
 
 #include <QFile>
 
@@ -16,45 +17,12 @@
 
 namespace {
 
-class LogExchangeTest : public ::testing::Test {
+class LogExchangeTest : public TExchangeLogFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(LoadCountryList(CountryListPath()));
-    TLogContextSettings s;
-    s.main = &main_;
-    s.profiles = &profiles_;
-    s.readOnlyPlan = true;
-    ASSERT_TRUE(context_.Create(s));
-    QString error;
-    ASSERT_TRUE(Dm().OpenAuxTables(&error)) << error.toStdString();
-    ASSERT_TRUE(Dm().CreateNewLog(folder_.File("Log/a.tvk"), &error)) << error.toStdString();
-  }
-  void TearDown() override { SetCurrentStationProfile(QString()); }
-
-  TDataMod& Dm() { return context_.DataMod(); }
-  TTarnTable& Log() { return Dm().LogTable; }
   QString Get(const char* field) { return Log().FieldByName(field)->AsString(); }
 
-  // Posts one contact through the log's handlers: field=value pairs set in order.
-  void Add(const std::vector<std::pair<const char*, QString>>& values) {
-    Log().Append();
-    for (const auto& [field, value] : values) Log().FieldByName(field)->SetAsString(value);
-    Log().Post();
-  }
-
-  QString WriteAdif(const QByteArray& content) {
-    const QString path = folder_.File(QStringLiteral("in%1.adi").arg(++files_));
-    WriteWholeFile(path, content);
-    return path;
-  }
-
   TImportCounters Import(const QStringList& paths, TImportOptions options = {}) {
-    TImportEnvironment env;
-    env.dataMod = &Dm();
-    env.plan = &context_.BandMode();
-    env.countries = context_.Countries();
-    env.statistics = &context_.Statistics();
-    TLogImport import(env, options);
+    TLogImport import(ImportEnv(), options);
     import.Begin();
     for (const QString& p : paths) EXPECT_TRUE(import.ImportAdifFile(p));
     import.Finish(true);
@@ -63,24 +31,15 @@ class LogExchangeTest : public ::testing::Test {
   }
 
   TExportCounters Export(const QString& path, const TExportOptions& options = {}) {
-    TExportEnvironment env;
-    env.dataMod = &Dm();
-    env.plan = &context_.BandMode();
-    env.countries = context_.Countries();
     TExportCounters counters;
     QString error;
-    EXPECT_TRUE(ExportLogToAdif(env, path, options, &counters, {}, &error)) << error.toStdString();
+    EXPECT_TRUE(ExportLogToAdif(ExportEnv(), path, options, &counters, {}, &error)) << error.toStdString();
     return counters;
   }
 
   bool Find(const QString& call) { return Log().Locate("Call", {call}); }
 
-  TTestDataFolder folder_;
-  TTvIniFile main_;
-  TTvIniFile profiles_;
-  TLogContext context_;
   QStringList newCountries_;
-  int files_ = 0;
 };
 
 // A log exported and imported into a new log gives the same contacts field by field.

@@ -55,13 +55,7 @@ TConvertFromForm::TConvertFromForm(TTvIniFile& main, QWidget* parent) : QDialog(
     contestName_->setEnabled(on && state_ == TState::Ready);
   });
 
-  auto counter = [this](const QString& name) {
-    auto* label = new QLabel(QStringLiteral("0"), this);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
-    return label;
-  };
+  auto counter = [this](const QString& name) { return NewCounterLabel(this, name); };
   total_ = counter(QStringLiteral("TotalLabel"));
   converted_ = counter(QStringLiteral("ConvertLabel"));
   bad_ = counter(QStringLiteral("ErrorLabel"));

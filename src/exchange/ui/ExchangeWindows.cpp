@@ -142,18 +142,20 @@ TExportOptions TConvertToOptionsForm::Options() const {
   return o;
 }
 
+QLabel* NewCounterLabel(QWidget* parent, const QString& name) {
+  auto* label = new QLabel(QStringLiteral("0"), parent);
+  label->setObjectName(name);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
+  return label;
+}
+
 // ---- export window
 
 TConvertToForm::TConvertToForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ConvertToForm"));
   SetExchangeWindowFlags(this);
-  auto counter = [this](const QString& name) {
-    auto* label = new QLabel(QStringLiteral("0"), this);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
-    return label;
-  };
+  auto counter = [this](const QString& name) { return NewCounterLabel(this, name); };
   total_ = counter(QStringLiteral("TotalLabel"));
   current_ = counter(QStringLiteral("CurrentLabel"));
   converted_ = counter(QStringLiteral("ConvertLabel"));

@@ -14,6 +14,9 @@ class QPushButton;
 
 // Tool window that stays on top.
 void SetExchangeWindowFlags(QDialog* window);
+// A right-aligned counter label ("0") named `name`, wide enough for eight digits.
+class QLabel;
+QLabel* NewCounterLabel(QWidget* parent, const QString& name);
 // Centres the window on the screen it is on (the primary screen when none).
 void CentreOnScreen(QWidget* window);
 
