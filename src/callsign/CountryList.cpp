@@ -312,6 +312,13 @@ void TCountryList::BuildIndex() {
       (first < 128 ? wildcardByFirst_[first] : wildcardOther_).push_back(i);
     }
   }
+  // Countries by main prefix and by ADIF number, the first of equals as a scan finds it:
+  // an export asks once per contact.
+  byMainPrefix_.reserve(countries_.size());
+  for (int i = 0; i < int(countries_.size()); ++i) {
+    byMainPrefix_.emplace(QStringView(countries_[size_t(i)].MainPrefix), i);
+    byAdif_.emplace(int(countries_[size_t(i)].ADIF), i);
+  }
 }
 
 TCountryData TCountryList::ResultFor(int prefixIndex) const {
@@ -429,9 +436,8 @@ QString TCountryList::CallPrefix(QStringView call) const {
 }
 
 TCountryData TCountryList::CountryByPrefix(QStringView mainPrefix) const {
-  for (const TCountryData& c : countries_)
-    if (QStringView(c.MainPrefix) == mainPrefix) return c;
-  return TCountryData::NotInLibrary();
+  const auto it = byMainPrefix_.find(mainPrefix);
+  return it == byMainPrefix_.end() ? TCountryData::NotInLibrary() : countries_[size_t(it->second)];
 }
 
 bool TCountryList::CountryExists(QStringView mainPrefix) const {
@@ -445,9 +451,8 @@ TCountryData TCountryList::CountryByName(QStringView name) const {
 }
 
 TCountryData TCountryList::CountryByAdif(int adif) const {
-  for (const TCountryData& c : countries_)
-    if (int(c.ADIF) == adif) return c;
-  return TCountryData::NotInLibrary();
+  const auto it = byAdif_.find(adif);
+  return it == byAdif_.end() ? TCountryData::NotInLibrary() : countries_[size_t(it->second)];
 }
 
 TCountryData TCountryList::CountryAt(int index) const {

@@ -117,6 +117,8 @@ class TCountryList {
   std::unordered_map<QStringView, int, ViewHash> exact_;    // "=" entries: whole call
   std::unordered_map<QStringView, int, ViewHash> literal_;  // patterns without "$", "*", "{"
   int maxLiteralLength_ = 0;
+  std::unordered_map<QStringView, int, ViewHash> byMainPrefix_;  // into countries_; keys view MainPrefix
+  std::unordered_map<int, int> byAdif_;                          // into countries_
   std::vector<std::vector<int>> wildcardByFirst_;  // patterns with wildcards, by first character (< 128)
   std::vector<int> wildcardOther_;                 // ... whose first character is not ASCII
 };

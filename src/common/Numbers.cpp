@@ -111,9 +111,10 @@ QString FormatFloat(double value, int digits) {
   if (value == 0) return QStringLiteral("0");
   if (digits < 1) digits = 1;
   if (digits > 17) digits = 17;
+  // to_chars with a precision gives printf's "%.*e" digits, without its format parsing.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", digits - 1, value);
-  std::string s = ExpandExponent(buf);
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
+  std::string s = ExpandExponent(std::string(buf, res.ptr));
   if (s == "-0") s = "0";
   return QString::fromLatin1(s.c_str());
 }

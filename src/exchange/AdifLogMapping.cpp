@@ -106,6 +106,25 @@ std::optional<int> WordOf(const QString& text) {
   return static_cast<int>(v);
 }
 
+// "YYYYMMDD" and "HHMMSS": written digit by digit, as the export does this for every
+// contact and QDate::toString parses its format each time.
+QString AdifDateText(QDate date) {
+  int y = 0, m = 0, d = 0;
+  date.getDate(&y, &m, &d);
+  if (y < 0 || y > 9999) return date.toString(QStringLiteral("yyyyMMdd"));
+  const char text[8] = {char('0' + y / 1000),     char('0' + y / 100 % 10), char('0' + y / 10 % 10),
+                        char('0' + y % 10),       char('0' + m / 10),       char('0' + m % 10),
+                        char('0' + d / 10),       char('0' + d % 10)};
+  return QString::fromLatin1(text, 8);
+}
+
+QString AdifTimeText(QTime time) {
+  const int h = time.hour(), m = time.minute(), s = time.second();
+  const char text[6] = {char('0' + h / 10), char('0' + h % 10), char('0' + m / 10),
+                        char('0' + m % 10), char('0' + s / 10), char('0' + s % 10)};
+  return QString::fromLatin1(text, 6);
+}
+
 }  // namespace
 
 TField* TLogFields::operator()(const char* name) {
@@ -225,9 +244,9 @@ bool FillFromLogRow(TLogFields& log, TQSORecord& r, const TBandModeDataModule* p
   auto text = [&](F adif, const char* field) { r.SetText(adif, Fld(log, field)->AsString()); };
   text(F::CALL, "Call");
   const QDate date = Fld(log, "DateQSO")->Value().toDate();
-  if (date.isValid()) r.SetText(F::QSO_DATE, date.toString(QStringLiteral("yyyyMMdd")));
+  if (date.isValid()) r.SetText(F::QSO_DATE, AdifDateText(date));
   const QTime time = Fld(log, "TimeQSO")->Value().toTime();
-  if (time.isValid()) r.SetText(F::TIME_ON, time.toString(QStringLiteral("HHmmss")));
+  if (time.isValid()) r.SetText(F::TIME_ON, AdifTimeText(time));
   r.SetNumber(F::FREQ, Fld(log, "Freq")->AsFloat());
   text(F::BAND, "Band");
   // The log's mode: the writer sends a mode that ADIF knows only as a submode as its

@@ -7,7 +7,9 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cmath>
 
 namespace {
@@ -30,23 +32,53 @@ QByteArrayView Decimal(qint64 v, char (&buf)[24]) {
   return QByteArrayView(p, end - p);
 }
 
-void AppendTag(QByteArray& out, QByteArrayView name, QByteArrayView utf8) {
-  out.append('<');
-  out.append(name);
-  out.append(':');
+// Appends to a byte array through a raw pointer: the array grows in large steps and each
+// piece is one copy, where QByteArray::append checks and reallocates piece by piece. An
+// export writes some fifty pieces per contact. The array gets its final size at the end.
+class TByteOut {
+ public:
+  explicit TByteOut(QByteArray& out) : out_(out), size_(out.size()) {}
+  ~TByteOut() { out_.resize(size_); }
+  TByteOut(const TByteOut&) = delete;
+  TByteOut& operator=(const TByteOut&) = delete;
+
+  char* Room(qsizetype n) {
+    if (size_ + n > out_.size()) out_.resize(std::max(size_ + n, 2 * out_.size() + 4096));
+    char* p = out_.data() + size_;
+    size_ += n;
+    return p;
+  }
+  void Put(char c) { *Room(1) = c; }
+  void Put(QByteArrayView v) {
+    if (!v.isEmpty()) std::memcpy(Room(v.size()), v.data(), static_cast<size_t>(v.size()));
+  }
+
+ private:
+  QByteArray& out_;
+  qsizetype size_;
+};
+
+void PutOpening(TByteOut& out, QByteArrayView name, qsizetype length) {
+  out.Put('<');
+  out.Put(name);
+  out.Put(':');
   char buf[24];
-  out.append(Decimal(utf8.size(), buf));
-  out.append('>');
-  out.append(utf8);
+  out.Put(Decimal(length, buf));
+  out.Put('>');
 }
 
-void AppendField(QByteArray& out, QByteArrayView name, QByteArrayView utf8) {
+void AppendTag(TByteOut& out, QByteArrayView name, QByteArrayView utf8) {
+  PutOpening(out, name, utf8.size());
+  out.Put(utf8);
+}
+
+void AppendField(TByteOut& out, QByteArrayView name, QByteArrayView utf8) {
   AppendTag(out, name, utf8);
-  out.append(' ');
+  out.Put(' ');
 }
 
 // A text value: ASCII, the common case, goes straight into the line.
-void AppendText(QByteArray& out, QByteArrayView name, QStringView value) {
+void AppendText(TByteOut& out, QByteArrayView name, QStringView value) {
   const char16_t* s = value.utf16();
   const qsizetype n = value.size();
   char16_t any = 0;
@@ -55,20 +87,13 @@ void AppendText(QByteArray& out, QByteArrayView name, QStringView value) {
     AppendField(out, name, value.toUtf8());
     return;
   }
-  out.append('<');
-  out.append(name);
-  out.append(':');
-  char buf[24];
-  out.append(Decimal(n, buf));
-  out.append('>');
-  const qsizetype at = out.size();
-  out.resize(at + n + 1);
-  char* d = out.data() + at;
+  PutOpening(out, name, n);
+  char* d = out.Room(n + 1);
   for (qsizetype i = 0; i < n; ++i) d[i] = static_cast<char>(s[i]);
   d[n] = ' ';
 }
 
-void AppendNumberField(QByteArray& out, QByteArrayView name, qint64 v) {
+void AppendNumberField(TByteOut& out, QByteArrayView name, qint64 v) {
   char buf[24];
   AppendField(out, name, Decimal(v, buf));
 }
@@ -84,7 +109,10 @@ double RoundHalfEven(double v) {
 
 }  // namespace
 
-void AppendAdifTag(QByteArray& out, QByteArrayView name, QStringView value) { AppendTag(out, name, value.toUtf8()); }
+void AppendAdifTag(QByteArray& out, QByteArrayView name, QStringView value) {
+  TByteOut o(out);
+  AppendTag(o, name, value.toUtf8());
+}
 
 
 QByteArray AdifTag(QByteArrayView name, QStringView value) {
@@ -107,7 +135,8 @@ const std::array<QByteArrayView, kAdifFieldCount>& TagNames() {
 
 }  // namespace
 
-void AppendAdifRecord(QByteArray& out, const TQSORecord& r, const TAdifSettings& settings) {
+void AppendAdifRecord(QByteArray& bytes, const TQSORecord& r, const TAdifSettings& settings) {
+  TByteOut out(bytes);
   const bool sfi = r.Integer(F::SFI) > 0;
   const auto& names = TagNames();
   for (const TAdifFieldInfo& info : AdifFields()) {
@@ -153,7 +182,7 @@ void AppendAdifRecord(QByteArray& out, const TQSORecord& r, const TAdifSettings&
       }
     }
   }
-  out.append("<EOR>");
+  out.Put("<EOR>");
 }
 
 QByteArray AdifRecordLine(const TQSORecord& r, const TAdifSettings& settings) {
@@ -171,11 +200,15 @@ QByteArray AdifHeader(const QDateTime& now) {
   out += "ADIF Export from Tovak Version " + TovakVersion().toUtf8() + "\r\n";
   out += "Contacts exported from a Tovak log, one record per line.\r\n";
   out += "Logs generated on " + stamp.toUtf8() + "\r\n";
-  AppendTag(out, "ADIF_VER", kAdifVersion);
+  auto tag = [&out](QByteArrayView name, QByteArrayView value) {
+    TByteOut o(out);
+    AppendTag(o, name, value);
+  };
+  tag("ADIF_VER", kAdifVersion);
   out += "\r\n";
-  AppendTag(out, "PROGRAMID", "TOVAK");
+  tag("PROGRAMID", "TOVAK");
   out += "\r\n";
-  AppendTag(out, "PROGRAMVERSION", TovakVersion().toUtf8());
+  tag("PROGRAMVERSION", TovakVersion().toUtf8());
   out += "\r\n<EOH>\r\n";
   return out;
 }

@@ -2,6 +2,7 @@
 
 #include "callsign/CountryList.h"
 #include "common/DataFolder.h"
+#include "exchange/AdifBatchWriter.h"
 #include "exchange/AdifLogMapping.h"
 #include "exchange/AdifWriter.h"
 #include "log/DataMod.h"
@@ -63,15 +64,16 @@ bool ExportLogToAdif(const TExportEnvironment& env, const QString& path, const T
   TDataMod& dm = *env.dataMod;
   TAdifWriter writer(env.adif);
   if (!StartExport(env, writer, path, counters, error)) return false;
-  TQSORecord record;
   TTarnDataset* areas = SecondaryAreas(env);
   TLogFields fields(dm.LogTable);
+  TAdifBatchWriter lines(writer);
   WalkView(dm, counters, progress, [&](TTarnDataset&) {
     if (!Passes(fields, options)) return false;
-    if (!FillFromLogRow(fields, record, env.plan, env.countries.get(), areas)) return false;
-    writer.WriteAdifRecord(record);
+    if (!FillFromLogRow(fields, lines.Next(), env.plan, env.countries.get(), areas)) return false;
+    lines.Commit();
     return true;
   });
+  lines.Finish();
   return writer.CloseAdifOutput(error);
 }
 
@@ -80,18 +82,19 @@ bool ExportForUpload(const TExportEnvironment& env, const QString& path, bool se
   TDataMod& dm = *env.dataMod;
   TAdifWriter writer(env.adif);
   if (!StartExport(env, writer, path, counters, error)) return false;
-  TQSORecord record;
   TTarnDataset* areas = SecondaryAreas(env);
   TLogFields fields(dm.LogTable);
+  TAdifBatchWriter lines(writer);
   const bool completed = WalkView(dm, counters, progress, [&](TTarnDataset& log) {
     if (selectedOnly && !fields("SelectField")->AsBoolean()) return false;
-    if (!FillFromLogRow(fields, record, env.plan, env.countries.get(), areas)) return false;
-    writer.WriteAdifRecord(record);
+    if (!FillFromLogRow(fields, lines.Next(), env.plan, env.countries.get(), areas)) return false;
+    lines.Commit();
     log.Edit();
     fields(eqsl ? "eQSLS" : "LoTWS")->SetAsBoolean(true);
     log.Post();
     return true;
   });
+  lines.Finish();
   const bool written = writer.CloseAdifOutput(error);
   return completed && written;
 }

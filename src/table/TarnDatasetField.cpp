@@ -1,5 +1,6 @@
 #include "table/TarnDatasetField.h"
 
+#include "common/CodePage.h"
 #include "common/FormatSettings.h"
 #include "common/Numbers.h"
 #include "common/ScopedRollback.h"
@@ -48,9 +49,25 @@ bool TField::IsNull() const {
 
 QVariant TField::Value() const { return dataset_->ReadValue(*this); }
 
+const TTarnRecordData* TField::RowData(const TTarnField** slot) const {
+  if (role_ != TFieldRole::Data) return nullptr;
+  *slot = StoreField();
+  if (!*slot) return nullptr;
+  return dataset_->CurrentActive().data;
+}
+
 void TField::SetValue(const QVariant& v) { dataset_->WriteValue(*this, v); }
 
 QString TField::AsString() const {
+  // Text and the plain numbers are read straight from the row's bytes: an export reads
+  // some fifty fields per contact, and the way through QVariant copies each value twice.
+  const TTarnField* slot = nullptr;
+  if (IsTextKind(kind_) || kind_ == TTarnFieldKind::Memo || kind_ == TTarnFieldKind::FmtMemo) {
+    if (const TTarnRecordData* d = RowData(&slot)) {
+      const QByteArrayView b = d->BytesView(*slot);
+      return b.isEmpty() ? QString() : DecodeLegacy(b.data(), b.size());
+    }
+  }
   const QVariant v = Value();
   if (!v.isValid() || v.isNull()) return QString();
   switch (kind_) {
@@ -71,15 +88,32 @@ QString TField::AsString() const {
 
 void TField::SetAsString(const QString& text) { SetValue(text.isEmpty() && !IsTextKind(kind_) ? QVariant() : QVariant(text)); }
 
-int TField::AsInteger() const { return Value().toInt(); }
+int TField::AsInteger() const {
+  const TTarnField* slot = nullptr;
+  if (kind_ == TTarnFieldKind::SmallInt || kind_ == TTarnFieldKind::Integer || kind_ == TTarnFieldKind::AutoInc) {
+    if (const TTarnRecordData* d = RowData(&slot))
+      return kind_ == TTarnFieldKind::SmallInt ? d->GetInt16(*slot) : d->GetInt32(*slot);
+  }
+  return Value().toInt();
+}
 qint64 TField::AsLargeInt() const { return Value().toLongLong(); }
 double TField::AsFloat() const {
+  const TTarnField* slot = nullptr;
+  if (kind_ == TTarnFieldKind::Double || kind_ == TTarnFieldKind::Currency) {
+    if (const TTarnRecordData* d = RowData(&slot)) return d->GetDouble(*slot);
+  }
   const QVariant v = Value();
   if (kind_ == TTarnFieldKind::DateTime || kind_ == TTarnFieldKind::Date || kind_ == TTarnFieldKind::Time)
     return AsDateTime().value;
   return v.toDouble();
 }
-bool TField::AsBoolean() const { return Value().toBool(); }
+bool TField::AsBoolean() const {
+  const TTarnField* slot = nullptr;
+  if (kind_ == TTarnFieldKind::Boolean) {
+    if (const TTarnRecordData* d = RowData(&slot)) return d->GetInt16(*slot) != 0;
+  }
+  return Value().toBool();
+}
 
 TDateTime TField::AsDateTime() const {
   const QVariant v = Value();

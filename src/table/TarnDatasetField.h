@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class TTarnRecordData;
+
 class TTarnDataset;
 
 enum class TFieldRole { Data, Calculated, Lookup };
@@ -74,6 +76,9 @@ class TField {
   friend class TTarnDataset;
   TField(TTarnDataset* ds, QString name, TFieldRole role, TTarnFieldKind kind, int size)
       : dataset_(ds), name_(std::move(name)), role_(role), kind_(kind), size_(size) {}
+  // A stored field's data on the active row and its slot; null for calculated fields or
+  // when there is no row.
+  const TTarnRecordData* RowData(const TTarnField** slot) const;
   TTarnDataset* dataset_;
   QString name_;
   TFieldRole role_;

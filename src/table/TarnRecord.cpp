@@ -45,9 +45,17 @@ double TTarnRecordData::GetDouble(const TTarnField& f) const { return ReadLE<dou
 
 QByteArray TTarnRecordData::GetBytes(const TTarnField& f) const {
   if (IsLongKind(f.kind)) return longs_.value(f.longIndex);
+  return BytesView(f).toByteArray();
+}
+
+QByteArrayView TTarnRecordData::BytesView(const TTarnField& f) const {
+  if (IsLongKind(f.kind)) {
+    if (f.longIndex < 0 || f.longIndex >= longs_.size()) return {};
+    return QByteArrayView(longs_[f.longIndex]);
+  }
   const char* p = fixed_.constData() + f.offset;
   const size_t len = strnlen(p, static_cast<size_t>(f.slotSize));
-  return QByteArray(p, static_cast<qsizetype>(len));
+  return QByteArrayView(p, static_cast<qsizetype>(len));
 }
 
 void TTarnRecordData::SetInt16(const TTarnField& f, std::int16_t v) { WriteLE(fixed_, f.offset, v); }

@@ -31,6 +31,8 @@ class TTarnRecordData {
   double GetDouble(const TTarnField& f) const;
   // The characters of a SmallStr or String, or the bytes of a large object.
   QByteArray GetBytes(const TTarnField& f) const;
+  // The same bytes without a copy; valid while this data lives and is not changed.
+  QByteArrayView BytesView(const TTarnField& f) const;
 
   void SetInt16(const TTarnField& f, std::int16_t v);
   void SetInt32(const TTarnField& f, std::int32_t v);

@@ -1,6 +1,7 @@
 // The ADIF writer: the record line, the header, the output file, and the way back
 // through the reader.
 #include "common/Version.h"
+#include "exchange/AdifBatchWriter.h"
 #include "exchange/AdifModes.h"
 #include "exchange/AdifReader.h"
 #include "exchange/AdifWriter.h"
@@ -137,6 +138,32 @@ TEST(AdifWriter, FileHasTheHeaderThenOneLinePerRecord) {
   EXPECT_EQ(lines[7], "<CALL:4>K1AB " + QByteArray(kFlags) + "<EOR>\r");
   EXPECT_TRUE(lines[8].startsWith("<CALL:4>K2CD "));
   EXPECT_EQ(lines[9], "");
+}
+
+// Batches of three, a record that is filled but not committed, and a last part batch:
+// every committed record comes out once, in order, and the reused slots carry nothing over.
+TEST(AdifWriter, BatchWriterKeepsTheOrderAcrossBatches) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("batch.adi");
+  TAdifWriter writer;
+  ASSERT_TRUE(writer.WriteAdifHeader(path));
+  {
+    TAdifBatchWriter batches(writer, 3);
+    for (int i = 0; i < 11; ++i) {
+      TQSORecord& r = batches.Next();
+      r.Reset();
+      r.Assign(F::CALL, QStringLiteral("K%1AB").arg(i));
+      if (i == 0) r.Assign(F::NAME, QStringLiteral("FIRST"));
+      if (i == 4) continue;  // dropped, as a row that fails its filter
+      batches.Commit();
+    }
+  }
+  ASSERT_TRUE(writer.CloseAdifOutput());
+  QList<QByteArray> calls;
+  for (const QByteArray& line : ReadWholeFile(path).split('\n'))
+    if (line.startsWith("<CALL:")) calls << line.mid(line.indexOf('>') + 1, line.indexOf(' ') - line.indexOf('>') - 1);
+  EXPECT_EQ(calls, (QList<QByteArray>{"K0AB", "K1AB", "K2AB", "K3AB", "K5AB", "K6AB", "K7AB", "K8AB", "K9AB", "K10AB"}));
+  EXPECT_EQ(ReadWholeFile(path).count("<NAME:"), 1);
 }
 
 TEST(AdifWriter, FailuresLeaveTheOldFile) {

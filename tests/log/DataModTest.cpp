@@ -1,6 +1,7 @@
 // The data module: the log schema, the record handlers, the statistics record, the calls
 // table, the record filter and the frequency formats.
 #include "log/DataMod.h"
+#include "log/LogSaver.h"
 #include "log/FreqFormat.h"
 #include "qso/BandModeData.h"
 #include "support/TestSupport.h"
@@ -52,6 +53,11 @@ class DataModTest : public ::testing::Test {
   QString Get(const char* field) { return dm_.LogTable.FieldByName(field)->AsString(); }
 
   TTestDataFolder data_;
+  // Destroyed after the data module and before the folder: a save the module starts as it
+  // closes finishes while its folder still exists, and fails no later test's wait.
+  struct TSavesFinished {
+    ~TSavesFinished() { TLogSaver::Instance().Wait(); }
+  } saves_;
   TMessageRecorder messages_;
   TDataMod dm_;
   QString path_;
