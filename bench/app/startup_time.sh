@@ -27,15 +27,15 @@ export TOVAK_DATA_DIR="$work/data"
 visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
-# First run: the welcome window, then the new-log warning, answered; the log is created.
-"$BIN/tovak" >/dev/null 2>&1 & pid=$!
-for _ in $(seq 1 400); do visible '^Warning!$' && break; sleep 0.05; done
-xdotool search --onlyvisible --name '^Warning!$' key Return >/dev/null 2>&1 || true
-for _ in $(seq 1 200); do visible '^Tovak' && break; sleep 0.05; done
-sleep 1
-kill -TERM "$pid"; wait "$pid" || true
+# A data folder past its first start: the settings name the station and the log, so no
+# start leads through the welcome window or asks anything. The first timed start seeds
+# the rest of the folder like any start does.
+mkdir -p "$TOVAK_DATA_DIR/Log"
+printf '[MainSetup]\nCall=DL1ABC\nLog=%s\n' "$TOVAK_DATA_DIR/Log/NewLog.tvk" > "$TOVAK_DATA_DIR/tovak.ini"
 if [ "$CONTACTS" -gt 0 ]; then
   "$BIN/tovak-cli" log gen "$TOVAK_DATA_DIR/Log/NewLog.tvk" "$CONTACTS" --seed 1 >/dev/null
+else
+  "$BIN/tovak-cli" log new "$TOVAK_DATA_DIR/Log/NewLog.tvk" >/dev/null
 fi
 
 starts=(); seconds=()

@@ -59,6 +59,11 @@ void TTarnDataset::SortRecords(std::vector<TTarnRecordPtr>& records) const {
   TTarnSortKeys keys(cursor_->fields, indexFields_, right, (sortOptions_ & vsoCaseInsensitive) != 0,
                      (sortOptions_ & vsoDescendSort) != 0);
   for (const TTarnRecordPtr& r : records) keys.Add(*r->data);
+  // Records read back from a file saved in index order, or taken from a table in the same
+  // order, are in order already: one pass finds that and saves the sort.
+  bool inOrder = true;
+  for (size_t i = 1; i < records.size() && inOrder; ++i) inOrder = keys.Compare(i - 1, i) <= 0;
+  if (inOrder) return;
   std::vector<uint32_t> order(records.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
   std::stable_sort(order.begin(), order.end(), [&keys](uint32_t a, uint32_t b) { return keys.Compare(a, b) < 0; });
