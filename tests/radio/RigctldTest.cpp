@@ -4,6 +4,7 @@
 // dies and comes back, one that the client starts itself) and against a peer that breaks the
 // protocol.
 #include "qso/BandModeData.h"
+#include "radio/FreqWindowText.h"
 #include "radio/RigctldClient.h"
 #include "radio/RigctldReply.h"
 #include "radio/TrxData.h"
@@ -169,6 +170,8 @@ TEST(Rigctld, SplitTransmitAndTransverterOffset) {
   ASSERT_TRUE(ProcessUntil([&] { return trx.Split() && trx.TxFreq() == 28150000u; }));
   EXPECT_EQ(trx.Vfo(), VFOAB);
   EXPECT_EQ(trx.RxFreq(), 28144000u);
+  EXPECT_EQ(FreqWindowText(trx, 1).vfo, QStringLiteral("A=B"));
+  EXPECT_EQ(FreqWindowText(trx, 1).split, QStringLiteral("Split on"));
 
   trx.SetTx(true);
   ASSERT_TRUE(ProcessUntil([&] { return trx.Tx(); }));

@@ -3,6 +3,7 @@
 // and the built-in engine's change handler against a fake radio (transverter offsets, the
 // followed radio, split, the band plan's mode on every new frequency).
 #include "qso/BandModeData.h"
+#include "radio/FreqWindowText.h"
 #include "radio/Rig.h"
 #include "radio/TrxData.h"
 #include "radio/TrxFrequency.h"
@@ -282,7 +283,11 @@ TEST(TrxEngine, RadioTwoWithTransverterFollowsAndTunesTheRadio) {
   s = radio2.State();
   s.split = true;
   radio2.SetState(s);
-  ASSERT_TRUE(ProcessUntil([&] { return trx.Split(); }));
+  s.rit = true;
+  s.ritOffset = 250;
+  radio2.SetState(s);
+  ASSERT_TRUE(ProcessUntil([&] { return trx.Split() && trx.Rit(); }));
+  EXPECT_EQ(FreqWindowText(trx, 1).ritOffset, QStringLiteral("0.25"));
   EXPECT_EQ(trx.RxFreq(), 28150000u);
   EXPECT_EQ(trx.TxFreq(), 7050000u);
   EXPECT_EQ(trx.Vfo(), VFOAB);

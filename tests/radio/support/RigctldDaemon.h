@@ -21,6 +21,7 @@ class TRigctldDaemon {
   bool Start();
   void Kill();
   bool Running() const { return process_.state() != QProcess::NotRunning; }
+  qint64 Pid() const { return process_.processId(); }
 
   // Sends one command line in the extended protocol ("+\set_freq 7000000") over a connection
   // of its own and returns the reply block's text; empty on failure.
