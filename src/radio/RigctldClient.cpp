@@ -323,7 +323,20 @@ bool TRigctldClient::SendCustom(const QString& text, const QString& separator) {
     }
     lines.append(SetLine("send_cmd", arg));
   }
-  bool sent = false;
-  for (const QByteArray& line : lines) sent = Write(line, TAsk::Set, QStringLiteral("send_cmd")) || sent;
-  return sent;
+  if (!Connected() || lines.isEmpty()) return false;
+  // rigctld answers send_cmd as the radio does, sometimes not at all, so raw commands go over
+  // a connection of their own that is closed once they are written: the poll connection
+  // keeps its one reply per command, and no answer is awaited.
+  auto* raw = new QTcpSocket(this);
+  QByteArray bytes;
+  for (const QByteArray& line : lines) bytes += line + '\n';
+  connect(raw, &QTcpSocket::connected, raw, [raw, bytes] {
+    raw->write(bytes);
+    raw->disconnectFromHost();
+  });
+  connect(raw, &QTcpSocket::disconnected, raw, &QObject::deleteLater);
+  connect(raw, &QTcpSocket::errorOccurred, raw, &QObject::deleteLater);
+  QTimer::singleShot(settings_.timeout, raw, &QObject::deleteLater);
+  raw->connectToHost(settings_.host, static_cast<quint16>(settings_.port));
+  return true;
 }

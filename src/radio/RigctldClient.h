@@ -68,7 +68,9 @@ class TRigctldClient : public QObject {
   bool SetMode(uint32_t modeBits);
   bool SetTx(bool on);
   // Raw commands for the radio: `text` split at `separator`, each piece "(text)" or hex
-  // pairs (see ParseCustomCommand), handed to rigctld's send_cmd. False when nothing was sent.
+  // pairs (see ParseCustomCommand), handed to rigctld's send_cmd over a short connection of
+  // their own; no answer is awaited. False when nothing was sent (not connected, a piece
+  // that does not parse or holds a control character).
   bool SendCustom(const QString& text, const QString& separator);
 
  signals:

@@ -154,6 +154,24 @@ TEST(Rigctld, FollowsTunesAndMapsModesBothWays) {
   }
 }
 
+TEST(Rigctld, RawCommandsDoNotDisturbThePolling) {
+  TRigctldDaemon daemon;
+  ASSERT_TRUE(daemon.Start());
+  TMessageRecorder messages;
+  TRigctldBench b(daemon.Port());
+  TTrxData& trx = b.Create();
+  ASSERT_TRUE(ProcessUntil([&] { return trx.Freq() == 145000000u; }));
+  // The dummy radio never answers send_cmd; the poll connection must not wait for it.
+  EXPECT_TRUE(b.Client().SendCustom(QStringLiteral("(FA;)|FEFE94E0"), QStringLiteral("|")));
+  trx.SendCustomCommand(QStringLiteral("(ID;)"), QString());
+  EXPECT_FALSE(b.Client().SendCustom(QStringLiteral("(FA;\n+\\set_freq 1)"), QString()));  // no second line
+  daemon.Command(QStringLiteral("+\\set_freq 7005000"));
+  ASSERT_TRUE(ProcessUntil([&] { return trx.Freq() == 7005000u; }));
+  const uint64_t cycles = b.Client().Cycles();
+  ASSERT_TRUE(ProcessUntil([&] { return b.Client().Cycles() > cycles + 5; }));
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(' ').toStdString();
+}
+
 TEST(Rigctld, SplitTransmitAndTransverterOffset) {
   TRigctldDaemon daemon;
   ASSERT_TRUE(daemon.Start());
