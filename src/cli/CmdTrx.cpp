@@ -70,13 +70,21 @@ struct TFollower {
       QObject::connect(client, &TRigctldClient::ConnectionFailed, [this](const QString& m) { failure = m; });
     return true;
   }
+  // The exit code for a wait that ended without success: the connection's failure has been
+  // printed already; anything else is `why`.
+  int Fail(const QString& why) const { return failure.isEmpty() ? CliFail(why) : 1; }
   // Runs the event loop until `done` holds, the connection fails or `ms` pass.
   template <typename F>
   bool RunUntil(F done, int ms) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-      if (!failure.isEmpty() || clock.elapsed() > ms) return false;
+      if (!failure.isEmpty()) {
+        // The transceiver state shows the failure from the event loop: let it print.
+        QCoreApplication::processEvents();
+        return false;
+      }
+      if (clock.elapsed() > ms) return false;
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       QThread::msleep(1);
     }
@@ -101,13 +109,10 @@ int Follow(const QStringList& args) {
   });
   if (cycles == 0) {
     f.RunUntil([] { return false; }, kFollowMs);
-    if (!f.failure.isEmpty()) return CliFail(f.failure);
-    return 0;
+    return f.failure.isEmpty() ? 0 : 1;
   }
-  if (!f.RunUntil([&] { return changes >= cycles; }, kCyclesLimitMs)) {
-    if (!f.failure.isEmpty()) return CliFail(f.failure);
-    return CliFail(QStringLiteral("only %1 of %2 changes within %3 s").arg(changes).arg(cycles).arg(kCyclesLimitMs / 1000));
-  }
+  if (!f.RunUntil([&] { return changes >= cycles; }, kCyclesLimitMs))
+    return f.Fail(QStringLiteral("only %1 of %2 changes within %3 s").arg(changes).arg(cycles).arg(kCyclesLimitMs / 1000));
   return 0;
 }
 
@@ -126,15 +131,15 @@ int Tune(const QStringList& args) {
   TRigctldClient& client = *trx.Rigctld(1);
   // First the radio's own state, then the new frequency, then the mode for that frequency.
   if (!f.RunUntil([&] { return client.Cycles() > 0; }, kReportMs))
-    return CliFail(f.failure.isEmpty() ? QStringLiteral("rigctld did not report") : f.failure);
+    return f.Fail(QStringLiteral("rigctld did not report"));
   if (!trx.SetFrequency(*target.hz)) return 1;
   if (!f.RunUntil([&] { return trx.Frequency() == *target.hz; }, kReportMs))
-    return CliFail(f.failure.isEmpty() ? QStringLiteral("the radio did not report the new frequency") : f.failure);
+    return f.Fail(QStringLiteral("the radio did not report the new frequency"));
   if (!mode.isEmpty()) {
     trx.SetModeName(mode);
     const uint32_t bits = ModeBitsOfName(mode, trx.ModeTypeOf(mode), trx.Freq(), trx.DigitalModesAsSSB());
     if (!f.RunUntil([&] { return trx.ModeBits() == bits; }, kReportMs))
-      return CliFail(f.failure.isEmpty() ? QStringLiteral("the radio did not report the new mode") : f.failure);
+      return f.Fail(QStringLiteral("the radio did not report the new mode"));
   }
   CliOut(StateLine(trx));
   return 0;
