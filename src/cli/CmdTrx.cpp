@@ -13,6 +13,7 @@
 #include "radio/TrxData.h"
 #include "radio/TrxFrequency.h"
 #include "radio/TrxModes.h"
+#include "radio/TvCat.h"
 #include "settings/TvIniFile.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,9 @@ struct TFollower {
     main.WriteInteger(QStringLiteral("CATSetup"), QStringLiteral("CATType"), TTrxData::CatRigctld);
     WriteRigctldSettings(main, 1, s);
     trx = std::make_unique<TTrxData>(&main, &view, &plan);
+    // The engines' settings files belong to the logging program: read, never written back.
+    trx->Cat().Settings1().SetWriteBack(false);
+    trx->Cat().Settings2().SetWriteBack(false);
     if (TRigctldClient* client = trx->Rigctld(1))
       QObject::connect(client, &TRigctldClient::ConnectionFailed, [this](const QString& m) { failure = m; });
     return true;
