@@ -5,6 +5,7 @@
 #include "log/DataMod.h"
 #include "qso/BandModeData.h"
 #include "qso/LogRecalc.h"
+#include "radio/TrxData.h"
 #include "settings/StationProfile.h"
 #include "settings/TvIniFile.h"
 
@@ -19,7 +20,17 @@ TLogContext::TLogContext(QObject* parent)
   connect(dataMod_.get(), &TDataMod::SaveFailed, this, &TLogContext::SaveFailed);
 }
 
-TLogContext::~TLogContext() { Release(); }
+TLogContext::~TLogContext() {
+  FreeTrx();
+  Release();
+}
+
+TTrxData& TLogContext::CreateTrx(TTvIniFile* main, TTvIniFile* view) {
+  trx_ = std::make_unique<TTrxData>(main, view, bandMode_.get());
+  return *trx_;
+}
+
+void TLogContext::FreeTrx() { trx_.reset(); }
 
 bool TLogContext::Create(const TLogContextSettings& settings) {
   settings_ = settings;

@@ -21,6 +21,7 @@
 class TBandModeDataModule;
 class TCountryList;
 class TDataMod;
+class TTrxData;
 class TTvIniFile;
 
 // The settings files the context reads; none is owned, a missing one gives the defaults.
@@ -81,6 +82,13 @@ class TLogContext : public QObject {
   // Unhooks the data module before the modules it calls go (the owner's shut-down).
   void Release();
 
+  // The transceiver state over the band and mode plan: created by the logging program (CAT
+  // starts for the configured type), null otherwise. `main` keeps the CAT settings and gets
+  // the saved frequency and mode when the state goes (with the context, or FreeTrx).
+  TTrxData& CreateTrx(TTvIniFile* main, TTvIniFile* view);
+  TTrxData* Trx() const { return trx_.get(); }
+  void FreeTrx();
+
  signals:
   void StatisticsRebuildStarted();
   void StatisticsRebuildProgress(double percent);
@@ -107,4 +115,6 @@ class TLogContext : public QObject {
   TQslRules qslRules_;
   std::unique_ptr<TDataMod> dataMod_;
   std::optional<THomePosition> home_;
+  // Last, so it goes before the plan it reads.
+  std::unique_ptr<TTrxData> trx_;
 };

@@ -93,6 +93,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   resize(900, 140);
   RegisterShellToolForms([this] { return DataMod(); });
   RegisterLogToolForms();
+  RegisterRadioToolForms();
 }
 
 void TMainForm::RegisterLogToolForms() {
@@ -214,6 +215,9 @@ bool TMainForm::Startup(const QStringList& parameters) {
   QString error;
   if (!context_->DataMod().OpenAuxTables(&error)) ShowMessage(error, QStringLiteral("Error!"));
   DebugLog(QStringLiteral("DataMod created"));
+  // 16. The transceiver state; CAT starts for the configured type.
+  loading->SetProgress(60, QStringLiteral("Create CAT"));
+  CreateRadio();
   messages_ = new TMessagesForm(this);
   Translate(messages_);
   connect(context_.get(), &TLogContext::SaveFailed, this, [this](const QString& path, const QString& message) {
@@ -386,6 +390,8 @@ void TMainForm::FirstShow() {
   }
   // 4. The windows that were open at the last close.
   RestoreLastView();
+  // 5. One transceiver-state notification, and the radio menu item.
+  ShowRadioState();
   // 8. The focus.
   lastFocused_ = mainIni_->ReadInteger(kMainSetup, QStringLiteral("FocusForm"), 0);
   GiveFocus();
@@ -587,6 +593,8 @@ void TMainForm::Destroy() {
   // The statistics and the band and mode module go before the data module; its hooks that
   // call them go first.
   if (context_) {
+    // The transceiver state writes the saved frequency and mode and stops CAT.
+    context_->FreeTrx();
     context_->Release();
     DebugLog(QStringLiteral("Free BandModeModule"));
     context_.reset();
@@ -706,6 +714,7 @@ void TMainForm::GeneralSetup(bool bandPage) {
   SetDecimalSeparator(sep.isEmpty() ? QLocale::system().decimalPoint().at(0) : sep.at(0));
   // New QSL rules count for the statistics after the next rebuild (Ctrl+T).
   if (context_) context_->ReadSettings();
+  ReadRadioSettings();
   WriteSettingsFiles();
 }
 

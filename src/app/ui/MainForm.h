@@ -27,6 +27,7 @@ class QToolBar;
 class TToolForm;
 class TTvIniFile;
 class TTarnTable;
+class TTrxData;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -116,6 +117,15 @@ class TMainForm : public QMainWindow {
   // Utilites -> Find RDA: fills State and County of Russian contacts from the RDA list.
   void RunFindRda(TRdaScope scope);
   void RegisterLogToolForms();
+  // The radio (MainRadio.cpp): the frequency window, the transceiver state at start-up and
+  // after General setup, its first notification, "Radio setup" and Radio1/Radio2.
+  void RegisterRadioToolForms();
+  void CreateRadio();
+  void ReadRadioSettings();
+  void ShowRadioState();
+  void CheckRadioMenu(int n);
+  void SelectRadioMenu(int n);
+  void RadioSetup();
   // Import -> and Export -> "ADIF format (*.adi)": the file dialog and the run.
   void ImportAdif();
   void ExportAdif();
@@ -149,6 +159,8 @@ class TMainForm : public QMainWindow {
   TWkdStat* Statistics() const { return context_ ? &context_->Statistics() : nullptr; }
   TBandModeDataModule* BandMode() const { return context_ ? &context_->BandMode() : nullptr; }
   TSearchForm* SearchWindow() const { return search_; }
+  // The transceiver state; null before start-up and after Destroy.
+  TTrxData* Trx() const;
 
   // Where the hot keys' texts go: the mode shown in the QSO entry window, the CW window's
   // sender (which creates that window first) and the digital window. The windows that own

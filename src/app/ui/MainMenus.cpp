@@ -161,7 +161,7 @@ void TMainForm::BuildGeneralMenu() {
   // A short-cut to the band page of the general setup.
   AddItem(setup, QStringLiteral("BandModeSetupMenu"), QStringLiteral("Bands, modes and reports"),
           [this] { GeneralSetup(true); });
-  AddItem(setup, QStringLiteral("RadioSetupMenu"), QStringLiteral("Radio setup"), nullptr);
+  AddItem(setup, QStringLiteral("RadioSetupMenu"), QStringLiteral("Radio setup"), [this] { RadioSetup(); });
   AddItem(setup, QStringLiteral("RotorSetupMenu"), QStringLiteral("Rotor setup"), nullptr);
   AddItem(setup, QStringLiteral("GPSSetupMenu"), QStringLiteral("GPS setup"), nullptr);
   AddItem(setup, QStringLiteral("ChangeOperatorMenu"), QStringLiteral("Change operator"), nullptr);
@@ -192,8 +192,8 @@ void TMainForm::BuildGeneralMenu() {
     freqGroup->addAction(a);
   }
   setup->addSeparator();
-  AddItem(setup, QStringLiteral("Radio1Menu"), QStringLiteral("Radio1"), nullptr)->setCheckable(true);
-  AddItem(setup, QStringLiteral("Radio2Menu"), QStringLiteral("Radio2"), nullptr)->setCheckable(true);
+  AddItem(setup, QStringLiteral("Radio1Menu"), QStringLiteral("Radio1"), [this] { SelectRadioMenu(0); })->setCheckable(true);
+  AddItem(setup, QStringLiteral("Radio2Menu"), QStringLiteral("Radio2"), [this] { SelectRadioMenu(1); })->setCheckable(true);
   setup->addSeparator();
   QAction* lock = AddItem(setup, QStringLiteral("LockWindowsMenu"), QStringLiteral("Lock windows"), [] {});
   lock->setCheckable(true);
@@ -271,7 +271,7 @@ void TMainForm::BuildContestMenu() {
   QMenu* config = menu(QStringLiteral("ConfigContestMenu"), QStringLiteral("&Config"));
   AddItem(config, QStringLiteral("GeneralSetupMenu"), QStringLiteral("General setup"), [this] { GeneralSetup(); });
   AddItem(config, QStringLiteral("ContestSetupMenu"), QStringLiteral("Contest setup"), nullptr);
-  AddItem(config, QStringLiteral("RadioSetupMenu"), QStringLiteral("Radio setup"), nullptr);
+  AddItem(config, QStringLiteral("RadioSetupMenu"), QStringLiteral("Radio setup"), [this] { RadioSetup(); });
   AddItem(config, QStringLiteral("SpotMachineMenu"), QStringLiteral("Spot machine"), nullptr);
   QMenu* windows = menu(QStringLiteral("WindowsContestMenu"), QStringLiteral("W&indows"));
   // A separator parts the contest's own windows from those it shares with the general log.

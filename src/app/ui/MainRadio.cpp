@@ -1,0 +1,71 @@
+// The main window's part of the radio: the transceiver state created at start-up, the
+// frequency window, "Radio setup" and the Radio1/Radio2 menu items.
+#include "app/ui/MainForm.h"
+
+#include "app/ui/FreqForm.h"
+#include "app/DebugLog.h"
+#include "common/ui/WaitForm.h"
+#include "radio/TrxData.h"
+#include "radio/ui/RadioSetupForm.h"
+#include "settings/LanguageFile.h"
+#include "settings/TvIniFile.h"
+#include "settings/ui/WidgetTranslator.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+namespace {
+const QString kCatSetup = QStringLiteral("CATSetup");
+}  // namespace
+
+TTrxData* TMainForm::Trx() const { return context_ ? context_->Trx() : nullptr; }
+
+void TMainForm::RegisterRadioToolForms() {
+  RegisterToolForm(QStringLiteral("Freq"), [this](TTvIniFile* view, QWidget* owner) -> TToolForm* {
+    if (!Trx()) return nullptr;
+    return new TFreqForm(*Trx(), BandMode(), mainIni_.get(), view, owner);
+  });
+}
+
+void TMainForm::CreateRadio() {
+  TTrxData& trx = context_->CreateTrx(mainIni_.get(), viewIni_.get());
+  trx.SetDigitalModesAsSSB(mainIni_->ReadBool(QStringLiteral("RTTYSetup"), QStringLiteral("DigitalModesAsSSB"), true));
+  DebugLog(QStringLiteral("TrxData created"));
+}
+
+void TMainForm::ReadRadioSettings() {
+  if (Trx())
+    Trx()->SetDigitalModesAsSSB(mainIni_->ReadBool(QStringLiteral("RTTYSetup"), QStringLiteral("DigitalModesAsSSB"), true));
+}
+
+void TMainForm::ShowRadioState() {
+  if (Trx()) emit Trx()->OnChange(Trx());
+  CheckRadioMenu(mainIni_->ReadInteger(kCatSetup, QStringLiteral("NRadio"), 0));
+}
+
+void TMainForm::CheckRadioMenu(int n) {
+  if (auto* one = findChild<QAction*>(QStringLiteral("Radio1Menu"))) one->setChecked(n == 0);
+  if (auto* two = findChild<QAction*>(QStringLiteral("Radio2Menu"))) two->setChecked(n != 0);
+}
+
+void TMainForm::SelectRadioMenu(int n) {
+  mainIni_->WriteInteger(kCatSetup, QStringLiteral("NRadio"), n);
+  if (Trx()) Trx()->SetRadioIndex(n);
+  CheckRadioMenu(n);
+}
+
+void TMainForm::RadioSetup() {
+  if (!Trx()) return;
+  TRadioSetupForm dialog(*mainIni_, Trx()->Cat(), this);
+  if (auto language = CurrentLanguage()) TranslateWidgetTree(&dialog, *language);
+  if (dialog.exec() != QDialog::Accepted) return;
+  // CAT starts again with what the dialog chose.
+  TWaitForm wait(this);
+  wait.show();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  const int n = mainIni_->ReadInteger(kCatSetup, QStringLiteral("NRadio"), 0);
+  CheckRadioMenu(n);
+  Trx()->StopCat();
+  Trx()->SelectRadio(n);
+  emit Trx()->OnChange(Trx());
+}
