@@ -75,13 +75,11 @@ QString SetupValueName(const TSetupKey& key) {
   return QString::fromLatin1(key.section) + QLatin1Char('/') + QString::fromLatin1(key.key);
 }
 
-namespace {
-QString DefaultOf(const TSetupKey& key) {
+QString SetupDefaultValue(const TSetupKey& key) {
   QString def = QString::fromLatin1(key.def);
   if (def.startsWith(QLatin1String("<data>"))) def = DataPath(def.mid(6));
   return def;
 }
-}  // namespace
 
 TSetupValues ReadGeneralSetup(TTvIniFile& main, TPasswordStore& store) {
   TSetupValues values;
@@ -90,11 +88,11 @@ TSetupValues ReadGeneralSetup(TTvIniFile& main, TPasswordStore& store) {
     QString value;
     switch (k.kind) {
       case TSetupKind::Bool:
-        value = main.ReadBool(section, key, DefaultOf(k) == QLatin1String("True")) ? QStringLiteral("True")
+        value = main.ReadBool(section, key, SetupDefaultValue(k) == QLatin1String("True")) ? QStringLiteral("True")
                                                                                  : QStringLiteral("False");
         break;
       case TSetupKind::Integer:
-        value = QString::number(main.ReadInteger(section, key, DefaultOf(k).toInt()));
+        value = QString::number(main.ReadInteger(section, key, SetupDefaultValue(k).toInt()));
         break;
       case TSetupKind::Char: {
         const QChar c = main.ReadChar(section, key, QChar());
@@ -102,7 +100,7 @@ TSetupValues ReadGeneralSetup(TTvIniFile& main, TPasswordStore& store) {
         break;
       }
       case TSetupKind::String:
-        value = main.ReadString(section, key, DefaultOf(k));
+        value = main.ReadString(section, key, SetupDefaultValue(k));
         break;
       case TSetupKind::Password:
         value = ReadSettingsPassword(main, section, key, store);
@@ -154,7 +152,7 @@ bool WriteGeneralSetup(TTvIniFile& main, const TSetupValues& values, TPasswordSt
   }
   for (const TSetupKey& k : GeneralSetupKeys()) {
     const QString section = QString::fromLatin1(k.section), key = QString::fromLatin1(k.key);
-    const QString v = values.value(SetupValueName(k), DefaultOf(k));
+    const QString v = values.value(SetupValueName(k), SetupDefaultValue(k));
     switch (k.kind) {
       case TSetupKind::Bool:
         main.WriteBool(section, key, v == QLatin1String("True"));

@@ -28,6 +28,8 @@ struct TSetupKey {
 const std::vector<TSetupKey>& GeneralSetupKeys();
 // "<Section>/<Key>", the name of a value in a TSetupValues map.
 QString SetupValueName(const TSetupKey& key);
+// The key's default as the dialog shows it, "<data>" made the data folder.
+QString SetupDefaultValue(const TSetupKey& key);
 
 struct TStatusLooks;
 

@@ -1,7 +1,11 @@
 // The main window's commands on the log, offscreen: the country fields following the call,
 // the reload of the country list, the statistics rebuild, the navigation keys, the
 // worked/confirmed window following the log, and "Reload Tovak".
+#include "app/PrintHandOff.h"
+#include "common/DataFolder.h"
+#include "exchange/LogExport.h"
 #include "log/DataMod.h"
+#include "settings/TvIniFile.h"
 #include "qso/WkdStat.h"
 #include "qso/ui/WorkedConfirmedForm.h"
 #include "app/ui/LogToolForms.h"
@@ -16,7 +20,10 @@
 #include "table/TarnDataset.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -67,6 +74,31 @@ void AnswerNextBox(QMessageBox::StandardButton button) {
   QTimer::singleShot(0, [button] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(button)->click();
   });
+}
+
+// Print > Log and QSL: the design comes from the label setup (its default under the data
+// folder); a design that is missing stops the command with the setup hint, before any
+// export; the designer gets the design and the hand-off file as two plain arguments.
+TEST(AppLogCommands, PrintNeedsTheDesignAndHandsBothFilesToTheDesigner) {
+  TStartedForm s;
+  EXPECT_EQ(PrintDesignPath(*s.form.MainIni(), TPrintKind::Log), DataPath("Label/Log_form.tvx"));
+  EXPECT_EQ(PrintDesignPath(*s.form.MainIni(), TPrintKind::Qsl), DataPath("Label/QSL_form.tvx"));
+  const QString missing = s.folder.File("my designs/none.tvx");
+  s.form.MainIni()->WriteString("LabelSetup", "QSLForm", missing);
+  EXPECT_EQ(PrintDesignPath(*s.form.MainIni(), TPrintKind::Qsl), missing);
+
+  QAction* item = s.form.findChild<QAction*>("PrintQSLMenu");
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  ASSERT_FALSE(s.recorder.Messages().empty());
+  EXPECT_EQ(s.recorder.Messages().back().text,
+            "File not found:\r\n" + missing + "\r\nGoto setup and check file name!");
+  EXPECT_EQ(s.recorder.Messages().back().caption, "Error!");
+  EXPECT_FALSE(QFile::exists(PrintHandOffPath()));
+
+  const TProgramCall call = DesignerCall(missing, PrintHandOffPath());
+  EXPECT_EQ(QFileInfo(call.program).fileName(), "velmorandi");
+  EXPECT_EQ(call.arguments, (QStringList{missing, DataPath("TmpPrint.adi")}));
 }
 
 TEST(AppLogCommands, CountryFollowsTheCallAndTheReloadRecalculates) {

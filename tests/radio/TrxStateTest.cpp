@@ -276,7 +276,9 @@ TEST(TrxEngine, RadioTwoWithTransverterFollowsAndTunesTheRadio) {
   radio2.ClearReceived();
   EXPECT_FALSE(trx.SetFrequency(14000000));
   ASSERT_EQ(messages.Texts().size(), 1);
-  for (const QByteArray& command : radio2.Received()) EXPECT_FALSE(command.startsWith("FA")) << command.constData();
+  // The engine's polls ("FA;") go on; no frequency is set ("FA" with digits).
+  for (const QByteArray& command : radio2.Received())
+    EXPECT_FALSE(command.startsWith("FA") && command != "FA;") << command.constData();
   EXPECT_EQ(radio2.State().freqA, 28150000u);
 
   // Split on radio 2: the receive frequency is the engine's, the transmit one VFO B.

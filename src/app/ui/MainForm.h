@@ -3,6 +3,8 @@
 // that opens and closes every tool window, and the orderly close that saves the log and
 // writes every settings file.
 #include "app/LogContext.h"
+#include "app/PrintHandOff.h"
+#include "exchange/LogExport.h"
 #include "app/StartupChoices.h"
 #include "app/ToolWindowTable.h"
 #include "qso/FindRda.h"
@@ -129,6 +131,9 @@ class TMainForm : public QMainWindow {
   // Import -> and Export -> "ADIF format (*.adi)": the file dialog and the run.
   void ImportAdif();
   void ExportAdif();
+  // File > Print > Log or QSL: the chosen contacts to the hand-off file, then the designer.
+  void PrintLog(TPrintKind kind);
+  TExportEnvironment ExportEnvironment() const;
  public:
   // Opens the search window (Ctrl+F).
   void ShowSearch();

@@ -10,6 +10,7 @@
 #include "qso/BandModeData.h"
 #include "settings/TvIniFile.h"
 #include "app/HotKeys.h"
+#include "app/PrintHandOff.h"
 #include "exchange/AdifSettings.h"
 #include "exchange/ui/AdifExchangeRun.h"
 
@@ -19,6 +20,8 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFileInfo>
+#include <QProcess>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
@@ -119,8 +122,8 @@ void TMainForm::BuildGeneralMenu() {
   AddItem(file, QStringLiteral("ClearLogMenu"), QStringLiteral("Clear log"), nullptr);
   file->addSeparator();
   QMenu* print = sub(file, QStringLiteral("PrintMenu"), QStringLiteral("Print"));
-  AddItem(print, QStringLiteral("PrintLogMenu"), QStringLiteral("Log"), nullptr);
-  AddItem(print, QStringLiteral("PrintQSLMenu"), QStringLiteral("QSL"), nullptr);
+  AddItem(print, QStringLiteral("PrintLogMenu"), QStringLiteral("Log"), [this] { PrintLog(TPrintKind::Log); });
+  AddItem(print, QStringLiteral("PrintQSLMenu"), QStringLiteral("QSL"), [this] { PrintLog(TPrintKind::Qsl); });
   AddItem(file, QStringLiteral("ShowDesignMenu"), QStringLiteral("Show QSL and log design"), nullptr);
   // Deferred: the reload replaces the menu this item belongs to.
   AddItem(file, QStringLiteral("ReloadTovakMenu"), QStringLiteral("Reload Tovak"),
@@ -437,12 +440,31 @@ void TMainForm::ImportAdif() {
   ImportFiles(env, *mainIni_, paths, this);
 }
 
-void TMainForm::ExportAdif() {
-  if (!context_ || !mainIni_ || !context_->DataMod().LogTable.Active()) return;
+TExportEnvironment TMainForm::ExportEnvironment() const {
   TExportEnvironment env;
   env.dataMod = &context_->DataMod();
   env.plan = &context_->BandMode();
   env.countries = context_->Countries();
   env.adif = ReadAdifSettings(*mainIni_);
-  ExportLog(env, [this] { return ChooseAdifExportFile(this); }, this);
+  return env;
+}
+
+void TMainForm::ExportAdif() {
+  if (!context_ || !mainIni_ || !context_->DataMod().LogTable.Active()) return;
+  ExportLog(ExportEnvironment(), [this] { return ChooseAdifExportFile(this); }, this);
+}
+
+void TMainForm::PrintLog(TPrintKind kind) {
+  if (!context_ || !mainIni_ || !context_->DataMod().LogTable.Active()) return;
+  const QString design = PrintDesignPath(*mainIni_, kind);
+  if (!QFileInfo::exists(design)) {
+    ShowMessage(PrintDesignMissingText(design), QStringLiteral("Error!"));
+    return;
+  }
+  // The export's options window chooses the contacts; the file is the hand-off file.
+  const QString handOff = PrintHandOffPath();
+  if (!ExportLog(ExportEnvironment(), [&handOff] { return handOff; }, this)) return;
+  const TProgramCall call = DesignerCall(design, handOff);
+  if (!QProcess::startDetached(call.program, call.arguments))
+    ShowMessage(QStringLiteral("Can not start ") + call.program, QStringLiteral("Error!"));
 }
