@@ -27,15 +27,16 @@ namespace ostrel {
 
 namespace {
 
-// The grid's columns: field, title. The table keeps the file's field order; the grid
-// shows the main prefix first.
+// The grid's columns: field, title, width in average characters. The table keeps the
+// file's field order; the grid shows the main prefix first.
 const struct {
   const char* field;
   const char* title;
-} kColumns[] = {{"MainPrefix", "MainPrefix"}, {"Name", "Name"},         {"WAZ", "WAZ"},
-                {"ITU", "ITU"},               {"Continent", "Cont"},    {"Latitude", "Latitude"},
-                {"Longitude", "Longitude"},   {"DiffrentUTC", "UTC"},   {"Flag", "Flag"},
-                {"ADIF", "ADIF"}};
+  int width;
+} kColumns[] = {{"MainPrefix", "MainPrefix", 10}, {"Name", "Name", 28},           {"WAZ", "WAZ", 5},
+                {"ITU", "ITU", 5},                {"Continent", "Cont", 5},        {"Latitude", "Latitude", 9},
+                {"Longitude", "Longitude", 10},   {"DiffrentUTC", "UTC", 6},       {"Flag", "Flag", 6},
+                {"ADIF", "ADIF", 6}};
 
 // The progress panel of loading and synchronising: a small always-on-top window whose text
 // changes every `step` counts (and at 0), so a long file does not repaint on every line.
@@ -94,7 +95,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
   BuildGrid();
   BuildMenus();
-  resize(900, 560);
+  resize(1000, 600);
 }
 
 TMainForm::~TMainForm() {
@@ -128,6 +129,7 @@ void TMainForm::BuildGrid() {
   prefixes_->installEventFilter(this);
   splitter->setStretchFactor(0, 4);
   splitter->setStretchFactor(1, 1);
+  splitter->setSizes({820, 180});
   setCentralWidget(splitter);
 
   // The grid's row and the table's current record follow each other; every move refills
@@ -161,10 +163,11 @@ void TMainForm::ArrangeColumns() {
   for (int i = 0; i < int(std::size(kColumns)); ++i) {
     for (int col = 0; col < model_->columnCount(); ++col) {
       const TField* f = model_->FieldOfColumn(col);
-      if (f && f->FieldName() == QLatin1String(kColumns[i].field)) header->moveSection(header->visualIndex(col), i);
+      if (!f || f->FieldName() != QLatin1String(kColumns[i].field)) continue;
+      header->moveSection(header->visualIndex(col), i);
+      header->resizeSection(col, grid_->fontMetrics().averageCharWidth() * kColumns[i].width + 12);
     }
   }
-  header->resizeSection(header->logicalIndex(1), 240);
 }
 
 void TMainForm::BuildMenus() {
