@@ -21,7 +21,15 @@ bool LoadCountryTable(TTarnTable& table, const QString& path, QString* error,
     if (error) *error = QStringLiteral("Can not read %1").arg(path);
     return false;
   }
-  FillCountryTable(table, *records);
+  try {
+    FillCountryTable(table, *records);
+  } catch (const ETarnError& e) {
+    // A list the table cannot hold whole is not offered for editing: saving a part of it
+    // would lose the rest.
+    table.EmptyTable();
+    if (error) *error = QStringLiteral("%1: %2").arg(path, e.Message());
+    return false;
+  }
   table.SetIndexFieldNames(QString::fromLatin1(kCountryTableIndex));
   table.First();
   return true;

@@ -15,7 +15,8 @@ QString CountryListSavePath();
 
 // Reads the list at `path` into the country table (opened afresh), sets the editor's index
 // and moves to the first record. `progress`, when given, is told the number of lines read
-// so far. False with *error when the file cannot be read; the table is then open and empty.
+// so far. False with *error when the file cannot be read or holds a value the table cannot
+// take (a continent longer than ten letters, say); the table is then open and empty.
 bool LoadCountryTable(TTarnTable& table, const QString& path, QString* error,
                       const std::function<void(int lines)>& progress = {});
 

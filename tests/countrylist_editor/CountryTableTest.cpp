@@ -4,7 +4,11 @@
 
 #include "common/DataFolder.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -38,6 +42,13 @@ TEST(CountryTable, LoadsContinuationLinesInTheEditorsOrder) {
   EXPECT_FALSE(LoadCountryTable(table, data.File("none.dat"), &error));
   EXPECT_TRUE(table.Active());
   EXPECT_TRUE(table.IsEmpty());
+
+  // A value the table cannot hold stops the load with nothing half-loaded left to save.
+  WriteWholeFile(data.File("odd.dat"), ReadWholeFile(EditorFixture()) +
+                                           "Zeta:  1:  1:  ABCDEFGHIJKLMNOP:  0:  0:  0:  ZZ:  0:  0:\r\n    ZZ;\r\n");
+  EXPECT_FALSE(LoadCountryTable(table, data.File("odd.dat"), &error));
+  EXPECT_TRUE(error.contains("odd.dat")) << qPrintable(error);
+  EXPECT_TRUE(table.IsEmpty());
 }
 
 TEST(CountryTable, SaveThenReloadGivesTheSameRecords) {
@@ -48,11 +59,22 @@ TEST(CountryTable, SaveThenReloadGivesTheSameRecords) {
   const QString path = CountryListSavePath();
   EXPECT_EQ(path, data.File("country.dat"));
   QString error;
-  ASSERT_TRUE(SaveCountryTable(table, path, &error)) << qPrintable(error);
+  {
+    // Numbers are written with "." whatever the locale says.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const bool saved = SaveCountryTable(table, path, &error);
+    QLocale::setDefault(previous);
+    ASSERT_TRUE(saved) << qPrintable(error);
+  }
   EXPECT_FALSE(QFileInfo::exists(data.File("country.bak")));  // nothing to keep the first time
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);  // the user's own file, like every file of the data folder
 
   // The long list is wrapped again at the same places.
   const QByteArray image = ReadWholeFile(path);
+  EXPECT_TRUE(image.contains(":   -12.17:  96.83:    -6.5:")) << image.constData();
   EXPECT_TRUE(image.contains("\r\n    AX9C,AX9Y,VH9C,VH9Y,VI9C,VI9Y,VJ9C,VJ9Y,VK9C,VK9Y,VL9C,VL9Y,VM9C,\r\n"
                              "    VM9Y,VN9C,VN9Y,VZ9C,VZ9Y,=VK9AA,=VK9CC,=VK9CY,=VK9DD,=VK9EC,=VK9FC,\r\n"
                              "    =VK9GC,=VK9XX;\r\n"));

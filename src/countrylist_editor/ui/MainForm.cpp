@@ -215,7 +215,9 @@ bool TMainForm::Load() {
   filling_ = false;
   unsaved_ = false;
   if (!ok) {
+    // Nothing is offered for editing that a save could write back short.
     if (!error.isEmpty()) ShowMessage(error, QStringLiteral("Error"));
+    QTimer::singleShot(0, this, &QWidget::close);
     return false;
   }
   grid_->setFocus();

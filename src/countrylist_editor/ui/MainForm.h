@@ -40,7 +40,8 @@ class TMainForm : public QMainWindow {
   std::function<QString()> ChooseCtyFile;
 
   // Reads the list (CountryListReadPath) with the progress panel. A missing file shows
-  // "File country.dat not found!" and closes the window. False when nothing was loaded.
+  // "File country.dat not found!" and closes the window, as does a list that cannot be read
+  // whole (with its own message). False when nothing was loaded.
   bool Load();
   // Writes the list to CountryListSavePath, keeping "country.bak"; a failure is shown.
   bool Save();
