@@ -48,21 +48,6 @@ QString Fixed(double v, int decimals) {
   return QString::number(v, 'f', decimals);
 }
 
-// Splits an alias list into its entries, each with the separator that ends it.
-QStringList Tokens(const QString& list) {
-  QStringList out;
-  QString cur;
-  for (QChar c : list) {
-    cur.append(c);
-    if (c == u',' || c == u';') {
-      out.append(cur);
-      cur.clear();
-    }
-  }
-  if (!cur.isEmpty()) out.append(cur);
-  return out;
-}
-
 // The entries of an alias list without separators, empty ones dropped.
 QStringList Entries(const QString& list) {
   QStringList out;
@@ -158,15 +143,18 @@ QByteArray WriteCountryFile(const std::vector<TCountryFileRecord>& records) {
       out += "    " + list + "\r\n";
       continue;
     }
-    QByteArray cur;
-    for (const QString& token : Tokens(compact)) {
-      cur += token.toLatin1();
-      if (cur.size() > 64) {
-        out += "    " + cur + "\r\n";
-        cur.clear();
-      }
+    // A line ends after the entry (with its separator) that takes it past 64 characters.
+    qsizetype lineStart = 0;
+    auto emitLine = [&](qsizetype end) {
+      out += "    ";
+      out.append(list.constData() + lineStart, end - lineStart);
+      out += "\r\n";
+      lineStart = end;
+    };
+    for (qsizetype i = 0; i < list.size(); ++i) {
+      if ((list[i] == ',' || list[i] == ';') && i + 1 - lineStart > 64) emitLine(i + 1);
     }
-    if (!cur.isEmpty()) out += "    " + cur + "\r\n";
+    if (lineStart < list.size()) emitLine(list.size());
   }
   return out;
 }
