@@ -48,21 +48,6 @@ QString Fixed(double v, int decimals) {
   return QString::number(v, 'f', decimals);
 }
 
-// Splits an alias list into its entries, each with the separator that ends it.
-QStringList Tokens(const QString& list) {
-  QStringList out;
-  QString cur;
-  for (QChar c : list) {
-    cur.append(c);
-    if (c == u',' || c == u';') {
-      out.append(cur);
-      cur.clear();
-    }
-  }
-  if (!cur.isEmpty()) out.append(cur);
-  return out;
-}
-
 // The entries of an alias list without separators, empty ones dropped.
 QStringList Entries(const QString& list) {
   QStringList out;
@@ -97,9 +82,12 @@ bool StrictDecimal(const QString& text, double* out) {
 
 }  // namespace
 
-std::vector<TCountryFileRecord> ReadCountryFile(const QByteArray& bytes) {
+std::vector<TCountryFileRecord> ReadCountryFile(const QByteArray& bytes,
+                                                const std::function<void(int lines)>& progress) {
   std::vector<TCountryFileRecord> out;
+  int lines = 0;
   ForEachLine(bytes, [&](const char* line, qsizetype size) {
+    if (progress) progress(++lines);
     if (size > 0 && line[0] >= 'A' && line[0] <= 'Z') {
       const TCountryHeader h = ParseCountryHeader(line, size);
       TCountryFileRecord r;
@@ -122,10 +110,11 @@ std::vector<TCountryFileRecord> ReadCountryFile(const QByteArray& bytes) {
   return out;
 }
 
-std::optional<std::vector<TCountryFileRecord>> ReadCountryFilePath(const QString& path) {
+std::optional<std::vector<TCountryFileRecord>> ReadCountryFilePath(
+    const QString& path, const std::function<void(int lines)>& progress) {
   const std::optional<QByteArray> bytes = ReadSmallFile(path);
   if (!bytes) return std::nullopt;
-  return ReadCountryFile(*bytes);
+  return ReadCountryFile(*bytes, progress);
 }
 
 QByteArray WriteCountryFile(const std::vector<TCountryFileRecord>& records) {
@@ -136,8 +125,8 @@ QByteArray WriteCountryFile(const std::vector<TCountryFileRecord>& records) {
     const QString values[] = {
         QString::number(r.WAZ),         QString::number(r.ITU),          r.Continent,
         Fixed(r.Latitude, 2),           Fixed(r.Longitude, 2),           Fixed(r.DiffrentUTC, 1),
-        r.MainPrefix,                   r.Flag ? QString::number(*r.Flag) : QString(),
-        r.ADIF ? QString::number(*r.ADIF) : QString()};
+        r.MainPrefix,                   QString::number(r.Flag.value_or(0)),
+        QString::number(r.ADIF.value_or(0))};
     for (int i = 0; i < 9; ++i) {
       while (line.size() < kColumns[i] - 1) line.append(' ');
       line += values[i].toLatin1() + ':';
@@ -154,42 +143,102 @@ QByteArray WriteCountryFile(const std::vector<TCountryFileRecord>& records) {
       out += "    " + list + "\r\n";
       continue;
     }
-    QByteArray cur;
-    for (const QString& token : Tokens(compact)) {
-      cur += token.toLatin1();
-      if (cur.size() > 64) {
-        out += "    " + cur + "\r\n";
-        cur.clear();
-      }
+    // A line ends after the entry (with its separator) that takes it past 64 characters.
+    qsizetype lineStart = 0;
+    auto emitLine = [&](qsizetype end) {
+      out += "    ";
+      out.append(list.constData() + lineStart, end - lineStart);
+      out += "\r\n";
+      lineStart = end;
+    };
+    for (qsizetype i = 0; i < list.size(); ++i) {
+      if ((list[i] == ',' || list[i] == ';') && i + 1 - lineStart > 64) emitLine(i + 1);
     }
-    if (!cur.isEmpty()) out += "    " + cur + "\r\n";
+    if (lineStart < list.size()) emitLine(list.size());
   }
   return out;
 }
 
-bool SaveCountryFile(const QString& path, const std::vector<TCountryFileRecord>& records, bool keepBackup,
-                     QString* error) {
-  const QByteArray image = WriteCountryFile(records);
-  if (keepBackup && QFileInfo::exists(path)) {
-    const QFileInfo info(path);
-    const QString backup = info.dir().filePath(info.completeBaseName() + QStringLiteral(".bak"));
-    QFile::remove(backup);
-    if (!QFile::copy(path, backup)) {
-      if (error) *error = QStringLiteral("Can not write %1").arg(backup);
-      return false;
-    }
+QString CountryRecordProblem(const TCountryFileRecord& r) {
+  const QChar first = r.Name.isEmpty() ? QChar() : r.Name.front();
+  if (first < u'A' || first > u'Z')
+    return QStringLiteral("Country name \"%1\" must start with a capital letter A-Z!").arg(r.Name);
+  const struct {
+    const char* label;
+    const QString& text;
+  } fields[] = {{"Country name", r.Name}, {"Continent", r.Continent}, {"Main prefix", r.MainPrefix}};
+  for (const auto& f : fields) {
+    if (f.text.contains(u':'))
+      return QStringLiteral("%1 \"%2\" must not contain \":\"!").arg(QLatin1String(f.label), f.text);
+    if (f.text.contains(u'\n') || f.text.contains(u'\r'))
+      return QStringLiteral("%1 \"%2\" must not contain a line break!").arg(QLatin1String(f.label), f.text);
   }
-  const bool existed = QFileInfo::exists(path);
-  QSaveFile f(path);
-  if (f.open(QIODevice::WriteOnly) && !existed) f.setPermissions(DataFilePermissions());
-  if (!f.isOpen() || f.write(image) != image.size() || !f.commit()) {
-    if (error) *error = QStringLiteral("Can not write %1: %2").arg(path, f.errorString());
-    return false;
-  }
+  return {};
+}
+
+namespace {
+
+// Opens `file` and writes `bytes` into its temporary file, flushed so that a full disk
+// shows now; nothing is renamed yet.
+bool Stage(QSaveFile& file, const QByteArray& bytes) {
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// Commits a staged file; one that did not exist before gets the data folder's file mode.
+bool Commit(QSaveFile& file) {
+  const bool existed = QFileInfo::exists(file.fileName());
+  if (!file.commit()) return false;
+  if (!existed) SetDataFileMode(file.fileName());
   return true;
 }
 
-bool ReadCtyFile(const QByteArray& bytes, std::vector<TCtyRecord>* out, QString* error) {
+QString WriteError(const QSaveFile& file) {
+  return QStringLiteral("Can not write %1: %2").arg(file.fileName(), file.errorString());
+}
+
+}  // namespace
+
+bool SaveCountryFile(const QString& path, const std::vector<TCountryFileRecord>& records, bool keepBackup,
+                     QString* error) {
+  auto fail = [error](const QString& text) {
+    if (error) *error = text;
+    return false;
+  };
+  for (const TCountryFileRecord& r : records)
+    if (const QString problem = CountryRecordProblem(r); !problem.isEmpty()) return fail(problem);
+
+  // The new list is complete on disk before anything is renamed.
+  QSaveFile dat(path);
+  if (!Stage(dat, WriteCountryFile(records))) return fail(WriteError(dat));
+
+  const QFileInfo info(path);
+  const QString backupPath = info.dir().filePath(info.completeBaseName() + QStringLiteral(".bak"));
+  std::optional<QByteArray> oldBackup;  // to put back if the list itself cannot be renamed
+  bool backupWritten = false;
+  if (keepBackup && info.exists()) {
+    const std::optional<QByteArray> old = ReadSmallFile(path);
+    if (!old) return fail(QStringLiteral("Can not read %1").arg(path));
+    if (QFileInfo(backupPath).isFile()) oldBackup = ReadSmallFile(backupPath);
+    QSaveFile backup(backupPath);
+    if (!Stage(backup, *old) || !Commit(backup)) return fail(WriteError(backup));
+    backupWritten = true;
+  }
+  if (Commit(dat)) return true;
+
+  const QString text = WriteError(dat);
+  if (backupWritten) {
+    if (oldBackup) {
+      QSaveFile restore(backupPath);
+      if (Stage(restore, *oldBackup)) restore.commit();
+    } else {
+      QFile::remove(backupPath);
+    }
+  }
+  return fail(text);
+}
+
+bool ReadCtyFile(const QByteArray& bytes, std::vector<TCtyRecord>* out, QString* error,
+                 const std::function<void(int lines)>& progress) {
   out->clear();
   if (bytes.size() > kMaxFileSize) {
     if (error) *error = QStringLiteral("CTY file too large");
@@ -199,6 +248,7 @@ bool ReadCtyFile(const QByteArray& bytes, std::vector<TCtyRecord>* out, QString*
   int lineNo = 0;
   ForEachLine(bytes, [&](const char* line, qsizetype size) {
     ++lineNo;
+    if (progress) progress(lineNo);
     if (size == 0) return true;
     if (line[0] == ' ' || line[0] == '\t') {
       if (!out->empty()) out->back().PrefixList += QString::fromLatin1(line, size).trimmed();
@@ -316,7 +366,9 @@ TCtyMergeResult MergeCty(std::vector<TCountryFileRecord>* records, const std::ve
   };
 
   std::vector<const TCtyRecord*> awardOnly;
+  int number = 0;
   for (const TCtyRecord& c : cty) {
+    if (options.progress) options.progress(++number);
     if (options.foldAwardOnly && c.MainPrefix.startsWith(u'*') && options.adifByPrefix.contains(c.MainPrefix))
       awardOnly.push_back(&c);
     else

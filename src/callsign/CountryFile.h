@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,17 +29,31 @@ struct TCountryFileRecord {
 
 // Reads "country.dat": header lines (first character "A".."Z") start a record, lines that
 // start with a space are trimmed and appended to the record's PrefixList. Lines of any
-// other kind, and prefix lines before the first header, are skipped.
-std::vector<TCountryFileRecord> ReadCountryFile(const QByteArray& bytes);
+// other kind, and prefix lines before the first header, are skipped. `progress`, when
+// given, is told the number of lines read so far after every line.
+std::vector<TCountryFileRecord> ReadCountryFile(const QByteArray& bytes,
+                                                const std::function<void(int lines)>& progress = {});
 // nullopt when the file cannot be read or is too large to be a country list.
-std::optional<std::vector<TCountryFileRecord>> ReadCountryFilePath(const QString& path);
+std::optional<std::vector<TCountryFileRecord>> ReadCountryFilePath(
+    const QString& path, const std::function<void(int lines)>& progress = {});
 
 // The file image in the fixed layout: fields 2..10 start at columns 28, 33, 38, 44, 53,
-// 63, 71, 79 and 85; the alias list on lines indented by four spaces, wrapped after the
-// entry that takes a line past 64 characters, blanks left out. Lines end with CR LF.
+// 63, 71, 79 and 85; numbers always with "."; an empty Flag or ADIF is written as 0, so
+// that every reader finds a number there. The alias list on lines indented by four spaces,
+// wrapped after the entry that takes a line past 64 characters, blanks left out. Lines end
+// with CR LF.
 QByteArray WriteCountryFile(const std::vector<TCountryFileRecord>& records);
-// Writes atomically; when keepBackup is set an existing file is first kept as
-// "<name>.bak" (country.dat -> country.bak). False with *error on failure, the old file intact.
+
+// Why a record cannot be written so that it reads back as itself, or an empty text when
+// it can: the name must start with a letter "A".."Z" (other lines are not headers), and no
+// text field may hold the field separator ":" or a line break.
+QString CountryRecordProblem(const TCountryFileRecord& record);
+
+// Writes the list to `path`. When keepBackup is set and `path` exists, its current
+// content becomes "<name>.bak" beside it (country.dat -> country.bak). Both files are
+// written completely to temporary files first and only then renamed into place, the
+// backup first; when anything fails, `path` and the backup are left as they were. A record
+// that CountryRecordProblem refuses is not written either. False with *error on failure.
 bool SaveCountryFile(const QString& path, const std::vector<TCountryFileRecord>& records, bool keepBackup,
                      QString* error);
 
@@ -57,8 +72,10 @@ struct TCtyRecord {
 };
 
 // Reads a CTY file. False with *error (and the records read so far) when a header field
-// that must be a number is not one, or the file is too large.
-bool ReadCtyFile(const QByteArray& bytes, std::vector<TCtyRecord>* out, QString* error);
+// that must be a number is not one, or the file is too large. `progress`, when given, is
+// told the number of lines read so far after every line.
+bool ReadCtyFile(const QByteArray& bytes, std::vector<TCtyRecord>* out, QString* error,
+                 const std::function<void(int lines)>& progress = {});
 
 // The ADIF entity numbers of a CTY file's companion CSV list ("prefix,name,adif,..."),
 // keyed by main prefix as the CTY file spells it. Lines that do not parse are skipped.
@@ -74,6 +91,8 @@ struct TCtyMergeOptions {
   // Fold the CTY entities whose main prefix starts with "*" (counted for a regional award
   // only, not as countries of their own) into the country with the same ADIF number.
   bool foldAwardOnly = true;
+  // Told the 1-based number of each CTY record as its turn comes.
+  std::function<void(int record)> progress;
 };
 
 struct TCtyMergeResult {

@@ -3,9 +3,37 @@
 #include "callsign/CountryList.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
+
+// Caps the size of any file this process writes, as a full disk would; a write past it
+// fails (EFBIG) instead of ending the process.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*previous_)(int) = nullptr;
+};
 
 TCountryFileRecord Record(const QString& name, const QString& mainPrefix, const QString& list) {
   TCountryFileRecord r;
@@ -30,7 +58,7 @@ TEST(CountryFile, WritesTheFixedColumns) {
   EXPECT_EQ(WriteCountryFile({monaco, conway}),
             "Monaco:                    14:  27:  EU:   43.73:   7.40:     -1.0:   3A:     133:  260:\r\n"
             "    3A,=3A/4Z5KJ/LH;\r\n"
-            "Conway Reef:               0:   0:   :     0.00:    0.00:     0.0:    3D2/C:  :     :\r\n"
+            "Conway Reef:               0:   0:   :     0.00:    0.00:     0.0:    3D2/C:  0:    0:\r\n"
             "    =3D2CR;\r\n");
 }
 
@@ -64,7 +92,7 @@ TEST(CountryFile, WrapsLongListsAndReadsThemBack) {
   EXPECT_EQ(back[0].PrefixList, entries.join(',') + ';');
   EXPECT_EQ(back[0].Flag, 0);
   EXPECT_EQ(back[0].ADIF, 7);
-  EXPECT_FALSE(back[1].Flag.has_value());
+  EXPECT_EQ(back[1].Flag, 0);  // an empty Flag is written as 0
   EXPECT_EQ(WriteCountryFile(back), image);
   // The look-up reader sees the same aliases.
   EXPECT_EQ(TCountryList::FromBytes(image)->Prefixes().size(), 41u);
@@ -81,6 +109,58 @@ TEST(CountryFile, SaveKeepsThePreviousFileAsBackup) {
   EXPECT_TRUE(ReadWholeFile(folder.File("country.bak")).startsWith("Second:"));
   EXPECT_FALSE(SaveCountryFile(folder.File("no/such/folder/country.dat"), {}, false, &error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+// Saving replaces "country.dat" and "country.bak" only once both are complete: a write
+// that fails part-way, a backup that cannot be put in place, or a record the file cannot
+// hold leaves both files exactly as they were.
+TEST(CountryFile, AFailedSaveLeavesBothFilesAsTheyWere) {
+  TTestDataFolder folder;
+  const QString path = folder.File("country.dat");
+  const QString backup = folder.File("country.bak");
+  QString error;
+  ASSERT_TRUE(SaveCountryFile(path, {Record("First", "F1", "F1;")}, true, &error));
+  ASSERT_TRUE(SaveCountryFile(path, {Record("Second", "F2", "F2;")}, true, &error));
+  const QByteArray dat = ReadWholeFile(path);
+  const QByteArray bak = ReadWholeFile(backup);
+
+  // The disk takes no file larger than 4 kB: the new list cannot be written whole.
+  {
+    std::vector<TCountryFileRecord> big;
+    for (int i = 0; i < 100; ++i) big.push_back(Record(QStringLiteral("Land %1").arg(i), "L", "L;"));
+    TFileSizeLimit limit(4096);
+    EXPECT_FALSE(SaveCountryFile(path, big, true, &error));
+  }
+  EXPECT_TRUE(error.contains("country.dat")) << qPrintable(error);
+  EXPECT_EQ(ReadWholeFile(path), dat);
+  EXPECT_EQ(ReadWholeFile(backup), bak);
+
+  // Refused records: nothing is written at all.
+  const struct {
+    TCountryFileRecord record;
+    const char* message;
+  } refused[] = {
+      {Record("Trinidad: Tobago", "9Y", "9Y;"), "must not contain \":\""},
+      {Record("Tobago", "9Y:T", "9Y;"), "must not contain \":\""},
+      {Record("Two\nLines", "9Y", "9Y;"), "line break"},
+      {Record("", "9Y", "9Y;"), "capital letter"},
+      {Record("trinidad", "9Y", "9Y;"), "capital letter"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_FALSE(SaveCountryFile(path, {Record("Third", "F3", "F3;"), c.record}, true, &error));
+    EXPECT_TRUE(error.contains(QLatin1String(c.message))) << qPrintable(error);
+    EXPECT_EQ(CountryRecordProblem(c.record), error);
+    EXPECT_EQ(ReadWholeFile(path), dat);
+    EXPECT_EQ(ReadWholeFile(backup), bak);
+  }
+
+  // A backup that cannot be put in place (a folder holds its name): the list stays too.
+  ASSERT_TRUE(QFile::remove(backup));
+  ASSERT_TRUE(QDir().mkpath(backup + "/keep"));
+  EXPECT_FALSE(SaveCountryFile(path, {Record("Third", "F3", "F3;")}, true, &error));
+  EXPECT_TRUE(error.contains("country.bak")) << qPrintable(error);
+  EXPECT_EQ(ReadWholeFile(path), dat);
+  EXPECT_TRUE(QFileInfo(backup).isDir());
 }
 
 TEST(CtyFile, StripsTheDecorationsThatOnlyCtyFilesHave) {

@@ -229,7 +229,12 @@ void TMainForm::BuildGeneralMenu() {
     AddWindowItem(windows, *row, WindowsMenuCaption(*row, false));
 
   QMenu* programs = menu(QStringLiteral("ProgramsMenu"), QStringLiteral("&Programs"));
-  AddItem(programs, QStringLiteral("CountrylistEditorMenu"), QStringLiteral("Countrylist editor"), nullptr);
+  // The country list editor sits beside this program; when it ends it asks for a reload.
+  AddItem(programs, QStringLiteral("CountrylistEditorMenu"), QStringLiteral("Countrylist editor"), [] {
+    const QString editor = QCoreApplication::applicationDirPath() + QStringLiteral("/ostrel");
+    if (!QProcess::startDetached(editor, {}))
+      ShowMessage(QStringLiteral("Can not start %1").arg(editor), QStringLiteral("Error"));
+  });
   AddItem(programs, QStringLiteral("CalculatorMenu"), QStringLiteral("Calculator"), nullptr);
   AddItem(programs, QStringLiteral("ShowDXAtlasMenu"), QStringLiteral("Show DX Atlas"), nullptr);
   AddItem(programs, QStringLiteral("UseCWTypeMenu"), QStringLiteral("Use CWType"), nullptr)->setCheckable(true);
