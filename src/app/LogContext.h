@@ -21,6 +21,7 @@
 class TBandModeDataModule;
 class TCountryList;
 class TDataMod;
+class TRotor;
 class TTvIniFile;
 
 // The settings files the context reads; none is owned, a missing one gives the defaults.
@@ -55,6 +56,9 @@ class TLogContext : public QObject {
   const TWkdStat& Statistics() const { return wkdStat_; }
   const TQslRules& QslRules() const { return qslRules_; }
   const std::optional<THomePosition>& HomePosition() const { return home_; }
+  // The antenna rotor; the program connects it after the first show and disconnects it at
+  // close, the QSO entry and contest windows turn it.
+  TRotor& Rotor() const { return *rotor_; }
   // The country list in use (the program's current one; never null).
   std::shared_ptr<const TCountryList> Countries() const;
 
@@ -107,4 +111,5 @@ class TLogContext : public QObject {
   TQslRules qslRules_;
   std::unique_ptr<TDataMod> dataMod_;
   std::optional<THomePosition> home_;
+  std::unique_ptr<TRotor> rotor_;
 };
