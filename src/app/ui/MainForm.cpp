@@ -731,7 +731,7 @@ void TMainForm::ChangeProfile() {
 void TMainForm::RotorSetup() {
   if (!context_) return;
   RunRotorSetup(context_->Rotor(), mainIni_->ReadBool(QStringLiteral("AutoCOMList"), QStringLiteral("AutoCOM"), true),
-                this);
+                this, [](QDialog* dialog) { Translate(dialog); });
 }
 
 void TMainForm::ShowSearch() {

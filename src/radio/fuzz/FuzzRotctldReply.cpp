@@ -3,6 +3,8 @@
 // azimuth taken must be a finite number.
 #include "radio/RotorRotctld.h"
 
+#include <QByteArrayList>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>

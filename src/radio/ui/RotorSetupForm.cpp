@@ -65,7 +65,7 @@ TRotorSetupForm::TRotorSetupForm(TTvIniFile& ini, bool systemPorts, QWidget* par
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Rotor:"), rotor_);
   form->addRow(QStringLiteral("Com port"), port_);
-  form->addRow(QStringLiteral("rotctld"), rotctld_);
+  form->addRow(QStringLiteral("rotctld host:port"), rotctld_);
   form->addRow(QStringLiteral("Baud rate"), baud_);
   form->addRow(QStringLiteral("DataBits"), dataBits_);
   form->addRow(QStringLiteral("Parity"), parity_);
@@ -139,10 +139,11 @@ void TRotorSetupForm::accept() {
   QDialog::accept();
 }
 
-void RunRotorSetup(TRotor& rotor, bool systemPorts, QWidget* parent) {
+void RunRotorSetup(TRotor& rotor, bool systemPorts, QWidget* parent, const std::function<void(QDialog*)>& prepare) {
   {
     TTvIniFile ini(DataPath(RotorSettingsFileName()), false);
     TRotorSetupForm form(ini, systemPorts, parent);
+    if (prepare) prepare(&form);
     form.exec();
   }
   rotor.ConnectRotor();

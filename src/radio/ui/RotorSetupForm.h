@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -42,4 +44,6 @@ class TRotorSetupForm : public QDialog {
 };
 
 // Setup -> "Rotor setup": the dialog on "Rotor.ini" of the data folder, then ConnectRotor.
-void RunRotorSetup(TRotor& rotor, bool systemPorts, QWidget* parent);
+// `prepare` runs on the dialog before it shows (the program translates it there).
+void RunRotorSetup(TRotor& rotor, bool systemPorts, QWidget* parent,
+                   const std::function<void(QDialog*)>& prepare = {});
