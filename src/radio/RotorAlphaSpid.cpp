@@ -1,5 +1,6 @@
-// Alpha Spid controllers: one 13-byte set command. The heading travels as ASCII digits of
-// heading + 360 at one pulse per degree, followed by an elevation field that is not used.
+// Alpha Spid controllers: one 13-byte set command: "W", the azimuth field (ASCII digits of
+// heading + 360, a zero, one pulse per degree), an empty elevation field, the set command
+// "/" and the closing space.
 #include "radio/RotorBackends.h"
 #include "radio/RotorLink.h"
 

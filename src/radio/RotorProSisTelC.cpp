@@ -1,7 +1,6 @@
-// ProSisTel controllers in mode C: STX, a second's rest, the three digits one at a time,
-// CR, and another second's rest. The controller reads the command character by character
-// and needs the pauses; the output queue is emptied after every piece so nothing stale is
-// sent with the next one (the link lets the written bytes leave first).
+// ProSisTel controllers in mode C: STX, a second's rest, the three digits one write each,
+// CR, and another second's rest. The output queue is emptied after every write, so nothing
+// left over goes out with the next piece; the link lets the written bytes leave first.
 #include "radio/RotorBackends.h"
 #include "radio/RotorLink.h"
 
