@@ -6,6 +6,7 @@
 #include "qso/BandModeData.h"
 #include "qso/LogRecalc.h"
 #include "radio/TrxData.h"
+#include "radio/Rotor.h"
 #include "settings/StationProfile.h"
 #include "settings/TvIniFile.h"
 
@@ -16,7 +17,10 @@ const QString kMainSetup = QStringLiteral("MainSetup");
 }  // namespace
 
 TLogContext::TLogContext(QObject* parent)
-    : QObject(parent), bandMode_(std::make_unique<TBandModeDataModule>()), dataMod_(std::make_unique<TDataMod>()) {
+    : QObject(parent),
+      bandMode_(std::make_unique<TBandModeDataModule>()),
+      dataMod_(std::make_unique<TDataMod>()),
+      rotor_(std::make_unique<TRotor>()) {
   connect(dataMod_.get(), &TDataMod::SaveFailed, this, &TLogContext::SaveFailed);
 }
 

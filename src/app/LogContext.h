@@ -22,6 +22,7 @@ class TBandModeDataModule;
 class TCountryList;
 class TDataMod;
 class TTrxData;
+class TRotor;
 class TTvIniFile;
 
 // The settings files the context reads; none is owned, a missing one gives the defaults.
@@ -56,6 +57,9 @@ class TLogContext : public QObject {
   const TWkdStat& Statistics() const { return wkdStat_; }
   const TQslRules& QslRules() const { return qslRules_; }
   const std::optional<THomePosition>& HomePosition() const { return home_; }
+  // The antenna rotor; the program connects it after the first show and disconnects it at
+  // close, the QSO entry and contest windows turn it.
+  TRotor& Rotor() const { return *rotor_; }
   // The country list in use (the program's current one; never null).
   std::shared_ptr<const TCountryList> Countries() const;
 
@@ -115,6 +119,7 @@ class TLogContext : public QObject {
   TQslRules qslRules_;
   std::unique_ptr<TDataMod> dataMod_;
   std::optional<THomePosition> home_;
+  std::unique_ptr<TRotor> rotor_;
   // Last, so it goes before the plan it reads.
   std::unique_ptr<TTrxData> trx_;
 };

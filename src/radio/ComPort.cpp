@@ -45,6 +45,17 @@ TPollResult PollDevice(int fd, int wakeFd, short events, int ms) {
     return TPollResult::Ready;
   }
 }
+// Waits until the driver's output queue is empty and the transmitter has sent its last bit.
+// Output-empty has no descriptor to wait on, so it is sampled every millisecond.
+bool SentWithin(int fd, int wakeFd, int64_t ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    const int q = serialline::OutQueue(fd);
+    if (q <= 0 && serialline::TransmitterEmpty(fd)) return true;
+    if (Clock::now() >= deadline) return false;
+    if (PollDevice(fd, wakeFd, 0, 1) != TPollResult::Timeout) return false;
+  }
+}
 }  // namespace
 
 // Marks one operation on the open device. Close waits until none is running, so the
@@ -315,15 +326,8 @@ int TComPort::Write(const void* buffer, int count) {
       throw EComPortError(kTimeoutWrite);
     }
   }
-  if (toggle && !stopped) {
-    // Keep RTS up until the last bit has left the transmitter, then drop it.
-    deadline = Clock::now() + std::chrono::milliseconds(WriteBudgetMs(count));
-    while (Clock::now() < deadline) {
-      const int q = serialline::OutQueue(op.fd);
-      if ((q <= 0) && serialline::TransmitterEmpty(op.fd)) break;
-      if (PollDevice(op.fd, op.wakeFd, 0, 1) != TPollResult::Timeout) break;
-    }
-  }
+  // Keep RTS up until the last bit has left the transmitter, then drop it.
+  if (toggle && !stopped) SentWithin(op.fd, op.wakeFd, WriteBudgetMs(count));
   if (toggle) serialline::SetRts(op.fd, false);
   CheckLineErrors(op.fd);
   return written;
@@ -423,6 +427,11 @@ bool TComPort::WaitForData(int ms) {
 void TComPort::PurgeOutput() {
   TOp op(this);
   if (op) serialline::Flush(op.fd, false, true);
+}
+
+bool TComPort::WaitUntilSent(int ms) {
+  TOp op(this);
+  return op && SentWithin(op.fd, op.wakeFd, ms < 0 ? 0 : ms);
 }
 
 void TComPort::PurgeInput() {

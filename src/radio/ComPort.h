@@ -114,6 +114,9 @@ class TComPort : public QObject {
   bool WaitForEvent(uint32_t mask, int ms);
   bool WaitForData(int ms);
   void PurgeOutput();
+  // Waits until every byte written has left the transmitter, at most `ms` milliseconds;
+  // false on the time-out, when the port is closed meanwhile or not connected.
+  bool WaitUntilSent(int ms);
   // Discards bytes received but not yet read (stale answers that belong to no request).
   void PurgeInput();
 

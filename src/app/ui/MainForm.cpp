@@ -17,6 +17,8 @@
 #include "qso/ui/ChooseBandModeDialog.h"
 #include "qso/ui/WorkedConfirmedForm.h"
 #include "qso/WkdStat.h"
+#include "radio/Rotor.h"
+#include "radio/ui/RotorSetupForm.h"
 #include "settings/LanguageFile.h"
 #include "settings/StationProfile.h"
 #include "settings/TvIniFile.h"
@@ -220,6 +222,11 @@ bool TMainForm::Startup(const QStringList& parameters) {
   CreateRadio();
   messages_ = new TMessagesForm(this);
   Translate(messages_);
+  connect(&context_->Rotor(), &TRotor::TurnFinished, this, [this](int, bool ok, const QString& error) {
+    if (!ok && messages_)
+      messages_->AddMessage(QStringLiteral("Rotor: ") + error,
+                            mainIni_->ReadBool(kMainSetup, QStringLiteral("ShowErrorWindow"), true));
+  });
   connect(context_.get(), &TLogContext::SaveFailed, this, [this](const QString& path, const QString& message) {
     if (messages_)
       messages_->AddMessage(QStringLiteral("Can not save ") + path + QStringLiteral(": ") + message,
@@ -392,6 +399,8 @@ void TMainForm::FirstShow() {
   RestoreLastView();
   // 5. One transceiver-state notification, and the radio menu item.
   ShowRadioState();
+  // 6. The rotor link.
+  context_->Rotor().ConnectRotor();
   // 8. The focus.
   lastFocused_ = mainIni_->ReadInteger(kMainSetup, QStringLiteral("FocusForm"), 0);
   GiveFocus();
@@ -544,6 +553,7 @@ void TMainForm::RunClose() {
   closed_ = true;
   notReady_ = true;
   if (backupTimer_) backupTimer_->stop();
+  if (context_) context_->Rotor().DisconnectRotor();
   if (mainIni_ && mainIni_->ReadBool(QStringLiteral("BackupSetup"), QStringLiteral("ExitBackup"), false)) {
     BackupTick();
     TLogSaver::Instance().Wait();  // the backup must be written before the log closes
@@ -725,6 +735,12 @@ void TMainForm::ChangeProfile() {
   // The new contacts and the home position follow the profile; a position that is not
   // valid was reported.
   if (context_) context_->SelectStationProfile(CurrentStationProfile());
+}
+
+void TMainForm::RotorSetup() {
+  if (!context_) return;
+  RunRotorSetup(context_->Rotor(), mainIni_->ReadBool(QStringLiteral("AutoCOMList"), QStringLiteral("AutoCOM"), true),
+                this, [](QDialog* dialog) { Translate(dialog); });
 }
 
 void TMainForm::ShowSearch() {

@@ -116,6 +116,8 @@ class TMainForm : public QMainWindow {
   // "General setup", opened on the band page when `bandPage` is set.
   void GeneralSetup(bool bandPage = false);
   void ChangeProfile();
+  // "Rotor setup": the dialog, then the rotor connected as it says.
+  void RotorSetup();
   // Utilites -> Find RDA: fills State and County of Russian contacts from the RDA list.
   void RunFindRda(TRdaScope scope);
   void RegisterLogToolForms();

@@ -165,7 +165,7 @@ void TMainForm::BuildGeneralMenu() {
   AddItem(setup, QStringLiteral("BandModeSetupMenu"), QStringLiteral("Bands, modes and reports"),
           [this] { GeneralSetup(true); });
   AddItem(setup, QStringLiteral("RadioSetupMenu"), QStringLiteral("Radio setup"), [this] { RadioSetup(); });
-  AddItem(setup, QStringLiteral("RotorSetupMenu"), QStringLiteral("Rotor setup"), nullptr);
+  AddItem(setup, QStringLiteral("RotorSetupMenu"), QStringLiteral("Rotor setup"), [this] { RotorSetup(); });
   AddItem(setup, QStringLiteral("GPSSetupMenu"), QStringLiteral("GPS setup"), nullptr);
   AddItem(setup, QStringLiteral("ChangeOperatorMenu"), QStringLiteral("Change operator"), nullptr);
   AddItem(setup, QStringLiteral("ChangeProfileMenu"), QStringLiteral("Change profile"), [this] { ChangeProfile(); });
