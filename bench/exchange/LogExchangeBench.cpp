@@ -90,7 +90,9 @@ void BM_ExportLog(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(QFileInfo(out).size()) / 1e6;
   TLogSaver::Instance().Wait();
 }
-BENCHMARK(BM_ExportLog)->Unit(benchmark::kMillisecond);
+// The lines are formatted on a second thread: wall time is the figure, and the CPU column
+// counts both threads.
+BENCHMARK(BM_ExportLog)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // Import into an empty log; the argument switches "Check dupes" on.
 void BM_ImportIntoEmptyLog(benchmark::State& state) {

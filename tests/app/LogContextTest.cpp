@@ -118,7 +118,9 @@ TEST_F(LogContextTest, CallSearchNeverPicksAnotherCall) {
     EXPECT_EQ(ApplyCallSearch(log, c.typed, c.filtered), c.result) << c.typed;
     EXPECT_EQ(log.Filtered(), c.filtered) << c.typed;
     EXPECT_EQ(log.RecordCount(), c.rows) << c.typed;
-    if (c.current) EXPECT_EQ(Get("Call"), c.current) << c.typed;
+    if (c.current) {
+      EXPECT_EQ(Get("Call"), c.current) << c.typed;
+    }
   }
 }
 

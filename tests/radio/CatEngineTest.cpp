@@ -154,7 +154,9 @@ TEST_P(CatRigFile, SetsFrequencyModeSplitRitXitAndVfo) {
     const bool onB = c.setVfo == VFOB || c.setVfo == VFOBB || c.setVfo == VFOBA;
     EXPECT_EQ(b.radio->State().vfoB, onB);
     ASSERT_TRUE(b.Cycles());
-    if (c.readsVfo) EXPECT_EQ(b.rig.Vfo(), c.setVfo);
+    if (c.readsVfo) {
+      EXPECT_EQ(b.rig.Vfo(), c.setVfo);
+    }
   } else {
     EXPECT_FALSE(b.rig.SetVfo(VFOB));
   }

@@ -15,7 +15,9 @@ namespace {
 
 TStatusCommand Status(const char* validateText, int replyLength) {
   TStatusCommand c;
-  if (validateText) EXPECT_TRUE(ParseRigValidate(validateText, &c.Validate));
+  if (validateText) {
+    EXPECT_TRUE(ParseRigValidate(validateText, &c.Validate));
+  }
   c.ReplyLength = replyLength;
   return c;
 }
