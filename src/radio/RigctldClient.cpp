@@ -267,18 +267,23 @@ void TRigctldClient::FinishCycle() {
   }
 }
 
+// After a set the radio is asked again at once (or right after the cycle in progress), so
+// the logger shows the change without waiting for the next poll.
+void TRigctldClient::PollSoon() {
+  pollSoon_ = true;
+  if (inCycle_) return;
+  pollSoon_ = false;
+  pollTimer_.stop();
+  StartCycle();
+}
+
 namespace {
 QByteArray SetLine(const char* command, const QByteArray& args) { return QByteArray("+\\") + command + ' ' + args; }
 }  // namespace
 
 bool TRigctldClient::SetFreq(uint32_t hz) {
   if (!Write(SetLine("set_freq", QByteArray::number(hz)), TAsk::Set, QStringLiteral("set_freq"))) return false;
-  pollSoon_ = true;
-  if (!inCycle_) {
-    pollSoon_ = false;
-    pollTimer_.stop();
-    StartCycle();
-  }
+  PollSoon();
   return true;
 }
 
@@ -287,23 +292,13 @@ bool TRigctldClient::SetMode(uint32_t modeBits) {
   if (name.isEmpty()) return false;
   // Passband 0: the radio's normal width for the mode.
   if (!Write(SetLine("set_mode", name.toLatin1() + " 0"), TAsk::Set, QStringLiteral("set_mode"))) return false;
-  pollSoon_ = true;
-  if (!inCycle_) {
-    pollSoon_ = false;
-    pollTimer_.stop();
-    StartCycle();
-  }
+  PollSoon();
   return true;
 }
 
 bool TRigctldClient::SetTx(bool on) {
   if (!Write(SetLine("set_ptt", on ? "1" : "0"), TAsk::Set, QStringLiteral("set_ptt"))) return false;
-  pollSoon_ = true;
-  if (!inCycle_) {
-    pollSoon_ = false;
-    pollTimer_.stop();
-    StartCycle();
-  }
+  PollSoon();
   return true;
 }
 

@@ -91,6 +91,7 @@ class TRigctldClient : public QObject {
   void OnReadyRead();
   void OnReplyTimeout();
   void StartCycle();
+  void PollSoon();
   void FinishCycle();
   void ScheduleCycle();
   void Apply(const TPending& p, const TRigctldBlock& b);

@@ -1,12 +1,13 @@
 #include "app/ui/TovakApplication.h"
 
+#include "common/ui/MessageBoxSink.h"
+
 #include "common/Messages.h"
 #include "app/DebugLog.h"
 
 #include "settings/LanguageFile.h"
 
 #include <QIcon>
-#include <QMessageBox>
 
 #include <exception>
 
@@ -34,12 +35,4 @@ bool DeliverGuarded(const std::function<bool()>& deliver) {
   return false;
 }
 
-void InstallMessageBoxSink() {
-  SetMessageSink([](const QString& text, const QString& caption, TMsgKind kind) {
-    QMessageBox::Icon icon = kind == TMsgKind::Error     ? QMessageBox::Critical
-                             : kind == TMsgKind::Warning ? QMessageBox::Warning
-                                                         : QMessageBox::Information;
-    QMessageBox box(icon, TranslateMessage(caption), TranslateMessage(text), QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
-  });
-}
+void InstallMessageBoxSink() { ShowMessagesInBoxes(TranslateMessage); }

@@ -6,6 +6,7 @@
 #include "radio/Rotor.h"
 #include "radio/RotorProtocol.h"
 #include "radio/RotorTcpLink.h"
+#include "radio/ui/SerialFields.h"
 #include "radio/ui/SetupRadio.h"
 #include "settings/TvIniFile.h"
 
@@ -19,18 +20,6 @@
 
 #include <algorithm>
 
-namespace {
-QComboBox* List(QWidget* parent, const QString& name, const QStringList& items, bool editable = false) {
-  auto* box = new QComboBox(parent);
-  box->setObjectName(name);
-  box->setEditable(editable);
-  box->addItems(items);
-  return box;
-}
-
-void ShowIndex(QComboBox* box, int index) { box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0); }
-}  // namespace
-
 TRotorSetupForm::TRotorSetupForm(TTvIniFile& ini, bool systemPorts, QWidget* parent)
     : QDialog(parent), ini_(ini), systemPorts_(systemPorts) {
   setObjectName(QStringLiteral("RotorSetupForm"));
@@ -38,21 +27,21 @@ TRotorSetupForm::TRotorSetupForm(TTvIniFile& ini, bool systemPorts, QWidget* par
   setModal(true);
   QStringList rates;
   for (uint32_t r : kBaudRates) rates << QString::number(r);
-  rotor_ = List(this, QStringLiteral("RotorComboBox"), RotorTypeNames());
-  port_ = List(this, QStringLiteral("COMPortComboBox"), {}, true);
+  rotor_ = NamedList(this, QStringLiteral("RotorComboBox"), RotorTypeNames());
+  port_ = NamedList(this, QStringLiteral("COMPortComboBox"), {}, true);
   port_->setMinimumContentsLength(28);
   port_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   rotctld_ = new QLineEdit(this);
   rotctld_->setObjectName(QStringLiteral("RotctldEdit"));
   rotctld_->setToolTip(QStringLiteral("host:port of a running rotctld"));
-  baud_ = List(this, QStringLiteral("BaudRateComboBox"), rates);
-  dataBits_ = List(this, QStringLiteral("DataBitsComboBox"),
+  baud_ = NamedList(this, QStringLiteral("BaudRateComboBox"), rates);
+  dataBits_ = NamedList(this, QStringLiteral("DataBitsComboBox"),
                    {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")});
-  parity_ = List(this, QStringLiteral("ParityComboBox"),
+  parity_ = NamedList(this, QStringLiteral("ParityComboBox"),
                  {QStringLiteral("None"), QStringLiteral("Odd"), QStringLiteral("Even"), QStringLiteral("Mark"),
                   QStringLiteral("Space")});
   stopBits_ =
-      List(this, QStringLiteral("StopBitsComboBox"), {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")});
+      NamedList(this, QStringLiteral("StopBitsComboBox"), {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")});
   dtr_ = new QCheckBox(QStringLiteral("Set DTR high"), this);
   dtr_->setObjectName(QStringLiteral("DTRCheckBox"));
   rts_ = new QCheckBox(QStringLiteral("Set RTS high"), this);

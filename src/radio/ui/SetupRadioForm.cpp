@@ -2,6 +2,7 @@
 
 #include "radio/ComPort.h"
 #include "radio/RigCommands.h"
+#include "radio/ui/SerialFields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,14 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QComboBox* List(QWidget* parent, const QString& name, const QStringList& items, bool editable = false) {
-  auto* box = new QComboBox(parent);
-  box->setObjectName(name);
-  box->setEditable(editable);
-  box->addItems(items);
-  return box;
-}
-
 QSpinBox* Spin(QWidget* parent, const QString& name, int max) {
   auto* spin = new QSpinBox(parent);
   spin->setObjectName(name);
@@ -27,18 +20,6 @@ QSpinBox* Spin(QWidget* parent, const QString& name, int max) {
   spin->setSingleStep(100);
   return spin;
 }
-
-// Shows `text` in `box`, adding it when the list lacks it.
-void ShowText(QComboBox* box, const QString& text) {
-  int i = box->findText(text);
-  if (i < 0) {
-    box->addItem(text);
-    i = box->count() - 1;
-  }
-  box->setCurrentIndex(i);
-}
-
-void ShowIndex(QComboBox* box, int index) { box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0); }
 }  // namespace
 
 TSetupRadioForm::TSetupRadioForm(TRadioSetupTarget& target, const TSetupRadioOptions& options, QWidget* parent)
@@ -66,23 +47,23 @@ QWidget* TSetupRadioForm::BuildPage(int rig, TPageControls& c) {
   const QString n = QString::number(rig);
   QStringList rates;
   for (uint32_t r : kBaudRates) rates << QString::number(r);
-  c.radio = List(page, QStringLiteral("Radio") + n, RigNames());
-  c.port = List(page, QStringLiteral("Port") + n, {}, true);
+  c.radio = NamedList(page, QStringLiteral("Radio") + n, RigNames());
+  c.port = NamedList(page, QStringLiteral("Port") + n, {}, true);
   // Device paths are long ("/dev/serial/by-id/usb-..."): room for a useful part
   // of one.
   c.port->setMinimumContentsLength(28);
   c.port->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  c.baud = List(page, QStringLiteral("BaudRate") + n, rates, true);
-  c.dataBits = List(page, QStringLiteral("DataBits") + n,
+  c.baud = NamedList(page, QStringLiteral("BaudRate") + n, rates, true);
+  c.dataBits = NamedList(page, QStringLiteral("DataBits") + n,
                     {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")});
-  c.parity = List(page, QStringLiteral("Parity") + n,
+  c.parity = NamedList(page, QStringLiteral("Parity") + n,
                   {QStringLiteral("None"), QStringLiteral("Odd"), QStringLiteral("Even"), QStringLiteral("Mark"),
                    QStringLiteral("Space")});
   c.stopBits =
-      List(page, QStringLiteral("StopBits") + n, {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")});
-  c.dtr = List(page, QStringLiteral("DTRControl") + n,
+      NamedList(page, QStringLiteral("StopBits") + n, {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")});
+  c.dtr = NamedList(page, QStringLiteral("DTRControl") + n,
                {QStringLiteral("Disable"), QStringLiteral("Enable"), QStringLiteral("Handshake")});
-  c.rts = List(
+  c.rts = NamedList(
       page, QStringLiteral("RTSControl") + n,
       {QStringLiteral("Disable"), QStringLiteral("Enable"), QStringLiteral("Handshake"), QStringLiteral("Toggle")});
   c.poll = Spin(page, QStringLiteral("PollInterval") + n, rig == 1 ? 5000 : options_.page2MaxPoll);
