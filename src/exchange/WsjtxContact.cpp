@@ -17,7 +17,7 @@ bool ContactFromAdif(const wsjtx::TLoggedAdif& message, const TAdifSettings& set
   reader.SetInput(&buffer);
   bool found = false;
   reader.ReadAdifFile([&](TQSORecord& record, const QByteArray& text) {
-    if (found) return;
+    if (found || record.Text(F::CALL).trimmed().isEmpty()) return;
     found = true;
     contact->record = record;
     contact->text = text;

@@ -15,8 +15,8 @@ struct TWsjtxContact {
   QByteArray text;
 };
 
-// The first record of the message's ADIF text (its header read as a file's); false when
-// it holds none.
+// The first record with a CALL in the message's ADIF text (its header read as a file's);
+// false when it holds none: a contact without a call is no contact.
 bool ContactFromAdif(const wsjtx::TLoggedAdif& message, const TAdifSettings& settings, TWsjtxContact* contact);
 // The contact of a "QSO Logged" message: its start time (the end time when the sender
 // gave no start), the transmit frequency as FREQ, and the other fields by their ADIF names.
