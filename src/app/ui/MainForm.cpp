@@ -225,6 +225,7 @@ bool TMainForm::Startup(const QStringList& parameters) {
       messages_->AddMessage(QStringLiteral("Can not save ") + path + QStringLiteral(": ") + message,
                             mainIni_->ReadBool(kMainSetup, QStringLiteral("ShowErrorWindow"), true));
   });
+  CreateWsjtxLink();
 
   // 17. Messages from other instances and programs arrive through the single-instance
   // channel, open since the program started.
@@ -238,6 +239,8 @@ bool TMainForm::Startup(const QStringList& parameters) {
     TerminateTovak(QStringLiteral("Can not open log file!"));
     return false;
   }
+  // Contacts from digital-mode programs are taken once a log is open.
+  ApplyWsjtxSettings();
   return true;
 }
 
@@ -592,6 +595,10 @@ void TMainForm::Destroy() {
   UnregisterHotKeys();
   // The statistics and the band and mode module go before the data module; its hooks that
   // call them go first.
+  // The link logs into the context's log: it goes first, with a confirm window still open.
+  delete wsjtxConfirm_.data();
+  wsjtxAsked_.clear();
+  wsjtx_.reset();
   if (context_) {
     // The transceiver state writes the saved frequency and mode and stops CAT.
     context_->FreeTrx();
@@ -715,6 +722,7 @@ void TMainForm::GeneralSetup(bool bandPage) {
   // New QSL rules count for the statistics after the next rebuild (Ctrl+T).
   if (context_) context_->ReadSettings();
   ReadRadioSettings();
+  ApplyWsjtxSettings();
   WriteSettingsFiles();
 }
 
