@@ -13,6 +13,7 @@
 #include "log/SyntheticLog.h"
 
 #include <QDataStream>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -81,11 +82,15 @@ struct TBenchLog {
   int logged = 0, merged = 0;
 
   TBenchLog() {
+    // A copy of the synthetic log each time: closing saves what the run added.
+    static int copies = 0;
+    const QString path = Dir().filePath(QStringLiteral("run%1.tvk").arg(++copies));
+    if (!QFile::copy(SyntheticLog(), path)) qFatal("cannot copy the synthetic log");
     TLogContextSettings s;
     s.readOnlyPlan = true;
     if (!context.Create(s)) qFatal("no band plan in the program folder");
     QString error;
-    if (!context.DataMod().OpenLog(SyntheticLog(), &error)) qFatal("%s", qPrintable(error));
+    if (!context.DataMod().OpenLog(path, &error)) qFatal("%s", qPrintable(error));
     context.DataMod().AutoSave = false;
     TImportEnvironment env;
     env.dataMod = &context.DataMod();

@@ -23,6 +23,7 @@
 #include "settings/WindowNames.h"
 #include "app/AppFolders.h"
 #include "app/CallSearch.h"
+#include "app/WsjtxLink.h"
 #include "app/DebugLog.h"
 #include "app/GeneralSetup.h"
 #include "app/ui/GeneralSetupForm.h"
