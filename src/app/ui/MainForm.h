@@ -10,6 +10,7 @@
 #include "app/ToolWindowTable.h"
 #include "qso/FindRda.h"
 
+#include <QDialog>
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
