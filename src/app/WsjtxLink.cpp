@@ -20,6 +20,7 @@ TWsjtxLink::TWsjtxLink(TLogContext& context, QObject* parent)
   logger_ = std::make_unique<TWsjtxLogger>(env, [this](const QString& call, const QString& band, const QString& mode) {
     return CallStatus(context_.StatusContext(), call, band, mode);
   });
+  logger_->SetCountrySource([this] { return context_.Countries(); });
   connect(listener_.get(), &TWsjtxListener::Contact, this,
           [this](const QString&, const TWsjtxContact& c) { OnContact(c); });
   connect(listener_.get(), &TWsjtxListener::Heartbeat, this,

@@ -25,10 +25,19 @@ TWsjtxLogResult TWsjtxLogger::Log(const TWsjtxContact& contact) {
     result.outcome = TWsjtxLogResult::Busy;
     return result;
   }
-  // The import's field look-ups and index hold for one opening of one log.
+  // The import's field look-ups and index hold for one opening of one log, and its rules
+  // for one country list.
+  bool newCountries = false;
+  if (countrySource_) {
+    std::shared_ptr<const TCountryList> current = countrySource_();
+    if (current && current != env_.countries) {
+      env_.countries = std::move(current);
+      newCountries = true;
+    }
+  }
   TField* call = log.FieldByName(QStringLiteral("Call"));
   const QString key = dm.LogPath();
-  if (!import_ || importLogPath_ != key || importCallField_ != call) {
+  if (!import_ || newCountries || importLogPath_ != key || importCallField_ != call) {
     if (import_) import_->Finish(false);
     import_ = std::make_unique<TLogImport>(env_, TImportOptions{});
     import_->BeginLive();

@@ -41,10 +41,16 @@ class TWsjtxLogger {
   ~TWsjtxLogger();
 
   TWsjtxLogResult Log(const TWsjtxContact& contact);
+  // Where the country list comes from at each contact (the program's current one, which a
+  // reload replaces); without it the environment's list stays.
+  void SetCountrySource(std::function<std::shared_ptr<const TCountryList>()> source) {
+    countrySource_ = std::move(source);
+  }
 
  private:
   TImportEnvironment env_;
   std::function<int(const QString&, const QString&, const QString&)> status_;
+  std::function<std::shared_ptr<const TCountryList>()> countrySource_;
   std::unique_ptr<TLogImport> import_;
   // The log the import was begun on: its path and its Call field of that opening.
   QString importLogPath_;
