@@ -67,6 +67,11 @@ const std::vector<TSetupKey>& GeneralSetupKeys() {
       {"QSLStatus", "PaperQSLS", K::Bool, "True", "Paper QSL", "QSL status", "Sent by"},
       {"QSLStatus", "LoTWQSLS", K::Bool, "False", "LoTW", "QSL status", "Sent by"},
       {"QSLStatus", "eQSLS", K::Bool, "False", "eQSL", "QSL status", "Sent by"},
+      {"WSJTX", "Enabled", K::Bool, "False", "Take QSOs from WSJT-X and JTDX", "WSJT-X / JTDX", ""},
+      {"WSJTX", "Address", K::String, "127.0.0.1", "UDP address or multicast group", "WSJT-X / JTDX", ""},
+      {"WSJTX", "Port", K::Integer, "2237", "UDP port", "WSJT-X / JTDX", ""},
+      {"WSJTX", "AutoLog", K::Bool, "True", "Log automatically, without asking", "WSJT-X / JTDX", ""},
+      {"WSJTX", "AnnounceNew", K::Bool, "False", "Announce decoded calls that would be new", "WSJT-X / JTDX", ""},
   };
   return kKeys;
 }

@@ -8,6 +8,7 @@
 // folder, as they do in the logging program.
 #include "app/LogContext.h"
 #include "cli/CliCommand.h"
+#include "cli/CliLog.h"
 #include "common/DataFolder.h"
 #include "exchange/AdifReader.h"
 #include "exchange/AdifSettings.h"
@@ -100,24 +101,6 @@ struct TAdifSubcommand {
   int (*run)(const QStringList& args);  // receives the arguments after the sub-command's name
 };
 
-// The log context of the data folder with LOG open (created when missing and `create`).
-bool OpenLog(TLogContext& context, const QString& path, bool create) {
-  QString error;
-  if (!context.CreateForTools(&error)) {
-    CliFail(error);
-    return false;
-  }
-  TDataMod& dm = context.DataMod();
-  // The county split reads the secondary areas table.
-  if (!dm.OpenAuxTables(&error)) {
-    CliFail(error);
-    return false;
-  }
-  const bool ok = QFileInfo::exists(path) || !create ? dm.OpenLog(path, &error) : dm.CreateNewLog(path, &error);
-  if (!ok) CliFail(error);
-  return ok;
-}
-
 // adif import LOG FILE... [--dupes] [--contest NAME]: as the import window's "Go!" for
 // each file; prints total, converted and bad.
 int Import(const QStringList& args) {
@@ -136,7 +119,7 @@ int Import(const QStringList& args) {
   }
   if (args.isEmpty() || files.isEmpty()) return CliUsage(QString::fromLatin1(kUsage));
   TLogContext context;
-  if (!OpenLog(context, args[0], true)) return 1;
+  if (!CliOpenLog(context, args[0], true)) return 1;
   TImportEnvironment env;
   env.dataMod = &context.DataMod();
   env.plan = &context.BandMode();
@@ -181,7 +164,7 @@ int Export(const QStringList& args) {
     return CliFail(QStringLiteral("--from and --to go together"));
   if (!QFileInfo::exists(args[0])) return CliFail(QStringLiteral("no such log: ") + args[0]);
   TLogContext context;
-  if (!OpenLog(context, args[0], false)) return 1;
+  if (!CliOpenLog(context, args[0], false)) return 1;
   TExportEnvironment env;
   env.dataMod = &context.DataMod();
   env.plan = &context.BandMode();

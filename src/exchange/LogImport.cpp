@@ -70,6 +70,17 @@ void TLogImport::Begin() {
   if (options_.checkDupes) IndexLog();
 }
 
+void TLogImport::BeginLive() {
+  counters_ = {};
+  newCountries_.clear();
+  badLines_.clear();
+  fields_ = std::make_unique<TLogFields>(env_.dataMod->LogTable);
+  options_.checkDupes = true;
+  running_ = true;
+  live_ = true;
+  indexedCount_ = -1;
+}
+
 bool TLogImport::ImportAdifFile(const QString& path, const std::function<bool(int)>& beforeBlock) {
   TAdifReader reader(env_.adif);
   if (!reader.OpenAdifInput(path)) {
@@ -91,7 +102,12 @@ bool TLogImport::ImportQsoRecord(const TQSORecord& r, const QByteArray& recordTe
   TDataMod& dm = *env_.dataMod;
   TTarnDataset& log = dm.LogTable;
   ++counters_.total;
+  lastMerged_ = false;
   if (OnCounters) OnCounters(counters_);
+  if (live_ && log.RecordCount() != indexedCount_) {
+    IndexLog();
+    indexedCount_ = log.RecordCount();
+  }
   const auto when = AdifDateTime(r);
   if (!when) {
     Fail(recordText);
@@ -113,8 +129,19 @@ bool TLogImport::ImportQsoRecord(const TQSORecord& r, const QByteArray& recordTe
       log.Edit();
       MergeIntoRecord(*fields_, r, rules_);
       log.Post();
+      lastMerged_ = true;
     } else {
-      log.Append();
+      // A live contact is made like an imported one (no entry defaults such as the time
+      // now or the radio's frequency), but posted with the record handlers.
+      const TNewRecordMode mode = dm.NewRecordMode;
+      if (live_) dm.NewRecordMode = TNewRecordMode::Import;
+      try {
+        log.Append();
+      } catch (...) {
+        dm.NewRecordMode = mode;
+        throw;
+      }
+      dm.NewRecordMode = mode;
       FillAppendedRecord(*fields_, r, *when, rules_);
       dm.ApplyStationProfile(log);
       log.Post();
@@ -132,6 +159,7 @@ bool TLogImport::ImportQsoRecord(const TQSORecord& r, const QByteArray& recordTe
     Fail(recordText);
     return false;
   }
+  if (live_) indexedCount_ = log.RecordCount();
   ++counters_.converted;
   if (OnCounters) OnCounters(counters_);
   return true;
@@ -143,6 +171,24 @@ void TLogImport::Fail(const QByteArray& recordText) {
   badLines_ << QString::fromUtf8(recordText);
   ++counters_.bad;
   if (OnCounters) OnCounters(counters_);
+  // A live run may last as long as the program: its bad records are kept at once.
+  if (live_) WriteBadRecords();
+}
+
+void TLogImport::WriteBadRecords() {
+  if (badLines_.isEmpty()) return;
+  // The bad records join the file's earlier ones, written at once as a whole.
+  const QString path = BadRecordsPath();
+  QByteArray content;
+  QFile old(path);
+  if (old.open(QIODevice::ReadOnly)) content = old.readAll();
+  for (const QString& line : badLines_) content += line.toUtf8() + "\r\n";
+  EnsureFolder(DataFolder());
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
+    ShowMessage(QStringLiteral("Can not write ") + path + QStringLiteral(": ") + out.errorString(),
+                QStringLiteral("Error!"));
+  badLines_.clear();
 }
 
 void TLogImport::Finish(bool rebuildStatistics) {
@@ -150,19 +196,12 @@ void TLogImport::Finish(bool rebuildStatistics) {
   running_ = false;
   TDataMod& dm = *env_.dataMod;
   TTarnDataset& log = dm.LogTable;
-  // The bad records join the file's earlier ones, written at once as a whole.
-  if (!badLines_.isEmpty()) {
-    const QString path = BadRecordsPath();
-    QByteArray content;
-    QFile old(path);
-    if (old.open(QIODevice::ReadOnly)) content = old.readAll();
-    for (const QString& line : badLines_) content += line.toUtf8() + "\r\n";
-    EnsureFolder(DataFolder());
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
-      ShowMessage(QStringLiteral("Can not write ") + path + QStringLiteral(": ") + out.errorString(),
-                  QStringLiteral("Error!"));
-    badLines_.clear();
+  WriteBadRecords();
+  if (live_) {
+    live_ = false;
+    dupes_.clear();
+    fields_.reset();
+    return;
   }
   dm.ResumeLog(rebuildStatistics);
   dupes_.clear();

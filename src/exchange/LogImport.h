@@ -54,6 +54,12 @@ class TLogImport {
   // Saves the log (waiting), sets the counters to 0, suspends the log and, with "Check
   // dupes", indexes its records by call, date, time to the second, band and mode.
   void Begin();
+  // For contacts that arrive one at a time while the log is in use (from a digital-mode
+  // program): nothing is saved or suspended, so each post runs the record handlers as for a
+  // contact typed in (band rules, calls table, statistics, background save), and the
+  // duplicate index is always kept. The index is built again whenever the log's record
+  // count is not what the last contact left, so contacts added or deleted by hand count.
+  void BeginLive();
   // Reads one ADIF file into the log. `beforeBlock` gets the percentage read and may stop
   // the read (Abort). False with "Error open file!" (caption "Error") when the file
   // cannot be opened: it counts as read without records.
@@ -65,6 +71,8 @@ class TLogImport {
   void Finish(bool rebuildStatistics);
 
   const TImportCounters& Counters() const { return counters_; }
+  // Whether the last record that ImportQsoRecord took was merged into a duplicate.
+  bool LastMerged() const { return lastMerged_; }
   // "<Country>  Call  date  time  Band/Mode" for each appended contact of a country the
   // statistics did not know, with "Show new country".
   const QStringList& NewCountries() const { return newCountries_; }
@@ -78,6 +86,7 @@ class TLogImport {
   static QString DupeKey(const QString& call, const QDate& date, const QTime& time, const QString& band,
                          const QString& mode);
   void IndexLog();
+  void WriteBadRecords();
 
   TImportEnvironment env_;
   TImportOptions options_;
@@ -89,6 +98,9 @@ class TLogImport {
   TBookmark start_;
   QStringList badLines_;
   bool running_ = false;
+  bool live_ = false;
+  bool lastMerged_ = false;
+  int indexedCount_ = -1;  // the log's record count that the live index matches
 };
 
 // The bad-record file of the data folder.

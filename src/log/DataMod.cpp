@@ -368,7 +368,7 @@ bool TDataMod::SaveLog(bool wait) {
   return SaveLogInBackground(LogTable, logPath_, wait);
 }
 
-void TDataMod::RefreshClones() {
+void TDataMod::RefreshClones(bool justAdded) {
   if (!LogTable.Active()) return;
   const struct {
     TTarnTable* table;
@@ -386,7 +386,7 @@ void TDataMod::RefreshClones() {
       c.table->SetIndexFieldNames(c.order);
       c.table->CloneFrom(&LogTable);
     } else if (posted) {
-      c.table->SyncRecord(posted);
+      c.table->SyncRecord(posted, justAdded);
     } else {
       c.table->RebuildView();
     }
@@ -500,7 +500,7 @@ void TDataMod::BeforeLogPost(TTarnDataset& ds) {
 
 void TDataMod::AfterLogPost(TTarnDataset& ds) {
   if (Detached()) return;
-  RefreshClones();
+  RefreshClones(changeCode_ == lcAdded);
   if (Hooks.statisticsUpdate) Hooks.statisticsUpdate(changeCode_, before_, ds);
   CapturePreset();
   if (AutoSave) SaveLog(false);

@@ -135,7 +135,9 @@ class TDataMod : public QObject {
   bool SaveLog(bool wait);
 
   // Clone refresh: open the clones on the log or bring their views up to date.
-  void RefreshClones();
+  // `justAdded`: the log's current record was just added by a post (the clones find it
+  // without a search of their whole view).
+  void RefreshClones(bool justAdded = false);
 
   // The find window's record filter; nullopt removes it (every record passes).
   void SetRecordFilter(std::optional<TLogFilterCriteria> criteria);

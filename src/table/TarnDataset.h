@@ -193,7 +193,8 @@ class TTarnDataset {
   void RebuildView();
   // Brings one record's place in this view up to date (after another data set sharing the
   // store posted or deleted it) without rebuilding the whole view.
-  void SyncRecord(const TTarnRecordPtr& rec);
+  // `added`: the record was just appended to the table and its data has not changed since.
+  void SyncRecord(const TTarnRecordPtr& rec, bool added = false);
 
  protected:
   // Fills the cursor (load modes); called by Open with the state still inactive.

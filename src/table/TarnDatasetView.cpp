@@ -255,27 +255,44 @@ bool TTarnDataset::PassesView(const TTarnRecordPtr& rec) {
   return true;
 }
 
-void TTarnDataset::SyncRecord(const TTarnRecordPtr& rec) {
+void TTarnDataset::SyncRecord(const TTarnRecordPtr& rec, bool added) {
   if (!Active() || !rec) return;
-  const TTarnRecordPtr keep = current_ >= 0 ? view_[static_cast<size_t>(current_)] : nullptr;
-  const auto it = std::find(view_.begin(), view_.end(), rec);
+  // The current record's row is followed through the removal and the insertion below, so
+  // the view is not searched again for it.
+  int keep = current_;
+  auto it = view_.end();
+  const bool sorted = !indexFields_.empty();
+  if (sorted && rec->data) {
+    // A record whose sort keys are what they were when this view placed it sits among the
+    // records of those keys: a binary search finds it without a look at the whole view.
+    for (size_t i = static_cast<size_t>(InsertPosition(*rec->data));
+         i < view_.size() && CompareIndex(*view_[i]->data, *rec->data) == 0; ++i) {
+      if (view_[i] == rec) {
+        it = view_.begin() + static_cast<std::ptrdiff_t>(i);
+        break;
+      }
+    }
+  }
+  // Else its keys changed, or the view is not sorted: the whole view is searched, unless the
+  // record was just added (with unchanged data it would have been found above).
+  if (it == view_.end() && !(added && sorted)) it = std::find(view_.begin(), view_.end(), rec);
   if (it != view_.end()) {
     const int row = static_cast<int>(it - view_.begin());
     NotifyRowRemoved(row, true);
     view_.erase(it);
     NotifyRowRemoved(row, false);
+    if (row < keep) --keep;
+    else if (row == keep) keep = -2;  // the current record is `rec` itself
   }
   if (PassesView(rec)) {
     const int pos = indexFields_.empty() ? static_cast<int>(view_.size()) : InsertPosition(*rec->data);
     NotifyRowInserted(pos, true);
     view_.insert(view_.begin() + pos, rec);
     NotifyRowInserted(pos, false);
+    if (keep == -2) keep = pos;
+    else if (keep >= 0 && pos <= keep) ++keep;
   }
-  current_ = view_.empty() ? -1 : 0;
-  if (keep) {
-    const auto k = std::find(view_.begin(), view_.end(), keep);
-    if (k != view_.end()) current_ = static_cast<int>(k - view_.begin());
-  }
+  current_ = keep >= 0 ? keep : (view_.empty() ? -1 : 0);
   bof_ = current_ <= 0;
   eof_ = view_.empty();
   currentCalcRow_ = displayCalcRow_ = -1;

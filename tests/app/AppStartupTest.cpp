@@ -291,7 +291,7 @@ TEST(AppLanguages, RussianFileCoversTheMainWindowAndGeneralSetup) {
   QStringList missing;
   // Names of services, keys and signals read the same in Russian.
   const QStringList same = {"QRZ.com", "LoTW", "eQSL", "LoTW / eQSL", "Lorvex Online", "Print Screen",
-                            "Scroll Lock", "Pause", "QTH", "QSO", "CW", "DXCC"};
+                            "Scroll Lock", "Pause", "QTH", "QSO", "CW", "DXCC", "WSJT-X / JTDX"};
   auto check = [&](const QString& text) {
     if (text.trimmed().isEmpty() || same.contains(text)) return;
     if (russian.Translate(text) == text.trimmed().remove('&')) missing << text;

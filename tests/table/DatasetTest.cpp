@@ -48,6 +48,37 @@ TEST(Dataset, ClonesKeepTheirOwnOrderAndSeeNewRecordsAfterARebuild) {
   EXPECT_FALSE(t->Active());
 }
 
+// SyncRecord brings one record's place in a sorted clone up to date: an added record (told
+// twice: still one row), an edit that keeps its sort keys, one that moves it, and the
+// clone's current record stays current through all of them.
+TEST(Dataset, SyncRecordKeepsOneRowPerRecordAndTheCurrentRecord) {
+  auto t = MakeTable(kRows);
+  TTarnTable byCall;
+  byCall.SetIndexFieldNames("Call");
+  byCall.CloneFrom(t.get());
+  ASSERT_TRUE(byCall.Locate("Call", {"UA3ABC"}));
+  AppendRow(*t, "EA1AA|2024-05-01|10:00|14.074|FT8|0|1");
+  const TBookmark added = t->GetBookmark();
+  byCall.SyncRecord(added, true);
+  byCall.SyncRecord(added, true);
+  EXPECT_EQ(Column(byCall, "Call"), QStringList({"DL1AA", "EA1AA", "K1XYZ", "UA3ABC", "ua9zz"}));
+  EXPECT_EQ(byCall.FieldByName("Call")->AsString(), "UA3ABC");
+  for (const char* call : {"EA1AA", "ZZ9ZZ", "AA0AA"}) {
+    t->GotoBookmark(added);
+    t->Edit();
+    t->FieldByName("Call")->SetAsString(call);
+    t->FieldByName("Mode")->SetAsString("FT4");
+    t->Post();
+    byCall.SyncRecord(added);
+    const QStringList calls = Column(byCall, "Call");
+    EXPECT_EQ(calls.size(), 5);
+    EXPECT_EQ(calls.count(call), 1) << call;
+    EXPECT_EQ(byCall.FieldByName("Call")->AsString(), "UA3ABC") << call;
+  }
+  EXPECT_EQ(Column(byCall, "Call").front(), "AA0AA");
+  byCall.Close();
+}
+
 TEST(Dataset, DeletingThroughOneCloneRebuildsEveryView) {
   auto t = MakeTable(kRows);
   TTarnTable other;

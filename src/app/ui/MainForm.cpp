@@ -25,6 +25,7 @@
 #include "settings/WindowNames.h"
 #include "app/AppFolders.h"
 #include "app/CallSearch.h"
+#include "app/WsjtxLink.h"
 #include "app/DebugLog.h"
 #include "app/GeneralSetup.h"
 #include "app/ui/GeneralSetupForm.h"
@@ -232,6 +233,7 @@ bool TMainForm::Startup(const QStringList& parameters) {
       messages_->AddMessage(QStringLiteral("Can not save ") + path + QStringLiteral(": ") + message,
                             mainIni_->ReadBool(kMainSetup, QStringLiteral("ShowErrorWindow"), true));
   });
+  CreateWsjtxLink();
 
   // 17. Messages from other instances and programs arrive through the single-instance
   // channel, open since the program started.
@@ -245,6 +247,8 @@ bool TMainForm::Startup(const QStringList& parameters) {
     TerminateTovak(QStringLiteral("Can not open log file!"));
     return false;
   }
+  // Contacts from digital-mode programs are taken once a log is open.
+  ApplyWsjtxSettings();
   return true;
 }
 
@@ -602,6 +606,10 @@ void TMainForm::Destroy() {
   UnregisterHotKeys();
   // The statistics and the band and mode module go before the data module; its hooks that
   // call them go first.
+  // The link logs into the context's log: it goes first, with a confirm window still open.
+  delete wsjtxConfirm_.data();
+  wsjtxAsked_.clear();
+  wsjtx_.reset();
   if (context_) {
     // The transceiver state writes the saved frequency and mode and stops CAT.
     context_->FreeTrx();
@@ -725,6 +733,7 @@ void TMainForm::GeneralSetup(bool bandPage) {
   // New QSL rules count for the statistics after the next rebuild (Ctrl+T).
   if (context_) context_->ReadSettings();
   ReadRadioSettings();
+  ApplyWsjtxSettings();
   WriteSettingsFiles();
 }
 

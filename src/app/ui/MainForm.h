@@ -5,15 +5,18 @@
 #include "app/LogContext.h"
 #include "app/PrintHandOff.h"
 #include "exchange/LogExport.h"
+#include "exchange/WsjtxContact.h"
 #include "app/StartupChoices.h"
 #include "app/ToolWindowTable.h"
 #include "qso/FindRda.h"
 
+#include <QDialog>
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -136,7 +139,13 @@ class TMainForm : public QMainWindow {
   // File > Print > Log or QSL: the chosen contacts to the hand-off file, then the designer.
   void PrintLog(TPrintKind kind);
   TExportEnvironment ExportEnvironment() const;
+  // The link to digital-mode programs (MainWsjtx.cpp).
+  void CreateWsjtxLink();
+  void ApplyWsjtxSettings();
+  void AskNextWsjtxContact();
  public:
+  class TWsjtxLink* WsjtxLink() const { return wsjtx_.get(); }
+  QDialog* WsjtxConfirmWindow() const { return wsjtxConfirm_; }
   // Opens the search window (Ctrl+F).
   void ShowSearch();
 
@@ -190,6 +199,9 @@ class TMainForm : public QMainWindow {
   TConfigFiles config_;
   std::unique_ptr<TTvIniFile> mainIni_, viewIni_, keyerIni_, profileIni_, contestMacrosIni_;
   std::unique_ptr<TLogContext> context_;
+  std::unique_ptr<class TWsjtxLink> wsjtx_;
+  std::deque<TWsjtxContact> wsjtxAsked_;  // contacts waiting for the confirm window
+  QPointer<QDialog> wsjtxConfirm_;
   // The wait window of a statistics rebuild, while one runs.
   std::unique_ptr<class TWaitForm> statisticsWait_;
   QMap<QString, QPointer<TToolForm>> toolWindows_;

@@ -1,0 +1,9 @@
+#pragma once
+// Opening a log for a tovak-cli command, in a log context made from the data folder.
+#include <QString>
+
+class TLogContext;
+
+// The log context of the data folder with the log at `path` open, with its auxiliary
+// tables (the log is created when missing and `create`). False after printing why.
+bool CliOpenLog(TLogContext& context, const QString& path, bool create);
