@@ -50,6 +50,18 @@ QString TCodePage::ToUnicode(const char* data, qsizetype size) const {
   return out;
 }
 
+void TCodePage::ToUnicode(const char* data, qsizetype size, QString* out) const {
+  // An empty value leaves a string that never held one alone: resizing a null string
+  // allocates, and most fields of a contact are empty.
+  if (size == 0) {
+    out->truncate(0);
+    return;
+  }
+  out->resize(size);
+  QChar* dst = out->data();
+  for (qsizetype i = 0; i < size; ++i) dst[i] = QChar(toUnicode_[static_cast<unsigned char>(data[i])]);
+}
+
 QByteArray TCodePage::FromUnicode(QStringView text, bool* lost) const {
   QByteArray out(text.size(), Qt::Uninitialized);
   bool anyLost = false;

@@ -23,6 +23,9 @@ class TCodePage {
   const QString& Name() const { return name_; }
   QString ToUnicode(const char* data, qsizetype size) const;
   QString ToUnicode(const QByteArray& bytes) const { return ToUnicode(bytes.constData(), bytes.size()); }
+  // The same into `out`, reusing its storage: readers that decode many values in a row
+  // allocate only when a value is longer than the one before.
+  void ToUnicode(const char* data, qsizetype size, QString* out) const;
   // Characters that have no byte become '?'; *lost (when given) tells whether that happened.
   QByteArray FromUnicode(QStringView text, bool* lost = nullptr) const;
   // Whether every character of `text` has a byte in this code page.

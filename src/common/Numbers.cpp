@@ -9,44 +9,62 @@
 namespace {
 std::atomic<char16_t> gDecimalSeparator{u'.'};
 
-// Removes trailing zeros of a fixed-point text, and the point itself when nothing follows.
-void TrimFraction(std::string& s) {
-  if (s.find('.') == std::string::npos) return;
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
+// Rewrites to_chars' "[-]d[.ddd][e[+-]xx]" as plain decimal digits into `out`, without
+// trailing fraction zeros or a lone point; returns the length. `out` has room for
+// TFloatChars' capacity: 17 digits moved by at most 324 places.
+qsizetype ExpandExponent(const char* sci, qsizetype n, char* out) {
+  qsizetype e = 0;
+  while (e < n && sci[e] != 'e' && sci[e] != 'E') ++e;
+  int exp = 0;
+  if (e < n) {
+    const char* p = sci + e + 1;
+    if (p < sci + n && *p == '+') ++p;
+    std::from_chars(p, sci + n, exp);
+  }
+  qsizetype i = 0, len = 0;
+  if (i < e && sci[i] == '-') {
+    out[len++] = '-';
+    ++i;
+  }
+  char digits[32];
+  int count = 0, pointPos = -1;
+  for (; i < e && count < 32; ++i) {
+    if (sci[i] == '.') pointPos = count;
+    else digits[count++] = sci[i];
+  }
+  if (pointPos < 0) pointPos = count;
+  pointPos += exp;
+  if (pointPos <= 0) {
+    out[len++] = '0';
+    out[len++] = '.';
+    for (int z = 0; z < -pointPos; ++z) out[len++] = '0';
+    for (int d = 0; d < count; ++d) out[len++] = digits[d];
+  } else if (pointPos >= count) {
+    for (int d = 0; d < count; ++d) out[len++] = digits[d];
+    for (int z = count; z < pointPos; ++z) out[len++] = '0';
+    return len;
+  } else {
+    for (int d = 0; d < pointPos; ++d) out[len++] = digits[d];
+    out[len++] = '.';
+    for (int d = pointPos; d < count; ++d) out[len++] = digits[d];
+  }
+  while (out[len - 1] == '0') --len;
+  if (out[len - 1] == '.') --len;
+  return len;
 }
 
-// Rewrites "d.ddde[+-]xx" as plain decimal digits.
-std::string ExpandExponent(const std::string& sci) {
-  const auto e = sci.find_first_of("eE");
-  if (e == std::string::npos) return sci;
-  std::string mant = sci.substr(0, e);
-  const int exp = std::stoi(sci.substr(e + 1));
-  bool neg = false;
-  if (!mant.empty() && mant[0] == '-') {
-    neg = true;
-    mant.erase(0, 1);
+TFloatChars Special(const char* text) {
+  TFloatChars c;
+  while (text[c.size]) {
+    c.data[c.size] = text[c.size];
+    ++c.size;
   }
-  std::string digits;
-  int pointPos = static_cast<int>(mant.size());
-  const auto dot = mant.find('.');
-  if (dot != std::string::npos) {
-    pointPos = static_cast<int>(dot);
-    digits = mant.substr(0, dot) + mant.substr(dot + 1);
-  } else {
-    digits = mant;
-  }
-  pointPos += exp;
-  std::string out;
-  if (pointPos <= 0) {
-    out = "0." + std::string(static_cast<size_t>(-pointPos), '0') + digits;
-  } else if (pointPos >= static_cast<int>(digits.size())) {
-    out = digits + std::string(static_cast<size_t>(pointPos) - digits.size(), '0');
-  } else {
-    out = digits.substr(0, static_cast<size_t>(pointPos)) + "." + digits.substr(static_cast<size_t>(pointPos));
-  }
-  TrimFraction(out);
-  return neg ? "-" + out : out;
+  return c;
+}
+
+// "-0" after rounding a tiny negative number reads "0".
+void DropNegativeZero(TFloatChars& c) {
+  if (c.size == 2 && c.data[0] == '-' && c.data[1] == '0') c = Special("0");
 }
 }  // namespace
 
@@ -105,27 +123,34 @@ double LenientStrToFloat(QStringView text, QChar separator) {
 
 double LenientStrToFloat(QStringView text) { return LenientStrToFloat(text, DecimalSeparator()); }
 
-QString FormatFloat(double value, int digits) {
-  if (std::isnan(value)) return QStringLiteral("NAN");
-  if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-  if (value == 0) return QStringLiteral("0");
+TFloatChars FormatFloatChars(double value, int digits) {
+  if (std::isnan(value)) return Special("NAN");
+  if (std::isinf(value)) return Special(value > 0 ? "INF" : "-INF");
+  if (value == 0) return Special("0");
   if (digits < 1) digits = 1;
   if (digits > 17) digits = 17;
   // to_chars with a precision gives printf's "%.*e" digits, without its format parsing.
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
-  std::string s = ExpandExponent(std::string(buf, res.ptr));
-  if (s == "-0") s = "0";
-  return QString::fromLatin1(s.c_str());
+  TFloatChars c;
+  c.size = ExpandExponent(buf, res.ptr - buf, c.data);
+  DropNegativeZero(c);
+  return c;
+}
+
+QString FormatFloat(double value, int digits) {
+  const TFloatChars c = FormatFloatChars(value, digits);
+  return QString::fromLatin1(c.data, c.size);
 }
 
 QString FormatFloatExact(double value) {
   if (std::isnan(value) || std::isinf(value)) return FormatFloat(value);
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, value);
-  std::string s = ExpandExponent(std::string(buf, res.ptr));
-  if (s == "-0") s = "0";
-  return QString::fromLatin1(s.c_str());
+  TFloatChars c;
+  c.size = ExpandExponent(buf, res.ptr - buf, c.data);
+  DropNegativeZero(c);
+  return QString::fromLatin1(c.data, c.size);
 }
 
 QString FormatDisplayFloat(double value) {

@@ -8,6 +8,7 @@
 // Numbers are always written with ".", in general format without an exponent, so that
 // what is written reads back through the lenient rule.
 #include <QChar>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -26,6 +27,14 @@ bool TryStrToFloat(QStringView text, double* out);
 // General format with up to `digits` significant digits, "." as decimal mark, no exponent,
 // no trailing zeros: 14.025, 0.00001, -3, 1234567890123450000.
 QString FormatFloat(double value, int digits = 15);
+// The same text as Latin-1 characters in a buffer: for writers that format a number for
+// every record and should not allocate for it.
+struct TFloatChars {
+  char data[384];
+  qsizetype size = 0;
+  QByteArrayView View() const { return QByteArrayView(data, size); }
+};
+TFloatChars FormatFloatChars(double value, int digits = 15);
 // Shortest text that reads back to exactly the same double (for dumps and round trips).
 QString FormatFloatExact(double value);
 

@@ -1,8 +1,6 @@
 #include "exchange/AdifLogMapping.h"
 
 #include "callsign/CountryList.h"
-#include "common/Numbers.h"
-#include "exchange/AdifModes.h"
 #include "exchange/CountySplit.h"
 #include "qso/BandModeData.h"
 #include "table/TarnDataset.h"
@@ -96,34 +94,6 @@ const std::pair<const char*, F> kAppendOnlyTexts[] = {
     {"RIG", F::RIG},         {"Ant", F::ANT_EL},          {"SATMode", F::SAT_MODE}, {"SATName", F::SAT_NAME},
     {"MyIOTA", F::MY_IOTA},  {"MyLocator", F::MY_GRIDSQUARE}, {"MyWFF", F::MY_WFF}, {"MyRIG", F::MY_RIG},
     {"WFF", F::WFF}};
-
-// The integer rule of the reader for a log text holding a number (PWR, MyPower): the
-// lenient number, rounded; nullopt when it lies outside 0-65535. An empty text is 0.
-std::optional<int> WordOf(const QString& text) {
-  if (text.trimmed().isEmpty()) return 0;
-  const double v = std::round(LenientStrToFloat(text));
-  if (!(v >= 0 && v <= 65535)) return std::nullopt;
-  return static_cast<int>(v);
-}
-
-// "YYYYMMDD" and "HHMMSS": written digit by digit, as the export does this for every
-// contact and QDate::toString parses its format each time.
-QString AdifDateText(QDate date) {
-  int y = 0, m = 0, d = 0;
-  date.getDate(&y, &m, &d);
-  if (y < 0 || y > 9999) return date.toString(QStringLiteral("yyyyMMdd"));
-  const char text[8] = {char('0' + y / 1000),     char('0' + y / 100 % 10), char('0' + y / 10 % 10),
-                        char('0' + y % 10),       char('0' + m / 10),       char('0' + m % 10),
-                        char('0' + d / 10),       char('0' + d % 10)};
-  return QString::fromLatin1(text, 8);
-}
-
-QString AdifTimeText(QTime time) {
-  const int h = time.hour(), m = time.minute(), s = time.second();
-  const char text[6] = {char('0' + h / 10), char('0' + h % 10), char('0' + m / 10),
-                        char('0' + m % 10), char('0' + s / 10), char('0' + s % 10)};
-  return QString::fromLatin1(text, 6);
-}
 
 }  // namespace
 
@@ -233,64 +203,4 @@ void MergeIntoRecord(TLogFields& log, const TQSORecord& r, const TAdifImportRule
     Put(log, "County", sc.county);
   }
   PutIfEmpty(log, "State", r.Text(F::STATE));
-}
-
-bool FillFromLogRow(TLogFields& log, TQSORecord& r, const TBandModeDataModule* plan, const TCountryList* countries,
-                    TTarnDataset* secondaryAreas) {
-  r.Reset();
-  const auto pwr = WordOf(Fld(log, "PWR")->AsString());
-  const auto myPower = WordOf(Fld(log, "MyPower")->AsString());
-  if (!pwr || !myPower) return false;
-  auto text = [&](F adif, const char* field) { r.SetText(adif, Fld(log, field)->AsString()); };
-  text(F::CALL, "Call");
-  const QDate date = Fld(log, "DateQSO")->Value().toDate();
-  if (date.isValid()) r.SetText(F::QSO_DATE, AdifDateText(date));
-  const QTime time = Fld(log, "TimeQSO")->Value().toTime();
-  if (time.isValid()) r.SetText(F::TIME_ON, AdifTimeText(time));
-  r.SetNumber(F::FREQ, Fld(log, "Freq")->AsFloat());
-  text(F::BAND, "Band");
-  // The log's mode: the writer sends a mode that ADIF knows only as a submode as its
-  // parent MODE plus SUBMODE, so FT4 comes back as FT4. Other modes go by the plan's
-  // ADIF name.
-  const QString mode = Fld(log, "Mode")->AsString();
-  const QString adifMode = plan ? plan->AdifModeOf(mode) : mode;
-  r.SetText(F::MODE, AdifSubmodeParent(mode).isEmpty() ? adifMode : mode);
-  const std::pair<F, const char*> texts[] = {
-      {F::RST_RCVD, "RSTR"},  {F::RST_SENT, "RSTS"},   {F::NAME, "Name"},        {F::QTH, "QTH"},
-      {F::NOTES, "Info"},     {F::QSL_VIA, "Via"},     {F::ADDRESS, "Address"},  {F::GRIDSQUARE, "LOC"},
-      {F::RIG, "RIG"},        {F::ANT_EL, "Ant"},      {F::IOTA, "IOTA"},        {F::EMAIL, "EMail"},
-      {F::USER1, "User1"},    {F::USER2, "User2"},     {F::USER3, "User3"},      {F::SAT_MODE, "SATMode"},
-      {F::SAT_NAME, "SATName"}, {F::CONTEST_ID, "ContestName"}, {F::CONTEST_NR_SENT, "ContestNrSend"},
-      {F::CONTEST_NR_RCVD, "ContestNrReceive"}, {F::PROP_MODE, "PropagationMode"}, {F::OPERATOR, "Operator"},
-      {F::MY_STATE, "MyState"}, {F::MY_CNTY, "MyCounty"}, {F::MY_IOTA, "MyIOTA"}, {F::MY_GRIDSQUARE, "MyLocator"},
-      {F::MY_WFF, "MyWFF"},   {F::MY_RIG, "MyRIG"},    {F::WFF, "WFF"},          {F::PFX, "Prefix"},
-      {F::STATE, "State"}};
-  for (const auto& [adif, field] : texts) text(adif, field);
-  r.SetNumber(F::RX_PWR, *pwr);
-  r.SetNumber(F::TX_PWR, *myPower);
-  const bool qslr = Fld(log, "QSLR")->AsBoolean();
-  r.SetFlag(F::QSL_RCVD, qslr ? QLatin1Char('Y') : Fld(log, "QSLRequest")->AsBoolean() ? QLatin1Char('R') : QLatin1Char('N'));
-  auto yn = [&](F adif, const char* field) {
-    r.SetFlag(adif, Fld(log, field)->AsBoolean() ? QLatin1Char('Y') : QLatin1Char('N'));
-  };
-  yn(F::QSL_SENT, "QSLS");
-  yn(F::LOTW_QSL_RCVD, "LoTWR");
-  yn(F::LOTW_QSL_SENT, "LoTWS");
-  yn(F::EQSL_QSL_RCVD, "eQSLR");
-  yn(F::EQSL_QSL_SENT, "eQSLS");
-  r.SetNumber(F::ITUZ, Fld(log, "ITU")->AsInteger());
-  r.SetNumber(F::CQZ, Fld(log, "WAZ")->AsInteger());
-  r.SetNumber(F::A_INDEX, Fld(log, "Aindex")->AsInteger());
-  r.SetNumber(F::K_INDEX, Fld(log, "Kindex")->AsInteger());
-  r.SetNumber(F::SFI, Fld(log, "SFIindex")->AsInteger());
-  r.SetNumber(F::DISTANCE, Fld(log, "Distance")->AsFloat());
-  const QString country = Fld(log, "Country")->AsString();
-  if (countries) {
-    const TCountryData c = countries->CountryByPrefix(country);
-    r.SetNumber(F::DXCC, c.IsFound() ? c.ADIF : 0);
-  }
-  const QString county = Fld(log, "County")->AsString();
-  if (!county.isEmpty())
-    r.SetText(F::CNTY, JoinCounty(secondaryAreas, country, Fld(log, "State")->AsString(), county));
-  return true;
 }

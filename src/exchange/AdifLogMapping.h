@@ -1,6 +1,6 @@
 #pragma once
-// Between an ADIF record (TQSORecord) and a record of the log table, both directions:
-// what an import appends or merges into a duplicate, and what an export writes for a row.
+// From an ADIF record (TQSORecord) into a record of the log table: what an import appends
+// or merges into a duplicate. The other direction is TLogRowToAdif.
 #include "exchange/QsoRecord.h"
 
 #include <QDate>
@@ -55,8 +55,3 @@ void FillAppendedRecord(TLogFields& log, const TQSORecord& r, const TAdifWhen& w
 // set by the file's rules (a confirmation the log already has is never cleared), and the
 // key fields, frequency and country fields stay as they are.
 void MergeIntoRecord(TLogFields& log, const TQSORecord& r, const TAdifImportRules& rules);
-
-// Fills `r` (reset first) from the log's current row. False when the row's PWR or
-// MyPower is a number outside 0-65535: such a row is not exported.
-bool FillFromLogRow(TLogFields& log, TQSORecord& r, const TBandModeDataModule* plan, const TCountryList* countries,
-                    TTarnDataset* secondaryAreas);

@@ -3,6 +3,10 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -51,6 +55,11 @@ struct TSubmode {
   QString parent;
 };
 
+struct TViewHash {
+  using is_transparent = void;
+  size_t operator()(std::u16string_view v) const { return std::hash<std::u16string_view>{}(v); }
+};
+
 bool Before(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
 
 // Every submode with its parent, sorted by name ignoring case.
@@ -70,10 +79,20 @@ const std::vector<TSubmode>& Submodes() {
 }  // namespace
 
 QString AdifSubmodeParent(QStringView name) {
-  // Called for every record written: a search without building strings.
-  const std::vector<TSubmode>& v = Submodes();
-  const auto it =
-      std::lower_bound(v.begin(), v.end(), name, [](const TSubmode& s, QStringView n) { return Before(s.name, n); });
-  if (it == v.end() || it->name.compare(name, Qt::CaseInsensitive) != 0) return QString();
-  return it->parent;
+  // Called for every record written: one hash look-up of the name in upper case, made on
+  // the stack (every submode is a short ASCII name, so anything else is none).
+  static const auto byName = [] {
+    std::unordered_map<std::u16string, QString, TViewHash, std::equal_to<>> m;
+    for (const TSubmode& s : Submodes()) m.emplace(s.name.toUpper().toStdU16String(), s.parent);
+    return m;
+  }();
+  char16_t upper[24];
+  if (name.isEmpty() || name.size() > qsizetype(std::size(upper))) return QString();
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i].unicode();
+    if (c >= 0x80) return QString();
+    upper[i] = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+  }
+  const auto it = byName.find(std::u16string_view(upper, static_cast<size_t>(name.size())));
+  return it == byName.end() ? QString() : it->second;
 }

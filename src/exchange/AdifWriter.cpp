@@ -72,30 +72,44 @@ void AppendTag(TByteOut& out, QByteArrayView name, QByteArrayView utf8) {
   out.Put(utf8);
 }
 
-void AppendField(TByteOut& out, QByteArrayView name, QByteArrayView utf8) {
-  AppendTag(out, name, utf8);
-  out.Put(' ');
+// Room for one whole field "<NAME:length>" + value + " ", given the tag's opening "<NAME:";
+// the opening, length and space are written, and the returned pointer is where the
+// value's `length` bytes go. One piece per field: an export writes some forty per contact.
+char* FieldRoom(TByteOut& out, QByteArrayView opening, qsizetype length) {
+  char buf[24];
+  const QByteArrayView digits = Decimal(length, buf);
+  char* d = out.Room(opening.size() + digits.size() + 1 + length + 1);
+  std::memcpy(d, opening.data(), static_cast<size_t>(opening.size()));
+  d += opening.size();
+  std::memcpy(d, digits.data(), static_cast<size_t>(digits.size()));
+  d += digits.size();
+  *d++ = '>';
+  d[length] = ' ';
+  return d;
+}
+
+void AppendField(TByteOut& out, QByteArrayView opening, QByteArrayView utf8) {
+  char* d = FieldRoom(out, opening, utf8.size());
+  if (!utf8.isEmpty()) std::memcpy(d, utf8.data(), static_cast<size_t>(utf8.size()));
 }
 
 // A text value: ASCII, the common case, goes straight into the line.
-void AppendText(TByteOut& out, QByteArrayView name, QStringView value) {
+void AppendText(TByteOut& out, QByteArrayView opening, QStringView value) {
   const char16_t* s = value.utf16();
   const qsizetype n = value.size();
   char16_t any = 0;
   for (qsizetype i = 0; i < n; ++i) any |= s[i];
   if (any >= 0x80) {
-    AppendField(out, name, value.toUtf8());
+    AppendField(out, opening, value.toUtf8());
     return;
   }
-  PutOpening(out, name, n);
-  char* d = out.Room(n + 1);
+  char* d = FieldRoom(out, opening, n);
   for (qsizetype i = 0; i < n; ++i) d[i] = static_cast<char>(s[i]);
-  d[n] = ' ';
 }
 
-void AppendNumberField(TByteOut& out, QByteArrayView name, qint64 v) {
+void AppendNumberField(TByteOut& out, QByteArrayView opening, qint64 v) {
   char buf[24];
-  AppendField(out, name, Decimal(v, buf));
+  AppendField(out, opening, Decimal(v, buf));
 }
 
 // Rounds to the nearest whole number, a half to the even neighbour.
@@ -123,14 +137,15 @@ QByteArray AdifTag(QByteArrayView name, QStringView value) {
 
 namespace {
 
-// The tag names with their lengths, measured once.
-const std::array<QByteArrayView, kAdifFieldCount>& TagNames() {
-  static const std::array<QByteArrayView, kAdifFieldCount> names = [] {
-    std::array<QByteArrayView, kAdifFieldCount> a;
-    for (const TAdifFieldInfo& info : AdifFields()) a[static_cast<size_t>(info.id)] = QByteArrayView(info.name);
+// Every tag's opening "<NAME:", made once.
+const std::array<QByteArray, kAdifFieldCount>& TagOpenings() {
+  static const std::array<QByteArray, kAdifFieldCount> openings = [] {
+    std::array<QByteArray, kAdifFieldCount> a;
+    for (const TAdifFieldInfo& info : AdifFields())
+      a[static_cast<size_t>(info.id)] = '<' + QByteArray(info.name) + ':';
     return a;
   }();
-  return names;
+  return openings;
 }
 
 }  // namespace
@@ -138,46 +153,50 @@ const std::array<QByteArrayView, kAdifFieldCount>& TagNames() {
 void AppendAdifRecord(QByteArray& bytes, const TQSORecord& r, const TAdifSettings& settings) {
   TByteOut out(bytes);
   const bool sfi = r.Integer(F::SFI) > 0;
-  const auto& names = TagNames();
+  const auto& openings = TagOpenings();
+  QByteArray userOpening;
   for (const TAdifFieldInfo& info : AdifFields()) {
     if (!info.written) continue;
     const F f = info.id;
-    QByteArrayView name = names[static_cast<size_t>(f)];
+    QByteArrayView opening = openings[static_cast<size_t>(f)];
     switch (info.kind) {
       case TAdifKind::Text: {
         const QString& v = r.Text(f);
         if (f == F::USER1 || f == F::USER2 || f == F::USER3) {
-          name = settings.userTags[static_cast<size_t>(static_cast<int>(f) - static_cast<int>(F::USER1))];
+          if (v.isEmpty()) break;
+          userOpening = '<' + settings.userTags[static_cast<size_t>(static_cast<int>(f) - static_cast<int>(F::USER1))] + ':';
+          opening = userOpening;
         } else if (f == F::MODE && r.Text(F::SUBMODE).isEmpty() && !v.isEmpty()) {
           // A submode alone goes out with its parent mode.
           const QString parent = AdifSubmodeParent(v);
           if (!parent.isEmpty()) {
-            AppendText(out, name, parent);
-            AppendText(out, "SUBMODE", v);
+            AppendText(out, opening, parent);
+            AppendText(out, openings[static_cast<size_t>(F::SUBMODE)], v);
             continue;
           }
         }
-        if (!v.isEmpty()) AppendText(out, name, v);
+        if (!v.isEmpty()) AppendText(out, opening, v);
         break;
       }
       case TAdifKind::Word:
-        if (r.Word(f) != 0) AppendNumberField(out, name, r.Word(f));
+        if (r.Word(f) != 0) AppendNumberField(out, opening, r.Word(f));
         break;
       case TAdifKind::Integer:
-        if (f == F::SFI ? sfi : sfi && r.Integer(f) >= 0) AppendNumberField(out, name, r.Integer(f));
+        if (f == F::SFI ? sfi : sfi && r.Integer(f) >= 0) AppendNumberField(out, opening, r.Integer(f));
         break;
       case TAdifKind::Float: {
         const double v = r.Float(f);
         if (f == F::DISTANCE) {
-          if (v > 0) AppendField(out, name, QByteArray::number(RoundHalfEven(v), 'f', 0));
+          if (v > 0 && v < 1e15) AppendNumberField(out, opening, static_cast<qint64>(RoundHalfEven(v)));
+          else if (v > 0) AppendField(out, opening, QByteArray::number(RoundHalfEven(v), 'f', 0));
         } else if (v != 0) {
-          AppendField(out, name, FreqToText(v).toLatin1());
+          AppendField(out, opening, FreqToChars(v).View());
         }
         break;
       }
       case TAdifKind::Flag: {
         const QChar c = r.Flag(f);
-        AppendText(out, name, QStringView(&c, 1));
+        AppendText(out, opening, QStringView(&c, 1));
         break;
       }
     }

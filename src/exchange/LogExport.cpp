@@ -5,6 +5,7 @@
 #include "exchange/AdifBatchWriter.h"
 #include "exchange/AdifLogMapping.h"
 #include "exchange/AdifWriter.h"
+#include "exchange/LogRowToAdif.h"
 #include "log/DataMod.h"
 
 namespace {
@@ -64,12 +65,12 @@ bool ExportLogToAdif(const TExportEnvironment& env, const QString& path, const T
   TDataMod& dm = *env.dataMod;
   TAdifWriter writer(env.adif);
   if (!StartExport(env, writer, path, counters, error)) return false;
-  TTarnDataset* areas = SecondaryAreas(env);
   TLogFields fields(dm.LogTable);
+  TLogRowToAdif rows(dm.LogTable, env.plan, env.countries.get(), SecondaryAreas(env));
   TAdifBatchWriter lines(writer);
   WalkView(dm, counters, progress, [&](TTarnDataset&) {
     if (!Passes(fields, options)) return false;
-    if (!FillFromLogRow(fields, lines.Next(), env.plan, env.countries.get(), areas)) return false;
+    if (!rows.Fill(lines.Next())) return false;
     lines.Commit();
     return true;
   });
@@ -82,12 +83,12 @@ bool ExportForUpload(const TExportEnvironment& env, const QString& path, bool se
   TDataMod& dm = *env.dataMod;
   TAdifWriter writer(env.adif);
   if (!StartExport(env, writer, path, counters, error)) return false;
-  TTarnDataset* areas = SecondaryAreas(env);
   TLogFields fields(dm.LogTable);
+  TLogRowToAdif rows(dm.LogTable, env.plan, env.countries.get(), SecondaryAreas(env));
   TAdifBatchWriter lines(writer);
   const bool completed = WalkView(dm, counters, progress, [&](TTarnDataset& log) {
     if (selectedOnly && !fields("SelectField")->AsBoolean()) return false;
-    if (!FillFromLogRow(fields, lines.Next(), env.plan, env.countries.get(), areas)) return false;
+    if (!rows.Fill(lines.Next())) return false;
     lines.Commit();
     log.Edit();
     fields(eqsl ? "eQSLS" : "LoTWS")->SetAsBoolean(true);
@@ -103,8 +104,8 @@ QString AdifTextOfCurrentRow(const TExportEnvironment& env) {
   TTarnDataset& log = env.dataMod->LogTable;
   if (!log.Active() || log.IsEmpty()) return QString();
   TQSORecord record;
-  TLogFields fields(log);
-  if (!FillFromLogRow(fields, record, env.plan, env.countries.get(), SecondaryAreas(env))) return QString();
+  TLogRowToAdif rows(log, env.plan, env.countries.get(), SecondaryAreas(env));
+  if (!rows.Fill(record)) return QString();
   return QString::fromUtf8(AdifRecordLine(record, env.adif));
 }
 

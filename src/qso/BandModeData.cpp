@@ -390,3 +390,4 @@ void TBandModeDataModule::RecalcBandFields(double freq, double* bandType, QStrin
 QString FreqToKhzText(double mhz) { return QString::number(mhz * 1000, 'f', 1); }
 
 QString FreqToText(double number) { return FormatFloat(number, 6); }
+TFloatChars FreqToChars(double number) { return FormatFloatChars(number, 6); }

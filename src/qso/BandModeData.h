@@ -9,6 +9,7 @@
 // the look-ups may be called from any thread. Everything that touches the tables themselves
 // (opening, RebuildCaches, IotaDescription, the editing windows) runs on the user-interface
 // thread.
+#include "common/Numbers.h"
 #include "table/TarnDataset.h"
 
 #include <QString>
@@ -155,3 +156,5 @@ class TBandModeDataModule {
 QString FreqToKhzText(double mhz);
 // General format, at most 6 significant digits, "." as decimal point.
 QString FreqToText(double number);
+// The same as characters in a buffer, for writers that format one per record.
+TFloatChars FreqToChars(double number);

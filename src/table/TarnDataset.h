@@ -138,6 +138,10 @@ class TTarnDataset {
   int RecNo() const;
   void SetRecNo(int recNo);
   int RecordCount() const { return static_cast<int>(view_.size()); }
+  // The active record's stored bytes (the edit buffer while editing), nullptr when there is
+  // none: for readers that take many fields of one row through their StoreField() slots
+  // instead of finding the row again for every field.
+  const TTarnRecordData* ActiveRecordData() const;
   bool IsEmpty() const { return view_.empty(); }
 
   // --- editing

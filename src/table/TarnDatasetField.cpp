@@ -186,6 +186,8 @@ void TField::SetText(const QString& text) {
 
 // ---------------------------------------------------------------- TTarnDataset: field values
 
+const TTarnRecordData* TTarnDataset::ActiveRecordData() const { return CurrentActive().data; }
+
 TTarnDataset::TActiveBuffer TTarnDataset::CurrentActive() const {
   if (activeOverride_) return *activeOverride_;
   auto* self = const_cast<TTarnDataset*>(this);

@@ -3,7 +3,9 @@
 #include "callsign/FndCall.h"
 #include "common/DataFolder.h"
 #include "exchange/LogExport.h"
+#include "exchange/AdifWriter.h"
 #include "exchange/LogImport.h"
+#include "exchange/LogRowToAdif.h"
 #include "log/DataMod.h"
 #include "qso/BandModeData.h"
 #include "settings/StationProfile.h"
@@ -184,6 +186,30 @@ TEST_F(LogExchangeTest, StationProfileAndCountySplit) {
   const QByteArray text = ReadWholeFile(adi);
   EXPECT_TRUE(text.contains("<CNTY:5>MO-12")) << text.toStdString();
   EXPECT_TRUE(text.contains("<CNTY:5>NWXYZ"));
+}
+
+// The export reuses one record's storage from row to row: a shorter or empty value must
+// not keep characters of the row before.
+TEST_F(LogExchangeTest, RowReaderCarriesNothingOverFromTheRowBefore) {
+  Add({{"Call", "DL1ABCDEF"}, {"DateQSO", "2024-03-01"}, {"TimeQSO", "10:00:07"}, {"Freq", "14.025"},
+       {"Mode", "FT4"}, {"Name", "Alexander"}, {"QTH", "Bonn"}, {"Info", "Grüße"}, {"QSLR", "True"}});
+  Add({{"Call", "K1AB"}, {"DateQSO", "2024-03-02"}, {"TimeQSO", "09:08:00"}, {"Freq", "7.0"}, {"Mode", "CW"},
+       {"Name", "Al"}});
+  const TExportEnvironment env = ExportEnv();
+  TLogRowToAdif rows(Log(), env.plan, env.countries.get(), nullptr);
+  TQSORecord reused;
+  Log().First();
+  ASSERT_TRUE(rows.Fill(reused));
+  EXPECT_TRUE(AdifRecordLine(reused, env.adif).contains("<SUBMODE:3>FT4"));
+  Log().Next();
+  ASSERT_TRUE(rows.Fill(reused));
+  TQSORecord fresh;
+  ASSERT_TRUE(TLogRowToAdif(Log(), env.plan, env.countries.get(), nullptr).Fill(fresh));
+  const QByteArray line = AdifRecordLine(reused, env.adif);
+  EXPECT_EQ(line, AdifRecordLine(fresh, env.adif));
+  EXPECT_TRUE(line.contains("<CALL:4>K1AB ") && line.contains("<QSO_DATE:8>20240302 ") && line.contains("<NAME:2>Al ")) << line.toStdString();
+  EXPECT_FALSE(line.contains("QTH") || line.contains("NOTES") || line.contains("SUBMODE")) << line.toStdString();
+  EXPECT_TRUE(line.contains("<QSL_RCVD:1>N ")) << line.toStdString();
 }
 
 TEST_F(LogExchangeTest, ExportOptions) {
