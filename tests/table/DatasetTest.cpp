@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -167,6 +168,28 @@ TEST(Dataset, RightAlignedTextSortsByLengthFirst) {
   t->FieldByName("Num")->Alignment = TAlignment::Right;
   t->RebuildView();
   EXPECT_EQ(Column(*t, "Num"), QStringList({"2", "9", "10", "100"}));
+}
+
+// A large view is sorted in two halves on two threads and merged: the result is the same
+// stable order one thread gives (records with equal keys stay in their stored order).
+TEST(Dataset, LargeSortIsStableAcrossItsHalves) {
+  const QStringList modes = {"SSB", "CW", "FT8", "RTTY", "AM"};
+  QStringList rows;
+  std::vector<std::pair<QString, int>> expected;
+  for (int i = 0; i < 40000; ++i) {
+    const QString mode = modes[(i * 7 + i / 3) % modes.size()];
+    rows << QStringLiteral("C%1|2024-03-01|10:00|14.0|%2|0|%3").arg(i).arg(mode).arg(i);
+    expected.emplace_back(mode, i);
+  }
+  std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto t = MakeTable(rows);
+  t->SetIndexFieldNames("Mode");
+  const QStringList gotModes = Column(*t, "Mode"), gotNums = Column(*t, "Num");
+  ASSERT_EQ(gotModes.size(), 40000);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(gotModes[static_cast<qsizetype>(i)], expected[i].first) << i;
+    ASSERT_EQ(gotNums[static_cast<qsizetype>(i)].toInt(), expected[i].second) << i;
+  }
 }
 
 TEST(Dataset, CaseInsensitiveIndex) {
