@@ -153,8 +153,10 @@ QString DecodeAdifValue(const char* data, qsizetype size) {
 
 void TQSORecord::Reset() {
   for (size_t w = 0; w < touched_.size(); ++w) {
-    for (std::uint64_t bits = touched_[w]; bits != 0; bits &= bits - 1)
-      text_[w * 64 + static_cast<size_t>(std::countr_zero(bits))].truncate(0);
+    for (std::uint64_t bits = touched_[w]; bits != 0; bits &= bits - 1) {
+      QString& text = text_[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+      if (!text.isEmpty()) text.truncate(0);  // most fields of a contact are empty already
+    }
     touched_[w] = 0;
   }
   number_.fill(0.0);

@@ -186,7 +186,14 @@ void TField::SetText(const QString& text) {
 
 // ---------------------------------------------------------------- TTarnDataset: field values
 
-const TTarnRecordData* TTarnDataset::ActiveRecordData() const { return CurrentActive().data; }
+const TTarnRecordData* TTarnDataset::ActiveRecordData() const {
+  // CurrentActive() without the calculated fields: a reader of stored bytes does not need
+  // the row's look-ups worked out.
+  if (activeOverride_) return activeOverride_->data;
+  if (state_ == TDataSetState::Edit || state_ == TDataSetState::Insert) return editBuffer_ ? &*editBuffer_ : nullptr;
+  if (current_ < 0 || static_cast<size_t>(current_) >= view_.size()) return nullptr;
+  return view_[static_cast<size_t>(current_)]->data.get();
+}
 
 TTarnDataset::TActiveBuffer TTarnDataset::CurrentActive() const {
   if (activeOverride_) return *activeOverride_;
