@@ -120,9 +120,9 @@ void RenderFigures(QPainter& p, const TQslProject& project, const TFigureArray& 
     int y1 = RoundCoord(f.YBegin * rp.sy - rp.oy), y2 = RoundCoord(f.YEnd * rp.sy - rp.oy);
     const bool growingField = type == TFigureType::GroupField && card && project.Kind != TProjectKind::Log;
     if (growingField) {
-      // The frame grows with the card's contacts: one height of "X" per contact, in design
+      // The frame grows with the card's contacts: one text height per contact, in design
       // units (the measured height is on the surface, at the font scale).
-      const double hX = fm.boundingRect(QStringLiteral("X")).height();
+      const double hX = fm.height();
       const double hDesign = rp.fontScale > 0 ? hX / rp.fontScale : hX;
       y2 = RoundCoord((f.YBegin + card->ContactCount() * hDesign) * rp.sy - rp.oy);
     }
