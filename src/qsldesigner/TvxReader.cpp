@@ -173,8 +173,8 @@ TTvxReadResult ReadTvx(const QByteArray& bytes, const TProjectDefaults& defaults
       s.RowCount = ClampNoted<int32_t>(in.I32("row count"), 1, 100, "RowCount", w);
     }
     const int32_t n = in.I32("figure count");
-    // The smallest figure record is 67 bytes (version 5, empty strings, no picture).
-    if (n < 0 || n > kTvxMaxFigures || static_cast<int64_t>(n) * 67 > in.Left())
+    // The smallest figure record is 62 bytes (version 5, empty strings, no picture).
+    if (n < 0 || n > kTvxMaxFigures || static_cast<int64_t>(n) * 62 > in.Left())
       in.Fail("figure count", QStringLiteral("%1 figures do not fit in %2 bytes").arg(n).arg(in.Left()));
     p.Figures.resize(static_cast<size_t>(n));
     for (TFigureObj& f : p.Figures) ReadFigure(in, r.version, f);

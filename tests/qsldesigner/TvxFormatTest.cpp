@@ -94,6 +94,17 @@ TEST(TvxFormat, OneFigureOfEachTypeByteForByte) {
   }
 }
 
+TEST(TvxFormat, SmallestFigureRecordsFillTheFileExactly) {
+  // Three 62-byte records of empty strings and no picture, nothing after them.
+  const QByteArray empty = H("00") + I32(0) + I32(0) + FigureTail(0, 0, 0, 0) + H("00");
+  ASSERT_EQ(empty.size(), 62);
+  const QByteArray bytes = kMagic5 + I32(1) + A4Page() + Formats(1) + I32(3) + empty + empty + empty;
+  const TTvxReadResult r = ReadTvx(bytes);
+  ASSERT_TRUE(r.ok) << r.reason.toStdString();
+  EXPECT_EQ(r.project.Figures.size(), 3u);
+  EXPECT_FALSE(ReadTvx(bytes.chopped(1)).ok);
+}
+
 TEST(TvxFormat, PictureBlockIsFlagLengthAndBmpBytes) {
   QImage img(3, 2, QImage::Format_RGB888);
   img.fill(Qt::red);
