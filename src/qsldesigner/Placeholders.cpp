@@ -140,3 +140,15 @@ QString SubstitutePlaceholders(const QString& textIn, const TQSORect* card, int 
   }
   return t;
 }
+
+QStringList EditorMacroNames() {
+  QStringList names = {"CALL", "QSO_DATE", "TIME_ON", "BAND", "FREQ", "MODE", "RST_SENT", "RST_RCVD", "NAME", "QTH",
+                       "OPERATOR"};
+  for (const QString& n : CardFieldNames()) {
+    if (n == QLatin1String("CALL") || n == QLatin1String("NAME") || n == QLatin1String("QTH") ||
+        n == QLatin1String("WFF"))
+      continue;
+    names << (n == QLatin1String("PREFIX") ? QStringLiteral("COUNTRY_PREFIX") : n);
+  }
+  return names;
+}

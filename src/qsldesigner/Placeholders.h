@@ -33,3 +33,7 @@ bool IsCallSignShape(const QString& value);
 QString FormatQsoDate(const QString& yyyymmdd, int dateFormat);
 QString FormatTimeOn(const QString& hhmm);
 QString FormatFreq(const QString& mhz, int freqFormat);
+
+// The text editor's Macros list: the contact values, NAME, QTH and OPERATOR first, then
+// the card fields (the prefix offered as "COUNTRY_PREFIX", which the substitution knows).
+QStringList EditorMacroNames();
