@@ -203,5 +203,6 @@ bool TPageView::HandleKey(int key, Qt::KeyboardModifiers mods) {
 }
 
 void TPageView::keyPressEvent(QKeyEvent* e) {
-  if (!HandleKey(e->key(), e->modifiers())) QWidget::keyPressEvent(e);
+  // Keys the page does not use (Ctrl+Z, Ctrl+Y) go on to the window.
+  if (!HandleKey(e->key(), e->modifiers())) e->ignore();
 }

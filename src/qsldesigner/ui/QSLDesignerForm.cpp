@@ -484,6 +484,12 @@ void TQSLDesignerForm::GeneralSetup() {
 }
 
 void TQSLDesignerForm::keyPressEvent(QKeyEvent* e) {
+  // Ctrl+Z and Ctrl+Y reach here when no shortcut took them (the page had the focus of an
+  // inactive window).
+  if (e->modifiers() == Qt::ControlModifier && (e->key() == Qt::Key_Z || e->key() == Qt::Key_Y)) {
+    UndoRedo(e->key() == Qt::Key_Z);
+    return;
+  }
   if (!page_->HandleKey(e->key(), e->modifiers())) QMainWindow::keyPressEvent(e);
 }
 
