@@ -6,6 +6,7 @@
 #include "qsldesigner/ui/EditTextForm.h"
 #include "qsldesigner/ui/ObjectInspectorForm.h"
 #include "qsldesigner/ui/QSLDesignerForm.h"
+#include "qsldesigner/ui/TemplatePrint.h"
 #include "settings/TvIniFile.h"
 #include "support/TestSupport.h"
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -118,6 +120,7 @@ TEST(VelmorandiWindow, DrawEveryToolEditTextUndoSaveAndReopen) {
   table->item(1, 1)->setText(QStringLiteral("12a"));
   EXPECT_EQ(messages.Texts().value(0), QStringLiteral("12a is not valid integer value!"));
   table->item(1, 1)->setText(QStringLiteral("12"));
+  QCoreApplication::processEvents();
   EXPECT_EQ(form.Document().Figures()[0].XBegin, 12);
 
   // Delete, and undo of the delete.
@@ -187,6 +190,35 @@ TEST(VelmorandiStartup, ShippedSeedDesignsRead) {
     ASSERT_TRUE(r.ok) << name << " " << r.reason.toStdString();
     EXPECT_FALSE(r.project.Figures.empty()) << name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TemplatePrint, FiguresKeepTheirPlaceOnTheSheet) {
+  TTestDataFolder folder;
+  TQslProject p = NewProject(TProjectKind::QslCard);
+  TFigureObj sq = NewFigure(TFigureType::Square, 96, 96, 1, 0, -1);  // one inch from the corner
+  sq.XEnd = 192;
+  sq.YEnd = 192;
+  sq.BrushColor = 0x0000FF;
+  sq.Selected = 0;
+  p.Figures.push_back(sq);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(folder.File("template.pdf"));
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageMargins(QMarginsF(10, 20, 10, 5), QPageLayout::Millimeter);
+  const TScreenRes res{96, 96};
+  const TDesignStrips strips = PrinterStrips(printer, p, res);
+  EXPECT_NEAR(strips.left, MmToDesignX(10, res), 1);
+  EXPECT_NEAR(strips.top, MmToDesignY(20, res), 1);
+  EXPECT_NEAR(strips.bottom, MmToDesignY(5, res), 1);
+  ASSERT_TRUE(PrintTemplate(printer, p, res, {}));
+  QFile pdf(folder.File("template.pdf"));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.read(5) == "%PDF-");
 }
 
 }  // namespace

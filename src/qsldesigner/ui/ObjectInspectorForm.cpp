@@ -39,8 +39,12 @@ TObjectInspectorForm::TObjectInspectorForm(TApply apply, std::function<void()> e
       filling_ = false;
       return;
     }
-    const auto* setter = static_cast<std::function<void(TFigureObj&, int)>*>(set);
-    apply_([setter, value](TFigureObj& f) { (*setter)(f, value); });
+    // Applied after the signal returns: the change refills the table, which deletes the
+    // item that is emitting.
+    const auto setter = *static_cast<std::function<void(TFigureObj&, int)>*>(set);
+    QMetaObject::invokeMethod(
+        this, [this, setter, value] { apply_([setter, value](TFigureObj& f) { setter(f, value); }); },
+        Qt::QueuedConnection);
   });
 }
 
@@ -60,11 +64,6 @@ QStringList TObjectInspectorForm::RowsFor(uint8_t type) {
   }
 }
 
-namespace {
-// Setters live as long as the rows: kept in one list per filling.
-std::vector<std::unique_ptr<std::function<void(TFigureObj&, int)>>> gSetters;
-}  // namespace
-
 void TObjectInspectorForm::AddIntRow(const QString& name, int value, std::function<void(TFigureObj&, int)> set) {
   const int row = table_->rowCount();
   table_->insertRow(row);
@@ -73,8 +72,8 @@ void TObjectInspectorForm::AddIntRow(const QString& name, int value, std::functi
   table_->setItem(row, 0, key);
   auto* item = new QTableWidgetItem(QString::number(value));
   item->setData(Qt::UserRole, QString::number(value));
-  gSetters.push_back(std::make_unique<std::function<void(TFigureObj&, int)>>(std::move(set)));
-  item->setData(Qt::UserRole + 1, QVariant::fromValue(static_cast<void*>(gSetters.back().get())));
+  setters_.push_back(std::make_unique<std::function<void(TFigureObj&, int)>>(std::move(set)));
+  item->setData(Qt::UserRole + 1, QVariant::fromValue(static_cast<void*>(setters_.back().get())));
   table_->setItem(row, 1, item);
 }
 
@@ -110,7 +109,7 @@ void TObjectInspectorForm::AddButtonRow(const QString& name, const QString& text
 void TObjectInspectorForm::ShowFigure(const TFigureObj* fp) {
   filling_ = true;
   table_->setRowCount(0);
-  gSetters.clear();
+  setters_.clear();
   if (!fp) {
     filling_ = false;
     return;

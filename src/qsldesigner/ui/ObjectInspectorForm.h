@@ -6,6 +6,8 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QTableWidget;
 
@@ -30,5 +32,7 @@ class TObjectInspectorForm : public QDialog {
   TApply apply_;
   std::function<void()> editText_;
   QTableWidget* table_;
+  // The integer rows' setters, alive as long as their rows.
+  std::vector<std::unique_ptr<std::function<void(TFigureObj&, int)>>> setters_;
   bool filling_ = false;
 };

@@ -8,6 +8,7 @@
 #include "qsldesigner/ui/PageSetupForm.h"
 #include "qsldesigner/ui/SetupForm.h"
 #include "qsldesigner/ui/SetupLabelsForm.h"
+#include "qsldesigner/ui/TemplatePrint.h"
 #include "settings/TvIniFile.h"
 #include "settings/ui/FormState.h"
 
@@ -22,6 +23,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -79,6 +83,8 @@ TQSLDesignerForm::TQSLDesignerForm(TTvIniFile* ini, QWidget* parent) : QMainWind
   inspector_ = new TObjectInspectorForm([this](const std::function<void(TFigureObj&)>& change) { ApplyToSelected(change); },
                                         [this] { EditText(SelectedIndex(doc_.Figures())); }, this);
 
+  // Without an installed printer, "Print setup" and "Print template" do nothing.
+  if (!QPrinterInfo::availablePrinters().isEmpty()) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   BuildMenus();
   BuildToolBar();
   connect(page_, &TPageView::DesignChanged, this, [this] { Refresh(); });
@@ -124,15 +130,19 @@ void TQSLDesignerForm::BuildMenus() {
   convert->setToolTip(QStringLiteral("Not available on this platform"));
   file->addSeparator();
   add(file, "PageSetupMenu", QStringLiteral("Page setup"), [this] { PageSetup(); });
-  // Printing (from an ADIF file, the template, the printer set-up) joins with the print
-  // preview; until then the items are there and disabled.
-  for (const auto& [name, text] : {std::pair{"PrintFromADIFMenu", "Print from ADIF file"},
-                                   std::pair{"PrintTemplateMenu", "Print template"},
-                                   std::pair{"PrintSetupMenu", "Print setup"}}) {
-    QAction* a = file->addAction(QString::fromLatin1(text));
-    a->setObjectName(QString::fromLatin1(name));
-    a->setEnabled(false);
-  }
+  // Printing from an ADIF file comes with the print preview; until then it is disabled.
+  QAction* fromAdif = file->addAction(QStringLiteral("Print from ADIF file"));
+  fromAdif->setObjectName(QStringLiteral("PrintFromADIFMenu"));
+  fromAdif->setEnabled(false);
+  add(file, "PrintTemplateMenu", QStringLiteral("Print template"), [this] {
+    if (!printer_ || !doc_.IsOpen()) return;
+    PrintTemplate(*printer_, doc_.Snapshot(), page_->ScreenRes(), settings_.Subst(doc_.Project().DateFormat));
+  });
+  add(file, "PrintSetupMenu", QStringLiteral("Print setup"), [this] {
+    if (!printer_) return;
+    QPrintDialog dialog(printer_.get(), this);
+    dialog.exec();  // the printer's page geometry is asked again at each print
+  });
   file->addSeparator();
   add(file, "ExitMenu", QStringLiteral("Exit"), [this] { close(); });
 
@@ -334,6 +344,8 @@ void TQSLDesignerForm::ProjectChanged() {
                                                 : QStringLiteral("QSL designer"));
   page_->setVisible(open);
   for (const char* name : {"PageSetupMenu", "SaveMenu"}) Action(QString::fromLatin1(name))->setEnabled(open);
+  Action(QStringLiteral("PrintTemplateMenu"))->setEnabled(open && printer_);
+  Action(QStringLiteral("PrintSetupMenu"))->setEnabled(printer_ != nullptr);
   Action(QStringLiteral("SetupLabelsMenu"))->setEnabled(open && doc_.Project().Kind == TProjectKind::Labels);
   const bool background = open && doc_.Project().UsesBackground();
   Action(QStringLiteral("SetBackgroundMenu"))->setEnabled(background);

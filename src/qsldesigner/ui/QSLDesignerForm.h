@@ -10,6 +10,7 @@
 #include <memory>
 
 class QAction;
+class QPrinter;
 class QComboBox;
 class QLabel;
 class QScrollArea;
@@ -83,4 +84,5 @@ class TQSLDesignerForm : public QMainWindow {
   QComboBox* gridUnit_;
   QSpinBox* scale_;
   int transparent_ = -1;
+  std::unique_ptr<QPrinter> printer_;
 };
