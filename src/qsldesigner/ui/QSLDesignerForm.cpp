@@ -5,6 +5,7 @@
 #include "qsldesigner/QslRenderer.h"
 #include "qsldesigner/ui/EditTextForm.h"
 #include "qsldesigner/ui/ObjectInspectorForm.h"
+#include "qsldesigner/ui/PageRulers.h"
 #include "qsldesigner/ui/PageSetupForm.h"
 #include "qsldesigner/ui/SetupForm.h"
 #include "qsldesigner/ui/SetupLabelsForm.h"
@@ -16,6 +17,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCursor>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -59,10 +61,11 @@ TQSLDesignerForm::TQSLDesignerForm(TTvIniFile* ini, QWidget* parent) : QMainWind
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     page_->SetScreenRes({static_cast<int>(std::lround(screen->logicalDotsPerInchX())),
                          static_cast<int>(std::lround(screen->logicalDotsPerInchY()))});
-  scroll_ = new QScrollArea(this);
+  scroll_ = new TPageScrollArea(this);
   scroll_->setWidget(page_);
   scroll_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   scroll_->setBackgroundRole(QPalette::Dark);
+  scroll_->SetScale(page_->ScreenRes(), 1);
   setCentralWidget(scroll_);
   selectLabel_ = new QLabel;
   posLabel_ = new QLabel;
@@ -94,6 +97,7 @@ TQSLDesignerForm::TQSLDesignerForm(TTvIniFile* ini, QWidget* parent) : QMainWind
   connect(page_, &TPageView::ToolReset, this, [this] { Action(QStringLiteral("CursorMenu"))->setChecked(true); });
   connect(page_, &TPageView::MouseAt, this, [this](double x, double y) {
     posLabel_->setText(QStringLiteral("X = %1 mm / Y = %2 mm").arg(x, 0, 'f', 1).arg(y, 0, 'f', 1));
+    scroll_->SetMouse(page_->mapFromGlobal(QCursor::pos()));
   });
 
   resize(1000, 720);
@@ -287,7 +291,10 @@ void TQSLDesignerForm::BuildToolBar() {
   };
   connect(gridStep_, &QSpinBox::valueChanged, this, gridChanged);
   connect(gridUnit_, &QComboBox::currentIndexChanged, this, gridChanged);
-  connect(scale_, &QSpinBox::valueChanged, this, [this](int s) { page_->SetScale(s); });
+  connect(scale_, &QSpinBox::valueChanged, this, [this](int s) {
+    page_->SetScale(s);
+    scroll_->SetScale(page_->ScreenRes(), s);
+  });
 }
 
 bool TQSLDesignerForm::AskSave() {

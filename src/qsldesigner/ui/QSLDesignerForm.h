@@ -13,10 +13,10 @@ class QAction;
 class QPrinter;
 class QComboBox;
 class QLabel;
-class QScrollArea;
 class QSpinBox;
 class TEditTextForm;
 class TObjectInspectorForm;
+class TPageScrollArea;
 class TTvIniFile;
 
 class TQSLDesignerForm : public QMainWindow {
@@ -72,7 +72,7 @@ class TQSLDesignerForm : public QMainWindow {
   TVelmoSettings settings_;
   TQslDocument doc_;
   TPageView* page_;
-  QScrollArea* scroll_;
+  TPageScrollArea* scroll_;
   TEditTextForm* editForm_;
   int editIndex_ = -1;
   TObjectInspectorForm* inspector_;
