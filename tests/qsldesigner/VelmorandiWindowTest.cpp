@@ -5,12 +5,15 @@
 #include "qsldesigner/VelmoStartup.h"
 #include "qsldesigner/ui/EditTextForm.h"
 #include "qsldesigner/ui/ObjectInspectorForm.h"
+#include "qsldesigner/ui/PageSetupForm.h"
 #include "qsldesigner/ui/QSLDesignerForm.h"
 #include "qsldesigner/ui/TemplatePrint.h"
 #include "settings/TvIniFile.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QListWidget>
@@ -219,6 +222,28 @@ TEST(TemplatePrint, FiguresKeepTheirPlaceOnTheSheet) {
   QFile pdf(folder.File("template.pdf"));
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
   EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageSetupWindow, PaperSizeOrientationAndOtherFormat) {
+  TPageSetup page;
+  TPageSetupForm form(page);
+  auto* paper = form.findChildren<QComboBox*>().value(1);
+  ASSERT_NE(paper, nullptr);
+  EXPECT_EQ(paper->currentData().toString(), QStringLiteral("A4"));
+  paper->setCurrentIndex(paper->findData(QStringLiteral("A5")));
+  EXPECT_EQ(form.Result().PageWidth, 148);
+  EXPECT_EQ(form.Result().PageHeight, 210);
+  form.findChildren<QRadioButton*>().value(1)->setChecked(true);  // landscape swaps the sides
+  EXPECT_EQ(form.Result().PageWidth, 210);
+  EXPECT_EQ(form.Result().Orientation, 1);
+  paper->setCurrentIndex(paper->count() - 1);
+  EXPECT_EQ(form.Result().PaperName, QStringLiteral("Other format"));
+  EXPECT_EQ(form.Result().LeftMargin, 10);
+  EXPECT_EQ(form.Result().BottomMargin, 5);
 }
 
 }  // namespace

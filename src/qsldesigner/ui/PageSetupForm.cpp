@@ -6,6 +6,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPageSize>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -28,18 +31,18 @@ QDoubleSpinBox* Spin(double max) {
 TPageSetupForm::TPageSetupForm(const TPageSetup& page, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("PageSetupForm"));
   setWindowTitle(QStringLiteral("Page setup"));
+  printer_ = new QComboBox;
+  printer_->addItems(QPrinterInfo::availablePrinterNames());
+  printer_->setCurrentText(QPrinterInfo::defaultPrinterName());
+  minimal_ = new QLabel;
   paper_ = new QComboBox;
-  for (QPageSize::PageSizeId id : kPapers) {
-    const QSizeF mm = QPageSize::size(id, QPageSize::Millimeter);
-    paper_->addItem(QStringLiteral("%1, %2 x %3 mm").arg(QPageSize::name(id)).arg(mm.width()).arg(mm.height()),
-                    QPageSize::name(id));
-  }
-  paper_->addItem(QString::fromLatin1(kOther), QString::fromLatin1(kOther));
+  FillPapers();
   width_ = Spin(10000);
   height_ = Spin(10000);
   portrait_ = new QRadioButton(QStringLiteral("Portrait"));
   landscape_ = new QRadioButton(QStringLiteral("Landscape"));
   auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Printer"), printer_);
   form->addRow(QStringLiteral("Paper"), paper_);
   form->addRow(QStringLiteral("Page width, mm."), width_);
   form->addRow(QStringLiteral("Page height, mm"), height_);
@@ -59,6 +62,7 @@ TPageSetupForm::TPageSetupForm(const TPageSetup& page, QWidget* parent) : QDialo
   layout->addLayout(form);
   layout->addWidget(orientation);
   layout->addWidget(fields);
+  layout->addWidget(minimal_);
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -73,10 +77,16 @@ TPageSetupForm::TPageSetupForm(const TPageSetup& page, QWidget* parent) : QDialo
   margins_[2]->setValue(page.TopMargin);
   margins_[3]->setValue(page.BottomMargin);
   PaperChosen();
+  connect(printer_, &QComboBox::currentIndexChanged, this, [this] {
+    const QString name = paper_->currentData().toString();
+    FillPapers();
+    const int i = paper_->findData(name);
+    paper_->setCurrentIndex(i >= 0 ? i : paper_->count() - 1);
+  });
   connect(paper_, &QComboBox::currentIndexChanged, this, [this] {
     PaperChosen();
     if (paper_->currentData().toString() == QLatin1String(kOther)) return;
-    const QSizeF mm = QPageSize::size(kPapers[paper_->currentIndex()], QPageSize::Millimeter);
+    const QSizeF mm = paper_->currentData(Qt::UserRole + 1).toSizeF();
     const bool land = landscape_->isChecked();
     width_->setValue(land ? mm.height() : mm.width());
     height_->setValue(land ? mm.width() : mm.height());
@@ -87,6 +97,36 @@ TPageSetupForm::TPageSetupForm(const TPageSetup& page, QWidget* parent) : QDialo
     width_->setValue(height_->value());
     height_->setValue(w);
   });
+}
+
+void TPageSetupForm::FillPapers() {
+  QSignalBlocker block(paper_);
+  paper_->clear();
+  // The chosen printer's paper sizes, or the usual ones without a printer.
+  QList<QPageSize> sizes;
+  const QPrinterInfo info = QPrinterInfo::printerInfo(printer_->currentText());
+  if (!info.isNull()) sizes = info.supportedPageSizes();
+  if (sizes.isEmpty())
+    for (QPageSize::PageSizeId id : kPapers) sizes << QPageSize(id);
+  for (const QPageSize& size : sizes) {
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    paper_->addItem(QStringLiteral("%1, %2 x %3 mm").arg(size.name()).arg(mm.width()).arg(mm.height()), size.name());
+    paper_->setItemData(paper_->count() - 1, mm, Qt::UserRole + 1);
+  }
+  paper_->addItem(QString::fromLatin1(kOther), QString::fromLatin1(kOther));
+  // The printer's smallest margins beside the fields.
+  minimal_->clear();
+  if (!info.isNull()) {
+    QPrinter printer(info, QPrinter::HighResolution);
+    const QMarginsF m = printer.pageLayout().minimumMargins();
+    const QPageLayout::Unit unit = printer.pageLayout().units();
+    const double toMm = unit == QPageLayout::Millimeter ? 1.0 : unit == QPageLayout::Point ? 25.4 / 72 : 1.0;
+    minimal_->setText(QStringLiteral("Minimal: left %1, right %2, top %3, bottom %4 mm")
+                          .arg(m.left() * toMm, 0, 'f', 1)
+                          .arg(m.right() * toMm, 0, 'f', 1)
+                          .arg(m.top() * toMm, 0, 'f', 1)
+                          .arg(m.bottom() * toMm, 0, 'f', 1));
+  }
 }
 
 void TPageSetupForm::PaperChosen() {

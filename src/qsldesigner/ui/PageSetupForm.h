@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 class QRadioButton;
 
 class TPageSetupForm : public QDialog {
@@ -16,8 +17,11 @@ class TPageSetupForm : public QDialog {
   TPageSetup Result() const;
 
  private:
+  void FillPapers();
   void PaperChosen();
 
+  QComboBox* printer_;
+  QLabel* minimal_;
   QComboBox* paper_;
   QDoubleSpinBox* width_;
   QDoubleSpinBox* height_;
