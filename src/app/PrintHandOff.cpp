@@ -26,8 +26,13 @@ QString PrintDesignMissingText(const QString& design) {
 }
 
 TProgramCall DesignerCall(const QString& design, const QString& handOff) {
+  TProgramCall call = DesignerCall();
+  call.arguments = {design, handOff};
+  return call;
+}
+
+TProgramCall DesignerCall() {
   TProgramCall call;
   call.program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmorandi"));
-  call.arguments = {design, handOff};
   return call;
 }

@@ -20,3 +20,5 @@ struct TProgramCall {
   QStringList arguments;
 };
 TProgramCall DesignerCall(const QString& design, const QString& handOff);
+// The designer on its own, to design ("Show QSL and log design").
+TProgramCall DesignerCall();

@@ -2,8 +2,11 @@
 #include "common/Messages.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <map>
 
 namespace {
@@ -75,7 +78,13 @@ QByteArray CliReadStdin() {
 }
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // Drawing designs needs fonts, which need a GUI application; without a display it
+  // draws offscreen.
+  const bool draws = argc > 1 && std::strcmp(argv[1], "tvx") == 0;
+  if (draws && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  std::unique_ptr<QCoreApplication> appHolder =
+      draws ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+  QCoreApplication& app = *appHolder;
   // Libraries report failures as one line on stderr; the caption is left out.
   SetMessageSink([](const QString& text, const QString&, TMsgKind) { CliErr(text); });
   QStringList args = app.arguments();

@@ -124,7 +124,12 @@ void TMainForm::BuildGeneralMenu() {
   QMenu* print = sub(file, QStringLiteral("PrintMenu"), QStringLiteral("Print"));
   AddItem(print, QStringLiteral("PrintLogMenu"), QStringLiteral("Log"), [this] { PrintLog(TPrintKind::Log); });
   AddItem(print, QStringLiteral("PrintQSLMenu"), QStringLiteral("QSL"), [this] { PrintLog(TPrintKind::Qsl); });
-  AddItem(file, QStringLiteral("ShowDesignMenu"), QStringLiteral("Show QSL and log design"), nullptr);
+  // The designer without parameters: designing, not printing.
+  AddItem(file, QStringLiteral("ShowDesignMenu"), QStringLiteral("Show QSL and log design"), [] {
+    const TProgramCall call = DesignerCall();
+    if (!QProcess::startDetached(call.program, call.arguments))
+      ShowMessage(QStringLiteral("Can not start ") + call.program, QStringLiteral("Error!"));
+  });
   // Deferred: the reload replaces the menu this item belongs to.
   AddItem(file, QStringLiteral("ReloadTovakMenu"), QStringLiteral("Reload Tovak"),
           [this] { QTimer::singleShot(0, this, &TMainForm::ReloadTovak); });

@@ -1,0 +1,40 @@
+// Velmorandi, the QSL card, label and log page designer. Started without parameters to
+// design, or with a design and an ADIF file from the logging program.
+#include "callsign/FndCall.h"
+#include "common/DataFolder.h"
+#include "common/ui/MessageBoxSink.h"
+#include "qsldesigner/VelmoSettings.h"
+#include "qsldesigner/VelmoStartup.h"
+#include "qsldesigner/ui/QSLDesignerForm.h"
+#include "settings/LanguageFile.h"
+#include "settings/TvIniFile.h"
+#include "settings/ui/WidgetTranslator.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Velmorandi"));
+  ShowMessagesInBoxes();
+  EnsureFolder(DataFolder());
+  SeedLabelDesigns(DataFolder(), ProgramFolder());
+  TTvIniFile ini(DataPath(QString::fromLatin1(kVelmoIniName)));
+  // The designer shares the country list with the logger (the prefix of a QSL manager).
+  if (!LoadProgramCountryList()) return 1;
+  const TVelmoSettings settings = ReadVelmoSettings(ini);
+  int code = 0;
+  {
+    TQSLDesignerForm form(&ini);
+    const QString language = LanguageFilePath(settings.Language);
+    if (!language.isEmpty()) TranslateWidgetTree(&form, language);
+    form.show();
+    const TVelmoCommandLine line = ParseVelmoCommandLine(app.arguments().mid(1));
+    // The second parameter (an ADIF file to print with the design) is for the printing
+    // from ADIF; the design is opened either way.
+    const QString design = !line.design.isEmpty() ? line.design : NormalizeStoredPath(settings.DefaultPrintForm);
+    if (!design.isEmpty()) form.OpenProject(QFileInfo(design).isRelative() ? DataPath(design) : design);
+    code = app.exec();
+  }
+  return code;
+}
