@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QMetaType>
 
 // The result of parsing one spot line.
 struct TClusterData {
@@ -58,3 +59,4 @@ struct TClusterLine {
   TSolarNumbers wwv;
 };
 TClusterLine ReadClusterLine(QStringView line);
+Q_DECLARE_METATYPE(TClusterData)

@@ -25,7 +25,7 @@ int TSpotData::StatusOf(const QString& call, double khz) const {
 }
 
 bool TSpotData::Add(const QString& dxCall, const QString& spotter, TDateTime received, const QString& info,
-                    double khz, TDateTime spotTime, TDateTime now) {
+                    double khz, TDateTime spotTime, TDateTime now, int* status) {
   // The whole add holds the store's lock, the status included (the statistics' lock is
   // taken inside it: store, then statistics). A post that changes the statistics then
   // refreshes the store after this spot is in it, so no spot keeps a stale status.
@@ -42,6 +42,7 @@ bool TSpotData::Add(const QString& dxCall, const QString& spotter, TDateTime rec
   s.Info = info.left(n);
   s.DateTimeOfGet = received.value;
   s.IsNewCountry = StatusOf(s.DXCall, khz);
+  if (status) *status = s.IsNewCountry;
   if (Exists(s)) return false;
   Insert(s);
   return true;

@@ -56,9 +56,10 @@ class TSpotData {
   // Spots older than this (spot time against now) are not stored; 1-90, default 60.
   void SetLoadLifeMinutes(int minutes);
 
-  // Stores a spot unless it is too old or already held. True when it was stored.
+  // Stores a spot unless it is too old or already held. True when it was stored; *status
+  // gets the status it was stored with.
   bool Add(const QString& dxCall, const QString& spotter, TDateTime received, const QString& info, double khz,
-           TDateTime spotTime, TDateTime now = NowUtc());
+           TDateTime spotTime, TDateTime now = NowUtc(), int* status = nullptr);
   bool Exists(const TSpot& spot) const;
   void Insert(const TSpot& spot);
   // The status of every held spot again (after the log changed).
