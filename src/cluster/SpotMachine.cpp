@@ -269,6 +269,24 @@ void TSpotMachine::ReceiveNode(QByteArrayView block) {
   if (newWwvData_ && solar_.Valid()) emit SolarNumbersChanged(solar_.sfi, solar_.a, solar_.k);
 }
 
+int TSpotMachine::AddSpots(const std::vector<TClusterData>& spots) {
+  std::vector<std::pair<TClusterData, int>> stored;
+  {
+    TResourceLockGuard g(lock_);
+    const TDateTime now = NowUtc();
+    for (const TClusterData& d : spots) {
+      TDateTime spotTime;
+      if (!SpotDateTime(d.hour, d.minute, now, &spotTime)) continue;
+      int status = 0;
+      if (spots_.Add(d.dxCall, d.spotter, std::min(now, spotTime), d.info, d.freq, spotTime, now, &status))
+        stored.emplace_back(d, status);
+    }
+  }
+  for (const auto& [spot, status] : stored) emit SpotReceived(spot, status);
+  emit SpotsChanged();
+  return int(stored.size());
+}
+
 // ---------------------------------------------------------------- the local spot server
 
 void TSpotMachine::ConnectLocalhost() {

@@ -99,6 +99,10 @@ class TSpotMachine : public QObject {
 
   TSolarNumbers SolarNumbers() const;
 
+  // Spots from another source (the web cluster): each is stored with the earlier of now and
+  // its spot time as reception time. Returns how many were stored.
+  int AddSpots(const std::vector<TClusterData>& spots);
+
   // The receive paths (the sockets call them; tests and tools may feed text directly).
   void ReceiveNode(QByteArrayView block);
   void ReceiveLocalhost(QByteArrayView block);

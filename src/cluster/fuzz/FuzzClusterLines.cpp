@@ -1,8 +1,10 @@
-// Fuzz target: cluster text through line assembly and every line grammar. The first byte
+// Fuzz target: cluster text through line assembly and every line grammar, and as a web
+// cluster page. The first byte
 // chooses where the input is split into two blocks. Nothing may crash, no stored line may
 // hold a BEL, CR or LF, or grow past the line cap.
 #include "cluster/ClusterLine.h"
 #include "cluster/LineBuffer.h"
+#include "cluster/WebCluster.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -27,5 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (line.size() > 200 || line.contains(QChar(7)) || line.contains(QChar('\r')) || line.contains(QChar('\n')))
       std::abort();
   }
+  // The same bytes as a web cluster page.
+  const TWebClusterPage page = ParseWebClusterPage(QString::fromUtf8(text, n));
+  for (const TClusterData& d : page.spots)
+    if (d.hour.size() != 2 || d.minute.size() != 2) std::abort();
   return 0;
 }
