@@ -3,10 +3,11 @@
 // - received bytes to spots in the store with their status: line assembly, classification,
 //   the node grammar, the spot date, country resolution, band and mode of the frequency,
 //   the worked/confirmed status and the ordered insertion (items = lines);
-// - rebuilding both spot tables from a full store of 250 spots (and the band map's labels
-//   when the band map model is there).
+// - rebuilding both spot tables from a full store of 250 spots and laying out the band
+//   map's labels.
 #include "app/LogContext.h"
 #include "callsign/FndCall.h"
+#include "cluster/BandMapModel.h"
 #include "cluster/SpotMachine.h"
 #include "cluster/SpotStatus.h"
 #include "common/DataFolder.h"
@@ -78,7 +79,7 @@ void BM_ReceivedBytesToStoredSpots(benchmark::State& state) {
   const QByteArray stream = NodeStream(lines);
   for (auto _ : state) {
     for (qsizetype at = 0; at < stream.size(); at += 4096)
-      machine.ReceiveNode(QByteArrayView(stream).mid(at, std::min<qsizetype>(4096, stream.size() - at)));
+      machine.ReceiveNode(QByteArrayView(stream.constData() + at, std::min<qsizetype>(4096, stream.size() - at)));
     machine.TrimTextBuffers();
   }
   if (machine.Spots().Count() != TSpotData::kSlots) state.SkipWithError("spots were not stored");
@@ -96,7 +97,13 @@ void BM_RebuildSpotTablesOfAFullStore(benchmark::State& state) {
   for (auto _ : state) {
     const TDateTime now = NowUtc();
     rows = machine.Spots().FillTable(TSpotTable::Cluster, 0.1, 1, now).size();
-    rows += machine.Spots().FillTable(TSpotTable::BandMap, 0.1, 1, now).size();
+    std::vector<TSpotRow> bandMap = machine.Spots().FillTable(TSpotTable::BandMap, 0.1, 1, now);
+    SortBandMapRows(bandMap);
+    // The band map's labels for a 20 m view of 700 pixels at the default scale.
+    const TBandMapView view{14000, 15, 0, 700};
+    const std::vector<TBandMapLabel> labels = LayoutBandMapLabels(bandMap, view, 14020, false);
+    rows += bandMap.size();
+    benchmark::DoNotOptimize(labels.data());
     benchmark::DoNotOptimize(rows);
   }
   state.counters["rows"] = double(rows);
