@@ -5,6 +5,21 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// A copy with its own characters. Rows and snapshots leave the store for the user-interface
+// thread while other threads replace the store's strings; sharing no string data between
+// them keeps each thread's strings its own.
+QString OwnCopy(const QString& s) { return QString(s.constData(), s.size()); }
+
+TSpot OwnCopy(const TSpot& s) {
+  TSpot c = s;
+  c.DXCall = OwnCopy(s.DXCall);
+  c.SpoterCall = OwnCopy(s.SpoterCall);
+  c.Info = OwnCopy(s.Info);
+  return c;
+}
+}  // namespace
+
 void TSpotData::SetStatusFunction(StatusFunction f) {
   TResourceLockGuard g(lock_);
   status_ = std::move(f);
@@ -93,7 +108,7 @@ void TSpotData::Clear() {
 std::optional<std::pair<QString, int>> TSpotData::SpotAt(double khz) const {
   TResourceLockGuard g(lock_);
   for (int i = 0; i < count_; ++i)
-    if (std::fabs(slots_[i].Freq - khz) <= 0.3) return std::make_pair(slots_[i].DXCall, slots_[i].IsNewCountry);
+    if (std::fabs(slots_[i].Freq - khz) <= 0.3) return std::make_pair(OwnCopy(slots_[i].DXCall), slots_[i].IsNewCountry);
   return std::nullopt;
 }
 
@@ -104,12 +119,15 @@ int TSpotData::Count() const {
 
 TSpot TSpotData::At(int index) const {
   TResourceLockGuard g(lock_);
-  return index >= 0 && index < count_ ? slots_[index] : TSpot();
+  return index >= 0 && index < count_ ? OwnCopy(slots_[index]) : TSpot();
 }
 
 std::vector<TSpot> TSpotData::Snapshot() const {
   TResourceLockGuard g(lock_);
-  return {slots_.begin(), slots_.begin() + count_};
+  std::vector<TSpot> out;
+  out.reserve(count_);
+  for (int i = 0; i < count_; ++i) out.push_back(OwnCopy(slots_[i]));
+  return out;
 }
 
 const QStringList& TSpotData::FieldNames(TSpotTable table) {
@@ -136,12 +154,12 @@ std::vector<TSpotRow> TSpotData::FillTable(TSpotTable table, double tolerance, d
         break;
       }
     }
-    TSpotRow row{s.DXCall,
+    TSpotRow row{OwnCopy(s.DXCall),
                  s.DateSpot,
                  s.TimeSpot,
                  s.Freq,
-                 s.SpoterCall,
-                 s.Info,
+                 OwnCopy(s.SpoterCall),
+                 OwnCopy(s.Info),
                  static_cast<int>(std::floor(s.DateTimeOfGet)),
                  static_cast<int>((s.DateTimeOfGet - std::floor(s.DateTimeOfGet)) * 1000000.0),
                  s.IsNewCountry};
