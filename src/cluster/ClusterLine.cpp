@@ -102,10 +102,11 @@ bool ParseListingSpot(QStringView line, TClusterData* out) {
 
 bool SpotDateTime(const QString& hour, const QString& minute, TDateTime now, TDateTime* out) {
   if (hour.size() != 2 || minute.size() != 2) return false;
-  for (QChar c : hour + minute)
-    if (!IsDigit(c)) return false;
+  if (!IsDigit(hour[0]) || !IsDigit(hour[1]) || !IsDigit(minute[0]) || !IsDigit(minute[1])) return false;
+  const int h = (hour[0].unicode() - '0') * 10 + (hour[1].unicode() - '0');
+  const int m = (minute[0].unicode() - '0') * 10 + (minute[1].unicode() - '0');
   TDateTime t;
-  if (!TryEncodeTime(hour.toInt(), minute.toInt(), 0, 0, &t)) return false;
+  if (!TryEncodeTime(h, m, 0, 0, &t)) return false;
   TDateTime day = DatePart(now);
   if (t.value - TimePart(now).value > 0.042) day = TDateTime(day.value - 1);
   *out = CombineDateTime(day, t);
