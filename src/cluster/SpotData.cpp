@@ -65,8 +65,10 @@ bool TSpotData::Add(const QString& dxCall, const QString& spotter, TDateTime rec
 
 bool TSpotData::Exists(const TSpot& s) const {
   TResourceLockGuard g(lock_);
-  for (int i = 0; i < count_ && slots_[i].DateTimeOfGet <= s.DateTimeOfGet; ++i) {
-    const TSpot& o = slots_[i];
+  // Only spots received at the same moment can be the same; the queue is in reception order,
+  // so those are found from the newest end.
+  for (int i = count_ - 1; i >= 0 && Slot(i).DateTimeOfGet >= s.DateTimeOfGet; --i) {
+    const TSpot& o = Slot(i);
     if (o.DateTimeOfGet == s.DateTimeOfGet && o.Freq == s.Freq && o.DXCall == s.DXCall &&
         o.SpoterCall == s.SpoterCall && o.Info == s.Info)
       return true;
@@ -77,38 +79,37 @@ bool TSpotData::Exists(const TSpot& s) const {
 void TSpotData::Insert(const TSpot& spot) {
   TResourceLockGuard g(lock_);
   if (count_ == kSlots) {
-    // The oldest goes.
-    std::move(slots_.begin() + 1, slots_.begin() + count_, slots_.begin());
+    // The oldest goes: the ring's start moves on.
+    slots_[size_t(head_)] = TSpot();
+    head_ = (head_ + 1) % kSlots;
     --count_;
   }
+  // Before the first spot received later than this one; spots mostly arrive in order, so
+  // the place is looked for from the newest end.
   int at = count_;
-  for (int i = 0; i < count_; ++i) {
-    if (slots_[i].DateTimeOfGet > spot.DateTimeOfGet) {
-      at = i;
-      break;
-    }
-  }
-  std::move_backward(slots_.begin() + at, slots_.begin() + count_, slots_.begin() + count_ + 1);
-  slots_[at] = spot;
-  slots_[at].fresh = 1;
+  while (at > 0 && Slot(at - 1).DateTimeOfGet > spot.DateTimeOfGet) --at;
+  for (int i = count_; i > at; --i) Slot(i) = std::move(Slot(i - 1));
+  Slot(at) = spot;
+  Slot(at).fresh = 1;
   ++count_;
 }
 
 void TSpotData::RefreshStatus() {
   TResourceLockGuard g(lock_);
-  for (int i = 0; i < count_; ++i) slots_[i].IsNewCountry = StatusOf(slots_[i].DXCall, slots_[i].Freq);
+  for (int i = 0; i < count_; ++i) Slot(i).IsNewCountry = StatusOf(Slot(i).DXCall, Slot(i).Freq);
 }
 
 void TSpotData::Clear() {
   TResourceLockGuard g(lock_);
-  for (int i = 0; i < count_; ++i) slots_[i] = TSpot();
+  for (TSpot& slot : slots_) slot = TSpot();
   count_ = 0;
+  head_ = 0;
 }
 
 std::optional<std::pair<QString, int>> TSpotData::SpotAt(double khz) const {
   TResourceLockGuard g(lock_);
   for (int i = 0; i < count_; ++i)
-    if (std::fabs(slots_[i].Freq - khz) <= 0.3) return std::make_pair(OwnCopy(slots_[i].DXCall), slots_[i].IsNewCountry);
+    if (std::fabs(Slot(i).Freq - khz) <= 0.3) return std::make_pair(OwnCopy(Slot(i).DXCall), Slot(i).IsNewCountry);
   return std::nullopt;
 }
 
@@ -119,14 +120,14 @@ int TSpotData::Count() const {
 
 TSpot TSpotData::At(int index) const {
   TResourceLockGuard g(lock_);
-  return index >= 0 && index < count_ ? OwnCopy(slots_[index]) : TSpot();
+  return index >= 0 && index < count_ ? OwnCopy(Slot(index)) : TSpot();
 }
 
 std::vector<TSpot> TSpotData::Snapshot() const {
   TResourceLockGuard g(lock_);
   std::vector<TSpot> out;
   out.reserve(count_);
-  for (int i = 0; i < count_; ++i) out.push_back(OwnCopy(slots_[i]));
+  for (int i = 0; i < count_; ++i) out.push_back(OwnCopy(Slot(i)));
   return out;
 }
 
@@ -146,7 +147,7 @@ std::vector<TSpotRow> TSpotData::FillTable(TSpotTable table, double tolerance, d
   rows.reserve(count_);
   QHash<QString, std::vector<size_t>> byCall;  // rows of each call, in the order appended
   for (int i = 0; i < count_; ++i) {
-    TSpot& s = slots_[i];
+    TSpot& s = Slot(i);
     if (now.value - s.DateTimeOfGet > lifeDays) continue;
     for (const QString& f : fields) {
       if (s.DXCall.compare(f, Qt::CaseInsensitive) == 0) {

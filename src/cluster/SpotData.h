@@ -88,12 +88,16 @@ class TSpotData {
 
  private:
   int StatusOf(const QString& call, double khz) const;
+  // The queue is a ring over the fixed slots: the i-th spot, oldest first.
+  TSpot& Slot(int i) { return slots_[size_t((head_ + i) % kSlots)]; }
+  const TSpot& Slot(int i) const { return slots_[size_t((head_ + i) % kSlots)]; }
 
   TResourceLock& lock_;
   StatusFunction status_;
   int loadLifeMinutes_ = 60;
   std::array<TSpot, kSlots> slots_;
   int count_ = 0;
+  int head_ = 0;  // slot of the oldest spot
 };
 
 // Life time of a table's spots in days: hours / 24 + minutes / 1440.
