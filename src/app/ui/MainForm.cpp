@@ -25,6 +25,7 @@
 #include "settings/WindowNames.h"
 #include "app/AppFolders.h"
 #include "app/CallSearch.h"
+#include "app/ClusterLink.h"
 #include "app/WsjtxLink.h"
 #include "app/DebugLog.h"
 #include "app/GeneralSetup.h"
@@ -97,6 +98,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   RegisterShellToolForms([this] { return DataMod(); });
   RegisterLogToolForms();
   RegisterRadioToolForms();
+  RegisterClusterToolForms();
 }
 
 void TMainForm::RegisterLogToolForms() {
@@ -234,6 +236,7 @@ bool TMainForm::Startup(const QStringList& parameters) {
                             mainIni_->ReadBool(kMainSetup, QStringLiteral("ShowErrorWindow"), true));
   });
   CreateWsjtxLink();
+  CreateClusterLink();
 
   // 17. Messages from other instances and programs arrive through the single-instance
   // channel, open since the program started.
@@ -403,6 +406,16 @@ void TMainForm::FirstShow() {
   RestoreLastView();
   // 5. One transceiver-state notification, and the radio menu item.
   ShowRadioState();
+  // The cluster sources that were on at the last close.
+  if (cluster_) {
+    const TTvIniFile& v = *viewIni_;
+    if (v.ReadBool(QStringLiteral("SpotMachineForm"), QStringLiteral("TelnetCheckBox_Checked"), false))
+      cluster_->Machine().ConnectTelnet();
+    if (v.ReadBool(QStringLiteral("ClusterForm"), QStringLiteral("AutoConnectLocalhostMenu_Checked"), false))
+      cluster_->Machine().ConnectLocalhost();
+    if (v.ReadBool(QStringLiteral("SpotMachineForm"), QStringLiteral("WWWClusterCheckBox_Checked"), false))
+      cluster_->SetWebPolling(true, v.ReadInteger(QStringLiteral("SpotMachineForm"), QStringLiteral("TimeIntervalEdit_Value"), 3));
+  }
   // 6. The rotor link.
   context_->Rotor().ConnectRotor();
   // 8. The focus.
@@ -610,6 +623,10 @@ void TMainForm::Destroy() {
   delete wsjtxConfirm_.data();
   wsjtxAsked_.clear();
   wsjtx_.reset();
+  if (cluster_) {
+    cluster_->SaveScript();
+    cluster_.reset();
+  }
   if (context_) {
     // The transceiver state writes the saved frequency and mode and stops CAT.
     context_->FreeTrx();

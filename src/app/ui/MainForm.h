@@ -141,10 +141,14 @@ class TMainForm : public QMainWindow {
   TExportEnvironment ExportEnvironment() const;
   // The link to digital-mode programs (MainWsjtx.cpp).
   void CreateWsjtxLink();
+  // The DX cluster: the link, its windows, the solar numbers in the caption (MainCluster.cpp).
+  void CreateClusterLink();
+  void RegisterClusterToolForms();
   void ApplyWsjtxSettings();
   void AskNextWsjtxContact();
  public:
   class TWsjtxLink* WsjtxLink() const { return wsjtx_.get(); }
+  class TClusterLink* ClusterLink() const { return cluster_.get(); }
   QDialog* WsjtxConfirmWindow() const { return wsjtxConfirm_; }
   // Opens the search window (Ctrl+F).
   void ShowSearch();
@@ -200,6 +204,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TTvIniFile> mainIni_, viewIni_, keyerIni_, profileIni_, contestMacrosIni_;
   std::unique_ptr<TLogContext> context_;
   std::unique_ptr<class TWsjtxLink> wsjtx_;
+  std::unique_ptr<class TClusterLink> cluster_;
   std::deque<TWsjtxContact> wsjtxAsked_;  // contacts waiting for the confirm window
   QPointer<QDialog> wsjtxConfirm_;
   // The wait window of a statistics rebuild, while one runs.
