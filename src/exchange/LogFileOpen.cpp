@@ -2,6 +2,7 @@
 
 #include "common/Messages.h"
 #include "log/DataMod.h"
+#include "log/LogFileLock.h"
 #include "table/TableImage.h"
 
 #include <QFile>
@@ -66,12 +67,18 @@ bool ConvertOldLog(const TImportEnvironment& env, const QString& path, TLogLayou
                    bool showError, TLogOpenResult* result) {
   TDataMod& dm = *env.dataMod;
   result->layout = layout;
+  dm.CloseLog(nullptr);
+  // The old log stays locked until the converted one is open in its place.
+  TLogFileLock lock;
+  if (!lock.Acquire(path, &result->error)) {
+    ShowMessage(result->error, QStringLiteral("Error!"));
+    return false;
+  }
   if (!dialogs.confirmConvert || !dialogs.confirmConvert(layout)) {
     ShowMessage(QStringLiteral("Database has old format. Can not continue!"), QStringLiteral("Error!"));
     return false;
   }
   if (dialogs.chooseOperator) dialogs.chooseOperator();
-  dm.CloseLog(nullptr);
 
   const QString copy = OldLogCopyPath(path);
   // The converted log is built beside the original and replaces it only when complete.
@@ -110,6 +117,7 @@ bool ConvertOldLog(const TImportEnvironment& env, const QString& path, TLogLayou
   if (!dm.CloseLog(&error)) return fail(error);
   if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0)
     return fail(QStringLiteral("Can not replace ") + path);
+  lock.Release();
   if (!dm.OpenLog(path, &result->error)) {
     ShowMessage(result->error, QStringLiteral("Error!"));
     return false;

@@ -247,6 +247,9 @@ bool TDataMod::OpenAuxTables(QString* error) {
 
 bool TDataMod::OpenLog(const QString& path, QString* error) {
   if (LogTable.Active()) CloseLog(nullptr);
+  if (!lock_.Acquire(path, error)) return false;
+  // The version read: a save finds out from it whether another program wrote the file since.
+  const std::optional<TFileStamp> stamp = StampOfFile(path);
   try {
     LogTable.SetTableName(path);
     // The order is set before the open so the view is sorted once.
@@ -262,9 +265,11 @@ bool TDataMod::OpenLog(const QString& path, QString* error) {
     }
   } catch (const ETarnError& e) {
     if (error) *error = e.Message();
+    lock_.Release();
     return false;
   }
   logPath_ = path;
+  TLogSaver::Instance().ExpectFile(path, stamp);
   {
     TScopedValue detach(suspendHandlers_, true);
     RemoveStatisticRecords();
@@ -333,10 +338,15 @@ bool TDataMod::CloseLog(QString* error) {
   logChanged_ = false;
   for (TTarnTable* clone : {&CheckTable, &CallSearchTable, &CountrySearchTable}) clone->Close();
   LogTable.Close();
+  if (!logPath_.isEmpty()) TLogSaver::Instance().ExpectFile(logPath_, std::nullopt);
+  lock_.Release();
   return ok;
 }
 
 bool TDataMod::CreateNewLog(const QString& path, QString* error) {
+  EnsureFolder(QFileInfo(path).absolutePath());
+  if (!lock_.Acquire(path, error)) return false;
+  if (!logPath_.isEmpty()) TLogSaver::Instance().ExpectFile(logPath_, std::nullopt);
   // The previous content is closed without a statistics record.
   for (TTarnTable* clone : {&CheckTable, &CallSearchTable, &CountrySearchTable}) clone->Close();
   try {
@@ -346,15 +356,18 @@ bool TDataMod::CreateNewLog(const QString& path, QString* error) {
     LogTable.EmptyTable();
     LogTable.CommitChanges();
     LogTable.SetTableName(path);  // closes; the (empty) store stays
-    EnsureFolder(QFileInfo(path).absolutePath());
   } catch (const ETarnError& e) {
     if (error) *error = e.Message();
+    lock_.Release();
     return false;
   }
   logPath_ = path;
   logChanged_ = true;  // the first close adds the statistics record
+  // Whatever the file held is replaced (the user agreed to it): no version to check.
+  TLogSaver::Instance().ExpectFile(path, std::nullopt);
   if (!SaveLogInBackground(LogTable, path, true)) {
     if (error) *error = TLogSaver::Instance().LastError(path);
+    lock_.Release();
     return false;
   }
   if (Hooks.rebuildStatistics) Hooks.rebuildStatistics();
