@@ -7,6 +7,7 @@
 #include "common/ScopedRollback.h"
 #include "log/FreqFormat.h"
 #include "log/LogSaver.h"
+#include "table/TableImage.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -372,6 +373,43 @@ bool TDataMod::CreateNewLog(const QString& path, QString* error) {
   }
   if (Hooks.rebuildStatistics) Hooks.rebuildStatistics();
   return OpenLog(path, error);
+}
+
+bool TDataMod::SaveLogAs(const QString& path, QString* error) {
+  if (!LogTable.Active()) return false;
+  EnsureFolder(QFileInfo(path).absolutePath());
+  {
+    // Held while the new file is written; the log takes it over when it opens there.
+    TLogFileLock target;
+    if (!target.Acquire(path, error)) return false;
+    LogTable.CheckBrowseMode();
+    TLogSaver::Instance().ExpectFile(path, std::nullopt);  // the user agreed to replace it
+    if (!SaveLogInBackground(LogTable, path, true)) {
+      if (error) *error = TLogSaver::Instance().LastError(path);
+      return false;
+    }
+  }
+  QString closeError;
+  CloseLog(&closeError);  // a failure here concerns the old file; the new one is written
+  if (!OpenLog(path, error)) return false;
+  if (!closeError.isEmpty() && error) *error = closeError;
+  return true;
+}
+
+bool TDataMod::ClearLog(QString* error) {
+  if (!LogTable.Active()) return false;
+  QByteArray image;
+  if (QFileInfo::exists(logPath_) &&
+      (!LoadImageFile(logPath_, &image, error) || !SaveImageToFile(image, BackupPathFor(logPath_), false, error)))
+    return false;
+  LogTable.CheckBrowseMode();
+  {
+    TScopedValue detach(suspendHandlers_, true);
+    LogTable.EmptyTable();
+  }
+  logChanged_ = true;
+  if (Hooks.rebuildStatistics) Hooks.rebuildStatistics();
+  return true;
 }
 
 bool TDataMod::SaveLog(bool wait) {

@@ -127,6 +127,15 @@ class TDataMod : public QObject {
   bool CloseLog(QString* error);
   // Makes the log an empty log stored at `path`.
   bool CreateNewLog(const QString& path, QString* error);
+  // "Save as": writes the log to `path` (waiting), closes it (close stores the statistics
+  // record in the old file) and opens it from `path`. False with *error when the new file
+  // cannot be written (the log stays open on its old file) or opened.
+  bool SaveLogAs(const QString& path, QString* error);
+  // "Clear log": removes every record and rebuilds the (now empty) statistics. The file is
+  // rewritten by the next save; until then, and one save longer, its content before the
+  // clear stays in the ".~d" copy beside it. False with *error when that copy cannot be
+  // made (nothing is removed then).
+  bool ClearLog(QString* error);
   QString LogPath() const { return logPath_; }
   // Whether close writes the log: something was posted, deleted or saved since it was
   // opened, its statistics record had to be rebuilt, or MarkLogChanged was called (the

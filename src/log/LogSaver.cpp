@@ -104,6 +104,7 @@ void TLogSaver::Run(Worker* w) {
     QByteArray image;
     QString error;
     bool ok = WriteTableImage(content, options, &image, &error);
+    bool report = !ok;
     content.records.clear();  // let the record data go before the long write
     if (ok) {
       // The check and the write run under the worker's own knowledge of the file; only
@@ -116,7 +117,8 @@ void TLogSaver::Run(Worker* w) {
         target = w->conflictCopy;
       }
       bool conflict = false;
-      if (target.isEmpty()) {
+      const bool inConflict = !target.isEmpty();
+      if (!inConflict) {
         target = w->path;
         if (expected && StampOfFile(w->path) != expected) {
           conflict = true;
@@ -126,9 +128,14 @@ void TLogSaver::Run(Worker* w) {
         }
       }
       ok = SaveImageToFile(image, target, job.autoBackup && !conflict, &error);
+      report = !ok;
       std::lock_guard<std::mutex> g(s.mutex);
-      if (conflict) {
+      if (conflict || inConflict) {
+        // Every save of the file fails while its saves go to the copy, so that a caller who
+        // waits (close, Save as) learns that the file itself was not written; the failure is
+        // reported once, when it starts, unless writing the copy fails too.
         w->conflictCopy = target;
+        report = conflict || !ok;
         error = QStringLiteral("The log file ") + w->path +
                 QStringLiteral(" was changed by another program and was not overwritten. ") +
                 (ok ? QStringLiteral("Tovak's version of the log is saved as ") + target
@@ -139,7 +146,7 @@ void TLogSaver::Run(Worker* w) {
       }
     }
     image.clear();
-    if (!ok) {
+    if (report) {
       std::function<void(const QString&, const QString&)> sink;
       {
         std::lock_guard<std::mutex> g(s.mutex);
