@@ -358,7 +358,7 @@ bool TMainForm::OpenStartupLog(const QStringList& parameters) {
     }
   }
   if (!DataMod()->LogTable.Active()) return false;
-  mainIni_->WriteString(kMainSetup, QStringLiteral("Log"), DataMod()->LogPath());
+  LogFileChanged();
   return true;
 }
 
