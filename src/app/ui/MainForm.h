@@ -141,6 +141,9 @@ class TMainForm : public QMainWindow {
   void LogFileChanged();
   void NewLogCommand();
   void OpenLogCommand();
+  // The open check on `path` with its questions (the conversion of an old layout); true
+  // when a log is open afterwards.
+  bool OpenLogPath(const QString& path);
   void SaveLogAsCommand();
   void ClearLogCommand();
   void ImportTovakCommand();

@@ -98,6 +98,11 @@ void TMainForm::OpenLogCommand() {
     if (!DataMod()->LogTable.Active()) TerminateTovak(QStringLiteral("Log not select!"));
     return;
   }
+  OpenLogPath(path);
+  GiveFocus();
+}
+
+bool TMainForm::OpenLogPath(const QString& path) {
   TConvertFromForm window(*mainIni_, this);
   TLogOpenDialogs dialogs;
   dialogs.confirmConvert = [this](TLogLayout) {
@@ -119,7 +124,7 @@ void TMainForm::OpenLogCommand() {
   OpenLogFile(ImportEnvironment(), path, dialogs, mainIni_->ReadBool(kMainSetup, QStringLiteral("ShowError"), false),
               &result);
   LogFileChanged();
-  GiveFocus();
+  return DataMod()->LogTable.Active();
 }
 
 void TMainForm::SaveLogAsCommand() {
