@@ -2,9 +2,14 @@
 // tovak-cli log add FILE FIELD=VALUE...
 // tovak-cli log list FILE [--filter EXPR]
 // tovak-cli log gen FILE N [--seed S]
+// tovak-cli log check FILE
+// tovak-cli log convert FILE --operator CALL
+// tovak-cli log import-tovak LOG SOURCE [--dupes]
 #include "app/LogContext.h"
 #include "callsign/FndCall.h"
 #include "cli/CliCommand.h"
+#include "cli/CliLog.h"
+#include "exchange/LogFileOpen.h"
 #include "log/DataMod.h"
 #include "log/SyntheticLog.h"
 #include "table/TableImage.h"
@@ -16,7 +21,10 @@ const char kUsage[] =
     "log new FILE\n"
     "log add FILE FIELD=VALUE...\n"
     "log list FILE [--filter EXPR]\n"
-    "log gen FILE N [--seed S]";
+    "log gen FILE N [--seed S]\n"
+    "log check FILE\n"
+    "log convert FILE --operator CALL\n"
+    "log import-tovak LOG SOURCE [--dupes]";
 
 QString RecordLine(TTarnDataset& ds, const TTarnRecordData& data) {
   const TTarnFieldList& fields = ds.Cursor()->fields;
@@ -122,6 +130,70 @@ int Gen(const QString& path, const QString& countText, const QString& seedText) 
   return 0;
 }
 
+QString CountersLine(const TImportCounters& c) {
+  return QString::number(c.total) + QLatin1Char('\t') + QString::number(c.converted) + QLatin1Char('\t') +
+         QString::number(c.bad);
+}
+
+TImportEnvironment ImportEnvironment(TLogContext& context) {
+  TImportEnvironment env;
+  env.dataMod = &context.DataMod();
+  env.plan = &context.BandMode();
+  env.countries = context.Countries();
+  env.statistics = &context.Statistics();
+  return env;
+}
+
+// The layout code the open check gives.
+int Check(const QString& path) {
+  TLogLayout layout;
+  QString error;
+  if (!CheckLogFileLayout(path, &layout, &error)) return CliFail(error);
+  CliOut(LogLayoutName(layout));
+  return 0;
+}
+
+// Converts an old-layout log in place, as opening it does after "OK".
+int Convert(const QString& path, const QString& operatorCall) {
+  TLogLayout layout;
+  QString error;
+  if (!CheckLogFileLayout(path, &layout, &error)) return CliFail(error);
+  if (layout == TLogLayout::Current) {
+    CliOut(QStringLiteral("current"));
+    return 0;
+  }
+  TLogContext context;
+  if (!context.CreateForTools(&error)) return CliFail(error);
+  TDataMod& dm = context.DataMod();
+  if (!dm.OpenAuxTables(&error)) return CliFail(error);
+  TLogOpenDialogs dialogs;
+  dialogs.confirmConvert = [](TLogLayout) { return true; };
+  dialogs.chooseOperator = [&dm, &operatorCall] { dm.Settings.operatorCall = operatorCall.toUpper(); };
+  TLogOpenResult result;
+  // The messages (with the reason of a failure) go to stderr through the message sink.
+  if (!ConvertOldLog(ImportEnvironment(context), path, layout, dialogs, false, &result)) return 1;
+  if (!dm.CloseLog(&error)) return CliFail(error);
+  CliOut(CountersLine(result.counters));
+  return 0;
+}
+
+// Copies a Tovak log into LOG as the "Tovak format" import does.
+int ImportTovak(const QString& path, const QString& source, bool dupes) {
+  TLogContext context;
+  if (!CliOpenLog(context, path, true)) return 1;
+  TImportOptions options;
+  options.checkDupes = dupes;
+  TLogImport import(ImportEnvironment(context), options);
+  import.Begin();
+  const bool read = import.ImportTovakFile(source, TLogLayout::Code0);
+  import.Finish(true);
+  QString error;
+  if (!context.DataMod().CloseLog(&error)) return CliFail(error);
+  if (!read) return 1;
+  CliOut(CountersLine(import.Counters()));
+  return 0;
+}
+
 int RunLog(const QStringList& args) {
   const QString usage = QString::fromLatin1(kUsage);
   if (args.size() < 2) return CliUsage(usage);
@@ -131,6 +203,14 @@ int RunLog(const QStringList& args) {
   if (sub == QLatin1String("list")) {
     if (args.size() == 2) return List(args[1], QString());
     if (args.size() == 4 && args[2] == QLatin1String("--filter")) return List(args[1], args[3]);
+    return CliUsage(usage);
+  }
+  if (sub == QLatin1String("check") && args.size() == 2) return Check(args[1]);
+  if (sub == QLatin1String("convert") && args.size() == 4 && args[2] == QLatin1String("--operator"))
+    return Convert(args[1], args[3]);
+  if (sub == QLatin1String("import-tovak")) {
+    if (args.size() == 3) return ImportTovak(args[1], args[2], false);
+    if (args.size() == 4 && args[3] == QLatin1String("--dupes")) return ImportTovak(args[1], args[2], true);
     return CliUsage(usage);
   }
   if (sub == QLatin1String("gen")) {

@@ -121,8 +121,7 @@ bool TLogImport::ImportQsoRecord(const TQSORecord& r, const QByteArray& recordTe
     QString key;
     if (options_.checkDupes) {
       key = DupeKey(r.Text(F::CALL), when->date, when->time, band, mode);
-      found = dupes_.value(key);
-      if (found && !log.BookmarkValid(found)) found.reset();
+      found = FindDupe(key);
     }
     if (found) {
       log.GotoBookmark(found);
@@ -143,16 +142,7 @@ bool TLogImport::ImportQsoRecord(const TQSORecord& r, const QByteArray& recordTe
       }
       dm.NewRecordMode = mode;
       FillAppendedRecord(*fields_, r, *when, rules_);
-      dm.ApplyStationProfile(log);
-      log.Post();
-      if (options_.checkDupes) dupes_.insert(key, log.GetBookmark());
-      const QString country = (*fields_)("Country")->AsString();
-      if (options_.showNewCountry && env_.statistics && !env_.statistics->IsWorked(country)) {
-        auto shown = [this](const char* name) { return (*fields_)(name)->DisplayText(); };
-        newCountries_ << QLatin1Char('<') + country + QStringLiteral(">  ") + shown("Call") + QStringLiteral("  ") +
-                             shown("DateQSO") + QStringLiteral("  ") + shown("TimeQSO") + QStringLiteral("  ") +
-                             shown("Band") + QLatin1Char('/') + shown("Mode");
-      }
+      PostAppended(key);
     }
   } catch (const ETarnError&) {
     if (log.State() == TDataSetState::Edit || log.State() == TDataSetState::Insert) log.Cancel();
@@ -165,10 +155,30 @@ bool TLogImport::ImportQsoRecord(const TQSORecord& r, const QByteArray& recordTe
   return true;
 }
 
-void TLogImport::Fail(const QByteArray& recordText) {
+TBookmark TLogImport::FindDupe(const QString& key) const {
+  TBookmark found = dupes_.value(key);
+  if (found && !env_.dataMod->LogTable.BookmarkValid(found)) found.reset();
+  return found;
+}
+
+void TLogImport::PostAppended(const QString& dupeKey) {
+  TTarnDataset& log = env_.dataMod->LogTable;
+  env_.dataMod->ApplyStationProfile(log);
+  log.Post();
+  if (options_.checkDupes) dupes_.insert(dupeKey, log.GetBookmark());
+  const QString country = (*fields_)("Country")->AsString();
+  if (options_.showNewCountry && env_.statistics && !env_.statistics->IsWorked(country)) {
+    auto shown = [this](const char* name) { return (*fields_)(name)->DisplayText(); };
+    newCountries_ << QLatin1Char('<') + country + QStringLiteral(">  ") + shown("Call") + QStringLiteral("  ") +
+                         shown("DateQSO") + QStringLiteral("  ") + shown("TimeQSO") + QStringLiteral("  ") +
+                         shown("Band") + QLatin1Char('/') + shown("Mode");
+  }
+}
+
+void TLogImport::Fail(const QByteArray& recordText, const QString& messagePrefix) {
   if (options_.showError)
-    ShowMessage(QStringLiteral("Error in record ") + QString::number(counters_.converted), QStringLiteral("ERROR!"));
-  badLines_ << QString::fromUtf8(recordText);
+    ShowMessage(messagePrefix + QString::number(counters_.converted), QStringLiteral("ERROR!"));
+  if (!recordText.isEmpty()) badLines_ << QString::fromUtf8(recordText);
   ++counters_.bad;
   if (OnCounters) OnCounters(counters_);
   // A live run may last as long as the program: its bad records are kept at once.

@@ -8,6 +8,7 @@
 #include "exchange/AdifLogMapping.h"
 #include "exchange/AdifSettings.h"
 #include "exchange/QsoRecord.h"
+#include "log/LogLayout.h"
 #include "table/TarnDataset.h"
 
 #include <QByteArray>
@@ -66,6 +67,14 @@ class TLogImport {
   bool ImportAdifFile(const QString& path, const std::function<bool(int percent)>& beforeBlock = {});
   // One record: check, merge or append; false when it went to the bad-record file.
   bool ImportQsoRecord(const TQSORecord& record, const QByteArray& recordText);
+  // Copies the records of a Tovak log file into the log with the rules of its layout
+  // (TovakLogImport.cpp): statistics records are skipped, a duplicate (layout Code0 with
+  // "Check dupes") gets its empty fields filled, every other record is appended and
+  // finished as an imported ADIF record is. `beforeBlock` gets the percentage copied and
+  // may stop the copy. False with "Error open file!" (caption "Error") when the file
+  // cannot be opened as a table.
+  bool ImportTovakFile(const QString& path, TLogLayout layout,
+                       const std::function<bool(int percent)>& beforeBlock = {});
   // Saves the log (waiting), resumes it (with a statistics rebuild when asked: after a
   // completed or aborted import), and orders it by date and time.
   void Finish(bool rebuildStatistics);
@@ -82,7 +91,13 @@ class TLogImport {
   void SetHeaderProgramId(const QString& id) { rules_.headerProgramId = id; }
 
  private:
-  void Fail(const QByteArray& recordText);
+  // A record that could not be taken: the message with "ShowError", bad + 1, and its
+  // text (when there is one) for the bad-record file.
+  void Fail(const QByteArray& recordText, const QString& messagePrefix = QStringLiteral("Error in record "));
+  // The steps after an appended record's fields are filled: the station profile, the
+  // post, the duplicate index and the new-country line.
+  void PostAppended(const QString& dupeKey);
+  TBookmark FindDupe(const QString& key) const;
   static QString DupeKey(const QString& call, const QDate& date, const QTime& time, const QString& band,
                          const QString& mode);
   void IndexLog();

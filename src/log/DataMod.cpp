@@ -7,6 +7,7 @@
 #include "common/ScopedRollback.h"
 #include "log/FreqFormat.h"
 #include "log/LogSaver.h"
+#include "table/TableImage.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -247,6 +248,9 @@ bool TDataMod::OpenAuxTables(QString* error) {
 
 bool TDataMod::OpenLog(const QString& path, QString* error) {
   if (LogTable.Active()) CloseLog(nullptr);
+  if (!lock_.Acquire(path, error)) return false;
+  // The version read: a save finds out from it whether another program wrote the file since.
+  const std::optional<TFileStamp> stamp = StampOfFile(path);
   try {
     LogTable.SetTableName(path);
     // The order is set before the open so the view is sorted once.
@@ -262,9 +266,11 @@ bool TDataMod::OpenLog(const QString& path, QString* error) {
     }
   } catch (const ETarnError& e) {
     if (error) *error = e.Message();
+    lock_.Release();
     return false;
   }
   logPath_ = path;
+  TLogSaver::Instance().ExpectFile(path, stamp);
   {
     TScopedValue detach(suspendHandlers_, true);
     RemoveStatisticRecords();
@@ -333,10 +339,15 @@ bool TDataMod::CloseLog(QString* error) {
   logChanged_ = false;
   for (TTarnTable* clone : {&CheckTable, &CallSearchTable, &CountrySearchTable}) clone->Close();
   LogTable.Close();
+  if (!logPath_.isEmpty()) TLogSaver::Instance().ExpectFile(logPath_, std::nullopt);
+  lock_.Release();
   return ok;
 }
 
 bool TDataMod::CreateNewLog(const QString& path, QString* error) {
+  EnsureFolder(QFileInfo(path).absolutePath());
+  if (!lock_.Acquire(path, error)) return false;
+  if (!logPath_.isEmpty()) TLogSaver::Instance().ExpectFile(logPath_, std::nullopt);
   // The previous content is closed without a statistics record.
   for (TTarnTable* clone : {&CheckTable, &CallSearchTable, &CountrySearchTable}) clone->Close();
   try {
@@ -346,19 +357,59 @@ bool TDataMod::CreateNewLog(const QString& path, QString* error) {
     LogTable.EmptyTable();
     LogTable.CommitChanges();
     LogTable.SetTableName(path);  // closes; the (empty) store stays
-    EnsureFolder(QFileInfo(path).absolutePath());
   } catch (const ETarnError& e) {
     if (error) *error = e.Message();
+    lock_.Release();
     return false;
   }
   logPath_ = path;
   logChanged_ = true;  // the first close adds the statistics record
+  // Whatever the file held is replaced (the user agreed to it): no version to check.
+  TLogSaver::Instance().ExpectFile(path, std::nullopt);
   if (!SaveLogInBackground(LogTable, path, true)) {
     if (error) *error = TLogSaver::Instance().LastError(path);
+    lock_.Release();
     return false;
   }
   if (Hooks.rebuildStatistics) Hooks.rebuildStatistics();
   return OpenLog(path, error);
+}
+
+bool TDataMod::SaveLogAs(const QString& path, QString* error) {
+  if (!LogTable.Active()) return false;
+  EnsureFolder(QFileInfo(path).absolutePath());
+  {
+    // Held while the new file is written; the log takes it over when it opens there.
+    TLogFileLock target;
+    if (!target.Acquire(path, error)) return false;
+    LogTable.CheckBrowseMode();
+    TLogSaver::Instance().ExpectFile(path, std::nullopt);  // the user agreed to replace it
+    if (!SaveLogInBackground(LogTable, path, true)) {
+      if (error) *error = TLogSaver::Instance().LastError(path);
+      return false;
+    }
+  }
+  QString closeError;
+  CloseLog(&closeError);  // a failure here concerns the old file; the new one is written
+  if (!OpenLog(path, error)) return false;
+  if (!closeError.isEmpty() && error) *error = closeError;
+  return true;
+}
+
+bool TDataMod::ClearLog(QString* error) {
+  if (!LogTable.Active()) return false;
+  QByteArray image;
+  if (QFileInfo::exists(logPath_) &&
+      (!LoadImageFile(logPath_, &image, error) || !SaveImageToFile(image, BackupPathFor(logPath_), false, error)))
+    return false;
+  LogTable.CheckBrowseMode();
+  {
+    TScopedValue detach(suspendHandlers_, true);
+    LogTable.EmptyTable();
+  }
+  logChanged_ = true;
+  if (Hooks.rebuildStatistics) Hooks.rebuildStatistics();
+  return true;
 }
 
 bool TDataMod::SaveLog(bool wait) {

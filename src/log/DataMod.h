@@ -5,6 +5,7 @@
 // What other subsystems contribute to a post (band rules, distance, statistics, the
 // transceiver's frequency) comes through TLogHooks, set by those subsystems; a hook that
 // is not set leaves its step out.
+#include "log/LogFileLock.h"
 #include "log/LogSchema.h"
 #include "settings/StationProfile.h"
 #include "table/TarnDataset.h"
@@ -116,7 +117,9 @@ class TDataMod : public QObject {
   bool OpenAuxTables(QString* error);
 
   // Opens a log file and runs the after-open steps (clones, statistics record). False with
-  // *error when the file cannot be opened; the log is closed then.
+  // *error when the file cannot be opened or another program has it open ("log is open in
+  // Tovak"); the log is closed then. The log holds the file's lock until it closes, and its
+  // saves check that the file is still the version read (TLogSaver::ExpectFile).
   bool OpenLog(const QString& path, QString* error);
   // Appends the statistics record, saves (waiting) and closes the log and its clones; a log
   // unchanged since it was opened is closed without being written. False with *error when
@@ -124,6 +127,15 @@ class TDataMod : public QObject {
   bool CloseLog(QString* error);
   // Makes the log an empty log stored at `path`.
   bool CreateNewLog(const QString& path, QString* error);
+  // "Save as": writes the log to `path` (waiting), closes it (close stores the statistics
+  // record in the old file) and opens it from `path`. False with *error when the new file
+  // cannot be written (the log stays open on its old file) or opened.
+  bool SaveLogAs(const QString& path, QString* error);
+  // "Clear log": removes every record and rebuilds the (now empty) statistics. The file is
+  // rewritten by the next save; until then, and one save longer, its content before the
+  // clear stays in the ".~d" copy beside it. False with *error when that copy cannot be
+  // made (nothing is removed then).
+  bool ClearLog(QString* error);
   QString LogPath() const { return logPath_; }
   // Whether close writes the log: something was posted, deleted or saved since it was
   // opened, its statistics record had to be rebuilt, or MarkLogChanged was called (the
@@ -185,6 +197,7 @@ class TDataMod : public QObject {
   void SetUpLogDisplay(TTarnDataset& ds);
 
   QString logPath_;
+  TLogFileLock lock_;
   bool inBeforePost_ = false;
   bool suspendHandlers_ = false;
   bool logChanged_ = false;

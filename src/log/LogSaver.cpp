@@ -3,6 +3,7 @@
 #include "table/TableImage.h"
 #include "table/TarnDataset.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <condition_variable>
@@ -26,6 +27,8 @@ struct TLogSaver::Worker {
   quint64 done = 0;    // generation of the newest snapshot written or failed
   bool lastOk = true;
   QString lastError;
+  std::optional<TFileStamp> expected;  // the version the log knows; none: no check
+  QString conflictCopy;                // set once another program changed the file
 };
 
 struct TLogSaver::State {
@@ -101,10 +104,49 @@ void TLogSaver::Run(Worker* w) {
     QByteArray image;
     QString error;
     bool ok = WriteTableImage(content, options, &image, &error);
+    bool report = !ok;
     content.records.clear();  // let the record data go before the long write
-    if (ok) ok = SaveImageToFile(image, w->path, job.autoBackup, &error);
+    if (ok) {
+      // The check and the write run under the worker's own knowledge of the file; only
+      // ExpectFile (on the UI thread, between saves) changes it from outside.
+      std::optional<TFileStamp> expected;
+      QString target;
+      {
+        std::lock_guard<std::mutex> g(s.mutex);
+        expected = w->expected;
+        target = w->conflictCopy;
+      }
+      bool conflict = false;
+      const bool inConflict = !target.isEmpty();
+      if (!inConflict) {
+        target = w->path;
+        if (expected && StampOfFile(w->path) != expected) {
+          conflict = true;
+          const QFileInfo info(w->path);
+          target = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".conflict-") +
+                   QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".tvk");
+        }
+      }
+      ok = SaveImageToFile(image, target, job.autoBackup && !conflict, &error);
+      report = !ok;
+      std::lock_guard<std::mutex> g(s.mutex);
+      if (conflict || inConflict) {
+        // Every save of the file fails while its saves go to the copy, so that a caller who
+        // waits (close, Save as) learns that the file itself was not written; the failure is
+        // reported once, when it starts, unless writing the copy fails too.
+        w->conflictCopy = target;
+        report = conflict || !ok;
+        error = QStringLiteral("The log file ") + w->path +
+                QStringLiteral(" was changed by another program and was not overwritten. ") +
+                (ok ? QStringLiteral("Tovak's version of the log is saved as ") + target
+                    : QStringLiteral("Tovak's version could not be saved as ") + target + QStringLiteral(": ") + error);
+        ok = false;
+      } else if (ok && w->expected && target == w->path) {
+        w->expected = StampOfFile(w->path);
+      }
+    }
     image.clear();
-    if (!ok) {
+    if (report) {
       std::function<void(const QString&, const QString&)> sink;
       {
         std::lock_guard<std::mutex> g(s.mutex);
@@ -159,6 +201,21 @@ QString TLogSaver::LastError(const QString& path) const {
   std::lock_guard<std::mutex> lock(s.mutex);
   const auto it = s.workers.find(QFileInfo(path).absoluteFilePath());
   return it == s.workers.end() ? QString() : it->second->lastError;
+}
+
+void TLogSaver::ExpectFile(const QString& path, std::optional<TFileStamp> stamp) {
+  State& s = S();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  Worker& w = WorkerFor(QFileInfo(path).absoluteFilePath());
+  w.expected = stamp;
+  w.conflictCopy.clear();
+}
+
+QString TLogSaver::ConflictCopy(const QString& path) const {
+  State& s = S();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  const auto it = s.workers.find(QFileInfo(path).absoluteFilePath());
+  return it == s.workers.end() ? QString() : it->second->conflictCopy;
 }
 
 bool SaveLogInBackground(TTarnDataset& table, const QString& path, bool wait) {

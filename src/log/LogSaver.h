@@ -7,12 +7,19 @@
 // waiting is replaced by a newer one, since the newer one holds everything the older did.
 // Every write is atomic (a temporary file renamed over the old one), keeps the ".~d" copy
 // when asked, and a failure is reported and tried again by the next save of that file.
+//
+// A file whose version the log knows (ExpectFile) is checked before each write: when another
+// program wrote it since, the write does not replace it. The log's own version goes to a
+// copy beside it ("<name>.conflict-<date>-<time>.tvk"), the failure says where both are, and
+// the saves that follow go on to that copy.
+#include "log/FileStamp.h"
 #include "table/TarnCursor.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TTarnDataset;
 
@@ -33,6 +40,12 @@ class TLogSaver {
   void SetFailureSink(std::function<void(const QString& path, const QString& message)> sink);
   // The reason of the last failed save of a file, empty after a successful one.
   QString LastError(const QString& path) const;
+  // The version of `path` the log read (nullopt: none, the file is written without a
+  // check). Each write of the file then becomes the version expected next.
+  void ExpectFile(const QString& path, std::optional<TFileStamp> stamp);
+  // Where the saves of `path` go since another program changed it; empty when they go to
+  // `path` itself.
+  QString ConflictCopy(const QString& path) const;
 
   ~TLogSaver();
 

@@ -370,4 +370,56 @@ TEST(LogSeedTables, ShippedTablesMatchTheSchema) {
   }
 }
 
+// The calls of the records stored in a log file, in file order.
+QStringList CallsInFile(const QString& path) {
+  QByteArray image;
+  QString error;
+  if (!LoadImageFile(path, &image, &error)) return {"unreadable"};
+  const TTableReadResult r = ReadTableImage(image, {});
+  if (!r.ok) return {"unreadable"};
+  TTarnTable t;
+  t.SetTableName(path);
+  t.Open();
+  QStringList calls;
+  for (t.First(); !t.Eof(); t.Next()) calls << t.FieldByName("Call")->AsString();
+  return calls;
+}
+
+// "Save as": the old file keeps every record plus the statistics record, and the log goes
+// on in the new file, which has no statistics record until the log closes there.
+TEST_F(DataModTest, SaveAsLeavesTheOldFileCompleteAndContinuesInTheNew) {
+  Add({"Call=K1AA", "Freq=14.01", "Mode=CW"});
+  Add({"Call=K2BB", "Freq=7.01", "Mode=CW"});
+  const QString next = data_.File("Log/Next.tvk");
+  QString error;
+  ASSERT_TRUE(dm_.SaveLogAs(next, &error)) << error.toStdString();
+  EXPECT_EQ(dm_.LogPath(), next);
+  EXPECT_EQ(dm_.LogTable.RecordCount(), 2);
+  EXPECT_EQ(CallsInFile(path_), QStringList({"K1AA", "K2BB", kStatisticCall}));
+  EXPECT_EQ(CallsInFile(next), QStringList({"K1AA", "K2BB"}));
+  Add({"Call=K3CC", "Freq=7.01", "Mode=CW"});
+  ASSERT_TRUE(dm_.CloseLog(&error));
+  EXPECT_EQ(CallsInFile(path_).size(), 3);
+  EXPECT_EQ(CallsInFile(next), QStringList({"K1AA", "K2BB", "K3CC", kStatisticCall}));
+}
+
+// "Clear log" empties the log but not the file: the next save writes the empty log, and the
+// content from before the clear stays in the ".~d" copy.
+TEST_F(DataModTest, ClearLogReachesTheFileWithTheNextSave) {
+  Add({"Call=K1AA", "Freq=14.01", "Mode=CW"});
+  Add({"Call=K2BB", "Freq=7.01", "Mode=CW"});
+  ASSERT_TRUE(dm_.SaveLog(true));
+  const QByteArray before = ReadWholeFile(path_);
+  QString error;
+  ASSERT_TRUE(dm_.ClearLog(&error)) << error.toStdString();
+  EXPECT_EQ(dm_.LogTable.RecordCount(), 0);
+  TLogSaver::Instance().Wait();
+  EXPECT_EQ(ReadWholeFile(path_), before);
+  EXPECT_EQ(ReadWholeFile(BackupPathFor(path_)), before);
+  Add({"Call=K9ZZ", "Freq=14.01", "Mode=CW"});  // the next post saves
+  TLogSaver::Instance().Wait();
+  EXPECT_EQ(CallsInFile(path_), QStringList({"K9ZZ"}));
+  EXPECT_EQ(ReadWholeFile(BackupPathFor(path_)), before);
+}
+
 }  // namespace

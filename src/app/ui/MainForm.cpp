@@ -343,13 +343,9 @@ bool TMainForm::OpenStartupLog(const QStringList& parameters) {
   DebugLog(QStringLiteral("Try open logfile"));
   QString error;
   if (log.exists) {
-    if (DataMod()->OpenLog(path, &error)) {
-      DebugLog(QStringLiteral("Logfile opened"));
-    } else {
-      DebugLog(QStringLiteral("Error open logfile"));
-      // The Open command belongs to the log file commands; until they exist the reason is shown.
-      ShowMessage(error, QStringLiteral("Error!"));
-    }
+    // The open check: a log in an older layout is converted after its questions; the
+    // reason of a failure is shown by the check.
+    DebugLog(OpenLogPath(path) ? QStringLiteral("Logfile opened") : QStringLiteral("Error open logfile"));
   } else {
     // The first log of a new installation is made quietly; a log that has gone is told.
     if (log.warnMissing)
@@ -361,7 +357,7 @@ bool TMainForm::OpenStartupLog(const QStringList& parameters) {
     }
   }
   if (!DataMod()->LogTable.Active()) return false;
-  mainIni_->WriteString(kMainSetup, QStringLiteral("Log"), DataMod()->LogPath());
+  LogFileChanged();
   return true;
 }
 

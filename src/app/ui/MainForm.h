@@ -5,6 +5,7 @@
 #include "app/LogContext.h"
 #include "app/PrintHandOff.h"
 #include "exchange/LogExport.h"
+#include "exchange/LogImport.h"
 #include "exchange/WsjtxContact.h"
 #include "app/StartupChoices.h"
 #include "app/ToolWindowTable.h"
@@ -133,6 +134,20 @@ class TMainForm : public QMainWindow {
   void CheckRadioMenu(int n);
   void SelectRadioMenu(int n);
   void RadioSetup();
+  // The log file commands (MainLogFile.cpp): New, Open, Save as, Clear log, the import of
+  // Tovak log files, "Change operator", and what follows a change of the log's file.
+  QString ChooseLogFile(const QString& title, bool save);
+  TImportEnvironment ImportEnvironment() const;
+  void LogFileChanged();
+  void NewLogCommand();
+  void OpenLogCommand();
+  // The open check on `path` with its questions (the conversion of an old layout); true
+  // when a log is open afterwards.
+  bool OpenLogPath(const QString& path);
+  void SaveLogAsCommand();
+  void ClearLogCommand();
+  void ImportTovakCommand();
+  void ChangeOperator();
   // Import -> and Export -> "ADIF format (*.adi)": the file dialog and the run.
   void ImportAdif();
   void ExportAdif();

@@ -116,10 +116,10 @@ void TMainForm::BuildGeneralMenu() {
   };
 
   QMenu* file = menu(QStringLiteral("FileMenu"), QStringLiteral("&File"));
-  AddItem(file, QStringLiteral("NewMenu"), QStringLiteral("New"), nullptr);
-  AddItem(file, QStringLiteral("OpenMenu"), QStringLiteral("Open"), nullptr);
-  AddItem(file, QStringLiteral("SaveMenu"), QStringLiteral("Save as"), nullptr);
-  AddItem(file, QStringLiteral("ClearLogMenu"), QStringLiteral("Clear log"), nullptr);
+  AddItem(file, QStringLiteral("NewMenu"), QStringLiteral("New"), [this] { NewLogCommand(); });
+  AddItem(file, QStringLiteral("OpenMenu"), QStringLiteral("Open"), [this] { OpenLogCommand(); });
+  AddItem(file, QStringLiteral("SaveMenu"), QStringLiteral("Save as"), [this] { SaveLogAsCommand(); });
+  AddItem(file, QStringLiteral("ClearLogMenu"), QStringLiteral("Clear log"), [this] { ClearLogCommand(); });
   file->addSeparator();
   QMenu* print = sub(file, QStringLiteral("PrintMenu"), QStringLiteral("Print"));
   AddItem(print, QStringLiteral("PrintLogMenu"), QStringLiteral("Log"), [this] { PrintLog(TPrintKind::Log); });
@@ -141,7 +141,7 @@ void TMainForm::BuildGeneralMenu() {
   AddItem(exportMenu, QStringLiteral("ExportExcelMenu"), QStringLiteral("Excel format (*.xls)"), nullptr);
   QMenu* importMenu = sub(file, QStringLiteral("ImportMenu"), QStringLiteral("Import"));
   AddItem(importMenu, QStringLiteral("ImportTovakMenu"), QStringLiteral("Tovak format (including old format) (*.tvk)"),
-          nullptr);
+          [this] { ImportTovakCommand(); });
   AddItem(importMenu, QStringLiteral("ImportADIFMenu"), QStringLiteral("ADIF format (*.adi)"), [this] { ImportAdif(); });
   AddItem(importMenu, QStringLiteral("ImportCabrilloMenu"), QStringLiteral("Cabrillo format (*.cbr)"), nullptr);
   AddItem(importMenu, QStringLiteral("ImportTextMenu"), QStringLiteral("Format txt file (*.*)"), nullptr);
@@ -172,7 +172,7 @@ void TMainForm::BuildGeneralMenu() {
   AddItem(setup, QStringLiteral("RadioSetupMenu"), QStringLiteral("Radio setup"), [this] { RadioSetup(); });
   AddItem(setup, QStringLiteral("RotorSetupMenu"), QStringLiteral("Rotor setup"), [this] { RotorSetup(); });
   AddItem(setup, QStringLiteral("GPSSetupMenu"), QStringLiteral("GPS setup"), nullptr);
-  AddItem(setup, QStringLiteral("ChangeOperatorMenu"), QStringLiteral("Change operator"), nullptr);
+  AddItem(setup, QStringLiteral("ChangeOperatorMenu"), QStringLiteral("Change operator"), [this] { ChangeOperator(); });
   AddItem(setup, QStringLiteral("ChangeProfileMenu"), QStringLiteral("Change profile"), [this] { ChangeProfile(); });
   setup->addSeparator();
   QMenu* date = sub(setup, QStringLiteral("SetDateFormatMenu"), QStringLiteral("Set date format"));
@@ -271,10 +271,10 @@ void TMainForm::BuildContestMenu() {
     return m;
   };
   QMenu* file = menu(QStringLiteral("FileContestMenu"), QStringLiteral("&File"));
-  AddItem(file, QStringLiteral("NewMenu"), QStringLiteral("New log"), nullptr);
-  AddItem(file, QStringLiteral("OpenMenu"), QStringLiteral("Open log"), nullptr);
-  AddItem(file, QStringLiteral("SaveMenu"), QStringLiteral("Save as log"), nullptr);
-  AddItem(file, QStringLiteral("ClearLogMenu"), QStringLiteral("Clear log"), nullptr);
+  AddItem(file, QStringLiteral("NewMenu"), QStringLiteral("New log"), [this] { NewLogCommand(); });
+  AddItem(file, QStringLiteral("OpenMenu"), QStringLiteral("Open log"), [this] { OpenLogCommand(); });
+  AddItem(file, QStringLiteral("SaveMenu"), QStringLiteral("Save as log"), [this] { SaveLogAsCommand(); });
+  AddItem(file, QStringLiteral("ClearLogMenu"), QStringLiteral("Clear log"), [this] { ClearLogCommand(); });
   AddItem(file, QStringLiteral("ConvertToCabrilloMenu"), QStringLiteral("Convert to cabrillo"), nullptr);
   file->addSeparator();
   AddItem(file, QStringLiteral("ExitMenu"), QStringLiteral("Exit"), [this] {
@@ -324,9 +324,9 @@ void TMainForm::BuildToolBars() {
     b->addAction(a);
   };
   QToolBar* file = bar(QStringLiteral("FileToolBar"), QStringLiteral("File"));
-  command(file, QStringLiteral("NewButton"), QStringLiteral("New"), nullptr);
-  command(file, QStringLiteral("OpenButton"), QStringLiteral("Open"), nullptr);
-  command(file, QStringLiteral("SaveButton"), QStringLiteral("Save"), nullptr);
+  command(file, QStringLiteral("NewButton"), QStringLiteral("New"), [this] { NewLogCommand(); });
+  command(file, QStringLiteral("OpenButton"), QStringLiteral("Open"), [this] { OpenLogCommand(); });
+  command(file, QStringLiteral("SaveButton"), QStringLiteral("Save"), [this] { SaveLogAsCommand(); });
   QToolBar* setup = bar(QStringLiteral("SetupToolBar"), QStringLiteral("Setup"));
   command(setup, QStringLiteral("SetupButton"), QStringLiteral("Setup"), [this] { GeneralSetup(); });
   command(setup, QStringLiteral("SetFilterButton"), QStringLiteral("Set filter"), nullptr);
@@ -441,13 +441,7 @@ void TMainForm::ImportAdif() {
   if (!context_ || !mainIni_ || !context_->DataMod().LogTable.Active()) return;
   const QStringList paths = ChooseAdifImportFiles(this);
   if (paths.isEmpty()) return;
-  TImportEnvironment env;
-  env.dataMod = &context_->DataMod();
-  env.plan = &context_->BandMode();
-  env.countries = context_->Countries();
-  env.statistics = &context_->Statistics();
-  env.adif = ReadAdifSettings(*mainIni_);
-  ImportFiles(env, *mainIni_, paths, this);
+  ImportFiles(ImportEnvironment(), *mainIni_, paths, this);
 }
 
 TExportEnvironment TMainForm::ExportEnvironment() const {

@@ -29,7 +29,11 @@ const QString kAdifFilter = QStringLiteral("ADIF file (*.adi)");
 }  // namespace
 
 TImportRunResult ImportFiles(const TImportEnvironment& env, TTvIniFile& main, const QStringList& paths,
-                             QWidget* parent) {
+                             QWidget* parent, TImportFileRoutine readFile) {
+  if (!readFile)
+    readFile = [](TLogImport& import, const QString& path, const std::function<bool(int)>& beforeBlock) {
+      return import.ImportAdifFile(path, beforeBlock);
+    };
   TImportRunResult run;
   if (paths.isEmpty() || !env.dataMod) return run;
   TDataMod& dm = *env.dataMod;
@@ -51,7 +55,7 @@ TImportRunResult ImportFiles(const TImportEnvironment& env, TTvIniFile& main, co
       LetWindowRun();
     };
     import.Begin();
-    import.ImportAdifFile(f.CurrentFile(), [&](int percent) {
+    readFile(import, f.CurrentFile(), [&](int percent) {
       f.ShowReadPercent(percent);
       f.ShowCounters(before + import.Counters());
       LetWindowRun();
@@ -147,4 +151,13 @@ QString ChooseAdifExportFile(QWidget* parent) {
   dialog.setDefaultSuffix(QStringLiteral("adi"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
+}
+
+QStringList ChooseTovakImportFiles(QWidget* parent) {
+  QFileDialog dialog(parent, QStringLiteral("Import from Tovak file"), ProgramFolder(),
+                     QStringLiteral("Tovak file (*.tvk)"));
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setDefaultSuffix(QStringLiteral("tvk"));
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
 }

@@ -24,8 +24,11 @@ struct TImportRunResult {
 // it; when the window closes the counters so far are shown ("Convert from file " + path).
 // The log is saved first and suspended for the whole run, and resumed with one statistics
 // rebuild when any file was read. The choices are read from and written back to `main`.
+// `readFile` reads one file into the import (ADIF when empty).
+using TImportFileRoutine =
+    std::function<bool(TLogImport& import, const QString& path, const std::function<bool(int percent)>& beforeBlock)>;
 TImportRunResult ImportFiles(const TImportEnvironment& env, TTvIniFile& main, const QStringList& paths,
-                             QWidget* parent = nullptr);
+                             QWidget* parent = nullptr, TImportFileRoutine readFile = {});
 
 // Writes the log to `path` with `options` while the export window shows the counters, then
 // shows the totals ("Convert to file " + path). False when the file failed ("Error open
@@ -41,4 +44,6 @@ bool ExportLog(const TExportEnvironment& env, const std::function<QString()>& ch
 // The menu commands' file dialogs: "Convert from ADIF file" in the program folder (several
 // files) and "Convert to ADIF file" in the data folder. Empty when cancelled.
 QStringList ChooseAdifImportFiles(QWidget* parent);
+// "Import from Tovak file" in the program folder (several files). Empty when cancelled.
+QStringList ChooseTovakImportFiles(QWidget* parent);
 QString ChooseAdifExportFile(QWidget* parent);

@@ -156,7 +156,24 @@ void TConvertFromForm::CancelPressed() {
   }
 }
 
-void TConvertFromForm::reject() { CancelPressed(); }
+void TConvertFromForm::reject() {
+  if (!locked_) CancelPressed();
+}
+
+void TConvertFromForm::ShowLocked(const QString& path) {
+  Prepare(path);
+  locked_ = true;
+  SetState(TState::Reading);
+  cancel_->setEnabled(false);
+  checkDupes_->setChecked(false);
+  show();
+}
+
+void TConvertFromForm::Unlock() {
+  locked_ = false;
+  cancel_->setEnabled(true);
+  hide();
+}
 
 void TConvertFromForm::ShowCounters(const TImportCounters& c) {
   total_->setText(QString::number(c.total));

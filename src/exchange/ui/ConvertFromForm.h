@@ -41,6 +41,11 @@ class TConvertFromForm : public QDialog {
   void Prepare(const QString& path);
   const QString& CurrentFile() const { return file_; }
 
+  // The window of a conversion: shown with `path` as its file, its buttons and choices
+  // disabled, and no way to close it until the caller does.
+  void ShowLocked(const QString& path);
+  void Unlock();
+
   // The choices as the import takes them (the contest name only while "Contest log" is on).
   TImportOptions Options() const;
 
@@ -71,6 +76,7 @@ class TConvertFromForm : public QDialog {
   QString file_;
   TState state_ = TState::Ready;
   bool abort_ = false;
+  bool locked_ = false;
   QCheckBox* checkDupes_;
   QCheckBox* showNewCountry_;
   QCheckBox* contestLog_;
