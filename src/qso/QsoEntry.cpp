@@ -532,6 +532,9 @@ TEntryKeyResult TQsoEntry::KeyPress(int index, const TEntryKey& key) {
     return r;
   };
   const bool ctrl = key.Ctrl(), alt = key.Alt(), shift = key.Shift();
+  // Letter commands (Ctrl+Q, Alt+W ...) by the key's place too, whatever the layout.
+  const QChar place = PhysicalKeyChar(key.scanCode);
+  const int letter = place.isLetter() ? Qt::Key_A + (place.unicode() - 'A') : key.key;
 
   if (key.key == Qt::Key_Return || key.key == Qt::Key_Enter) {
     if (ctrl) {
@@ -561,11 +564,11 @@ TEntryKeyResult TQsoEntry::KeyPress(int index, const TEntryKey& key) {
     }
     return MoveOn();
   }
-  if (ctrl && key.key == Qt::Key_Q) {
+  if (ctrl && letter == Qt::Key_Q) {
     EditPrevious();
     return done();
   }
-  if (ctrl && key.key == Qt::Key_A) {
+  if (ctrl && letter == Qt::Key_A) {
     if (editMode_) EditNext();
     return done();
   }
@@ -581,10 +584,10 @@ TEntryKeyResult TQsoEntry::KeyPress(int index, const TEntryKey& key) {
     return done({TEntryAction::ToMainWindow});
   }
   if (ctrl && key.key == Qt::Key_Tab) return done({TEntryAction::FocusCallsQueue});
-  if ((ctrl || alt) && key.key == Qt::Key_D) return done({TEntryAction::SendSpotDialog});
-  if (ctrl && key.key == Qt::Key_K) return done({TEntryAction::SendCwDialog});
-  if (alt && key.key == Qt::Key_S) return done({TEntryAction::AreaStatistics});
-  if ((alt && key.key == Qt::Key_W) || (!ctrl && !alt && IsKeyLeftOfOne(key))) {
+  if ((ctrl || alt) && letter == Qt::Key_D) return done({TEntryAction::SendSpotDialog});
+  if (ctrl && letter == Qt::Key_K) return done({TEntryAction::SendCwDialog});
+  if (alt && letter == Qt::Key_S) return done({TEntryAction::AreaStatistics});
+  if ((alt && letter == Qt::Key_W) || (!ctrl && !alt && IsKeyLeftOfOne(key))) {
     // The key left of "1" clears and types nothing.
     ClearFields();
     return done();
