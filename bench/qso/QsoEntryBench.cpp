@@ -103,12 +103,13 @@ void BM_EntrySaveQSO(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     e.SetText(TQsoEntry::kCall, b.calls[i++ % b.calls.size()]);
-    e.SetFieldText(QStringLiteral("Name"), QStringLiteral("Bench"));
+    // With a name the calls table learns it and is written to its file at once.
+    e.SetFieldText(QStringLiteral("Name"), state.range(0) ? QStringLiteral("Bench") : QString());
     state.ResumeTiming();
     if (!e.SaveQSO()) state.SkipWithError("save refused");
   }
   state.counters["records"] = b.context.DataMod().LogTable.RecordCount();
 }
-BENCHMARK(BM_EntrySaveQSO)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EntrySaveQSO)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -156,6 +156,7 @@ void TQsoEntryForm::BuildLayout() {
     f.setPointSizeF(f.pointSizeF() * 1.4);
     edits_[TQsoEntry::kCall]->setFont(f);
     edits_[TQsoEntry::kNextCall]->setFont(f);
+    callFont_ = f;
   }
   top->addLayout(grid);
 
@@ -282,14 +283,17 @@ void TQsoEntryForm::RefreshDisplays() {
 
   // The call edit in the look of its status.
   QLineEdit* call = edits_[TQsoEntry::kCall];
-  QFont base = edits_[TQsoEntry::kNextCall]->font();
   const bool empty = entry_.Field(TQsoEntry::kCall).text.trimmed().isEmpty();
-  const TStatusPaint paint = PaintStatus(empty ? wsNone : entry_.Status(), looks_, base);
+  const TStatusPaint paint = PaintStatus(empty ? wsNone : entry_.Status(), looks_, callFont_);
   QPalette p = edits_[TQsoEntry::kNextCall]->palette();
   if (!empty && paint.background.isValid()) p.setColor(QPalette::Base, paint.background);
   if (!empty && paint.text.isValid()) p.setColor(QPalette::Text, paint.text);
   call->setPalette(p);
-  call->setFont(paint.font);
+  // The status look's face and style at the call edit's own size.
+  QFont font = paint.font;
+  font.setPointSizeF(callFont_.pointSizeF());
+  if (callFont_.bold()) font.setBold(true);
+  call->setFont(font);
 
   // Sky blue while records are edited, silver otherwise.
   QPalette window = palette();

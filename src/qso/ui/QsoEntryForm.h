@@ -5,6 +5,7 @@
 #include "qso/QsoEntry.h"
 #include "qso/StatusLooks.h"
 
+#include <QFont>
 #include <QTimer>
 #include <QWidget>
 
@@ -73,6 +74,7 @@ class TQsoEntryForm : public QWidget {
   std::vector<QAction*> optionActions_;
   QTimer lookupTimer_, captionTimer_;
   bool refreshing_ = false;
+  QFont callFont_;  // the call edit's own font, under its status look
 };
 
 // The entry's key event from a Qt key event.
