@@ -258,7 +258,6 @@ QString TQsoEntry::SetText(int index, const QString& text) {
   const bool changed = t != f.text;
   f.text = t;
   if (!changed) return t;
-  ++inChange_;
   if (index == kCall) {
     CallChanged();
   } else if (f.tag == 108 && index == FieldEdit(QStringLiteral("LOC"))) {
@@ -266,11 +265,8 @@ QString TQsoEntry::SetText(int index, const QString& text) {
     ShowStation();
     emit DisplayChanged();
   }
-  --inChange_;
   return t;
 }
-
-void TQsoEntry::SetTextSilently(int index, const QString& text) { SetText(index, text); }
 
 bool TQsoEntry::Bind(int index, int tag, const QString& caption) {
   if (index < 0 || index >= FieldCount()) return false;
@@ -438,7 +434,6 @@ void TQsoEntry::RunLookup() {
   }
   if (Options.onlineLookup && Hooks.onlineLookup && !call.isEmpty()) Hooks.onlineLookup(call);
   // 4. The fields.
-  ++inChange_;
   const auto set = [this](const char* field, const QString& value) {
     const int i = FieldEdit(QLatin1String(field));
     if (i >= 0) SetText(i, value);
@@ -464,7 +459,6 @@ void TQsoEntry::RunLookup() {
     }
     set("LOC", fromTable);
   }
-  --inChange_;
   // 6. The digital-mode window and fldigi.
   if (Hooks.nameQthFound) Hooks.nameQthFound(FieldText(QStringLiteral("Name")), FieldText(QStringLiteral("QTH")));
   callChanged_ = false;
@@ -829,7 +823,6 @@ bool TQsoEntry::SaveCommand() {
 
 void TQsoEntry::ClearFields() {
   const QString next = Options.nextCall ? fields_[kNextCall].text.trimmed() : QString();
-  ++inChange_;
   for (int i = FieldCount() - 1; i >= 0; --i) SetText(i, QString());
   const QString report = plan_.DefaultReport(modeText_);
   for (const char* f : {"RSTS", "RSTR"}) {
@@ -839,7 +832,6 @@ void TQsoEntry::ClearFields() {
   const int op = FieldEdit(QStringLiteral("Operator"));
   if (op >= 0) SetText(op, CurrentOperator());
   if (!next.isEmpty()) SetText(kCall, next);
-  --inChange_;
   listMayOpen_ = true;
   CloseCallList();
   viaFromSpot_ = false;
@@ -854,13 +846,11 @@ void TQsoEntry::ClearFields() {
 void TQsoEntry::LoadRecord() {
   TTarnTable& log = dataMod_.LogTable;
   if (!log.Active() || log.IsEmpty()) return;
-  ++inChange_;
   for (int i = 0; i < FieldCount(); ++i) {
     const TEntryField& f = fields_[size_t(i)];
     if (i == kNextCall || (f.tag != 1 && f.tag <= 100)) continue;
     SetText(i, log.FieldByName(LogFieldName(f.tag))->AsString().trimmed());
   }
-  --inChange_;
   // The record's own values stay until the radio moves.
   callChanged_ = false;
   CloseCallList();

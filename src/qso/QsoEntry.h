@@ -279,7 +279,6 @@ class TQsoEntry : public QObject {
   void ShowStation();
   void UpdateStatus();
   void LoadRecord();
-  void SetTextSilently(int index, const QString& text);
   TEntryKeyResult MoveOn();
   bool CheckAreas(const QString& mainPrefix);
   QString CurrentOperator() const;
@@ -312,5 +311,4 @@ class TQsoEntry : public QObject {
   QStringList callList_;
   std::int64_t entryHz_ = 0;
   bool russianWanted_ = false;
-  int inChange_ = 0;
 };

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 const QString kOwnSection = QStringLiteral("QSOEntryForm");
@@ -391,4 +392,15 @@ void TQsoEntryForm::contextMenuEvent(QContextMenuEvent* event) { menu_->popup(ev
 void TQsoEntryForm::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && entry_.Options.clearOnClick) entry_.ClearFields();
   QWidget::mousePressEvent(event);
+}
+
+void TQsoEntryForm::wheelEvent(QWheelEvent* event) {
+  const int step = view_ ? view_->ReadInteger(kOwnSection, QStringLiteral("StepFreq"), 100) : 100;
+  const int notches = event->angleDelta().y() / 120;
+  if (notches != 0 && entry_.Radio.frequency && entry_.Radio.setFrequency) {
+    // Formed in 64 bits; the transceiver refuses what it cannot hold.
+    entry_.Radio.setFrequency(std::int64_t(entry_.Radio.frequency()) + std::int64_t(notches) * step);
+    entry_.RadioChanged();
+  }
+  event->accept();
 }

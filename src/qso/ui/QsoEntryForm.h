@@ -47,6 +47,8 @@ class TQsoEntryForm : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  // The wheel tunes the radio by the step ([QSOEntryForm] StepFreq, Hz).
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void BuildLayout();
