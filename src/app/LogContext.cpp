@@ -5,12 +5,15 @@
 #include "log/DataMod.h"
 #include "qso/BandModeData.h"
 #include "qso/LogRecalc.h"
+#include "qso/QsoEntry.h"
 #include "radio/TrxData.h"
 #include "radio/Rotor.h"
 #include "settings/StationProfile.h"
 #include "settings/TvIniFile.h"
 
 #include <QFileInfo>
+
+#include <cmath>
 
 namespace {
 const QString kMainSetup = QStringLiteral("MainSetup");
@@ -22,6 +25,11 @@ TLogContext::TLogContext(QObject* parent)
       dataMod_(std::make_unique<TDataMod>()),
       rotor_(std::make_unique<TRotor>()) {
   connect(dataMod_.get(), &TDataMod::SaveFailed, this, &TLogContext::SaveFailed);
+  entry_ = std::make_unique<TQsoEntry>(
+      *dataMod_, *bandMode_, [this] { return StatusContext(); }, [this] { return home_; });
+  TEntryHooks& hooks = entry_->Hooks;
+  hooks.rotorConnected = [this] { return rotor_->RotorConnected(); };
+  hooks.turnRotor = [this](double azimuth) { rotor_->TurnRotor(static_cast<int>(std::lround(azimuth))); };
 }
 
 TLogContext::~TLogContext() {
@@ -31,10 +39,23 @@ TLogContext::~TLogContext() {
 
 TTrxData& TLogContext::CreateTrx(TTvIniFile* main, TTvIniFile* view) {
   trx_ = std::make_unique<TTrxData>(main, view, bandMode_.get());
+  TTrxData* trx = trx_.get();
+  TEntryRadio& radio = entry_->Radio;
+  radio.frequency = [trx] { return trx->Frequency(); };
+  radio.modeName = [trx] { return trx->ModeNameForLog(); };
+  radio.split = [trx] { return trx->Split(); };
+  radio.txFrequency = [trx] { return trx->TxFreq(); };
+  radio.transmitting = [trx] { return trx->Tx(); };
+  radio.setFrequency = [trx](std::int64_t hz) { return trx->SetFrequency(hz); };
+  radio.setMode = [trx](const QString& mode) { trx->SetModeName(mode); };
+  connect(trx, &TTrxData::OnChange, entry_.get(), &TQsoEntry::RadioChanged);
   return *trx_;
 }
 
-void TLogContext::FreeTrx() { trx_.reset(); }
+void TLogContext::FreeTrx() {
+  if (entry_) entry_->Radio = TEntryRadio{};
+  trx_.reset();
+}
 
 bool TLogContext::Create(const TLogContextSettings& settings) {
   settings_ = settings;
@@ -125,6 +146,7 @@ void TLogContext::ReadSettings() {
     s.operatorCall = main->ReadString(kMainSetup, QStringLiteral("Operator"), QString());
     s.freqMultiplier = main->ReadInteger(kMainSetup, QStringLiteral("FreqFormatMult"), 1);
     bandMode_->ReadSettings(*main);
+    ReadEntryMainOptions(*main, &entry_->Options);
   }
   UpdateHomePosition();
 }

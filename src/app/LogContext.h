@@ -19,6 +19,7 @@
 #include <optional>
 
 class TBandModeDataModule;
+class TQsoEntry;
 class TCountryList;
 class TDataMod;
 class TTrxData;
@@ -60,6 +61,10 @@ class TLogContext : public QObject {
   // The antenna rotor; the program connects it after the first show and disconnects it at
   // close, the QSO entry and contest windows turn it.
   TRotor& Rotor() const { return *rotor_; }
+  // The QSO entry's rules: its fields, displays, SaveQSO and TakeSpot (the cluster and the
+  // band map hand their spots to Entry().TakeSpot). It follows the transceiver state while
+  // one exists and turns the rotor.
+  TQsoEntry& Entry() const { return *entry_; }
   // The country list in use (the program's current one; never null).
   std::shared_ptr<const TCountryList> Countries() const;
 
@@ -120,6 +125,7 @@ class TLogContext : public QObject {
   std::unique_ptr<TDataMod> dataMod_;
   std::optional<THomePosition> home_;
   std::unique_ptr<TRotor> rotor_;
+  std::unique_ptr<TQsoEntry> entry_;
   // Last, so it goes before the plan it reads.
   std::unique_ptr<TTrxData> trx_;
 };

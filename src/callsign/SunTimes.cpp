@@ -49,7 +49,7 @@ TSunPosition SunPosition(double t, double tt) {
 }
 }  // namespace
 
-TSunTimes SunTimes(int latitude, int longitude, int zone, const QDate& date) {
+TSunTimes SunTimes(double latitude, double longitude, int zone, const QDate& date) {
   TSunTimes r;
   if (!date.isValid()) return r;
   int y = 0, m = 0, d = 0;

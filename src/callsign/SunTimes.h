@@ -27,9 +27,10 @@ struct TSunTimes {
   double setAzimuth = 0;
 };
 
-// Latitude north positive, longitude east positive, both whole degrees; zone whole hours as
-// above. Dates before 1583 are read as Julian calendar dates.
-TSunTimes SunTimes(int latitude, int longitude, int zone, const QDate& date);
+// Latitude north positive, longitude east positive, in degrees as given (a locator's centre
+// keeps its fractions: near the polar circle a whole degree decides between "sets" and "up all
+// day"); zone whole hours as above. Dates before 1583 are read as Julian calendar dates.
+TSunTimes SunTimes(double latitude, double longitude, int zone, const QDate& date);
 
 // "hh:nn" of a minute count, empty for -1.
 QString SunTimeText(int minutes);

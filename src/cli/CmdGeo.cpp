@@ -73,7 +73,7 @@ int RunSun(const QStringList& args) {
   if (!lat || !lon || std::fabs(*lat) > 90 || std::fabs(*lon) > 180) return CliFail(QStringLiteral("Bad position"));
   if (!zoneOk || zone < -12 || zone > 14) return CliFail(QStringLiteral("Bad time zone: ") + args[2]);
   if (!date.isValid()) return CliFail(QStringLiteral("Bad date: ") + args[3]);
-  const TSunTimes s = SunTimes(static_cast<int>(std::lround(*lat)), static_cast<int>(std::lround(*lon)), zone, date);
+  const TSunTimes s = SunTimes(*lat, *lon, zone, date);
   CliOut(QString::number(s.status) + QLatin1Char('\t') + SunTimeText(s.riseMinutes) + QLatin1Char('\t') +
          SunTimeText(s.setMinutes));
   return 0;

@@ -26,14 +26,6 @@ const char kUsage[] =
     "log convert FILE --operator CALL\n"
     "log import-tovak LOG SOURCE [--dupes]";
 
-QString RecordLine(TTarnDataset& ds, const TTarnRecordData& data) {
-  const TTarnFieldList& fields = ds.Cursor()->fields;
-  QStringList values;
-  values.reserve(fields.Count());
-  for (const TTarnField& f : fields.Fields()) values.append(FormatFieldValue(f, data));
-  return values.join(QLatin1Char('\t'));
-}
-
 // The log context of the data folder. Commands that only read or create a log go on
 // without the country list and the band plan; those that post records need both.
 bool OpenContext(TLogContext& context, bool needed) {
@@ -76,7 +68,7 @@ int Add(const QString& path, const QStringList& assignments) {
     log.CancelChanges();
     return CliFail(e.Message());
   }
-  const QString line = RecordLine(log, *log.GetBookmark()->data);
+  const QString line = CliRecordLine(log, *log.GetBookmark()->data);
   if (!dm.CloseLog(&error)) return CliFail(error);
   CliOut(line);
   return 0;
@@ -97,7 +89,7 @@ int List(const QString& path, const QString& filter) {
   } catch (const ETarnError& e) {
     return CliFail(e.Message());
   }
-  for (int row = 0; row < log.RecordCount(); ++row) CliOut(RecordLine(log, *log.ViewRecord(row)->data));
+  for (int row = 0; row < log.RecordCount(); ++row) CliOut(CliRecordLine(log, *log.ViewRecord(row)->data));
   return 0;
 }
 

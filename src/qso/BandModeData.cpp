@@ -323,6 +323,15 @@ TCallInfo TBandModeDataModule::LookupCall(const QString& call) const {
   return {it->Name, it->QTH, it->Via};
 }
 
+QStringList TBandModeDataModule::CallsStartingWith(const QString& prefix, int limit) const {
+  QStringList out;
+  std::lock_guard<std::mutex> lock(callsLock_);
+  auto it = std::lower_bound(calls_.begin(), calls_.end(), prefix,
+                             [](const TCalls& c, const QString& key) { return c.Call < key; });
+  for (; it != calls_.end() && out.size() < limit && it->Call.startsWith(prefix); ++it) out.append(it->Call);
+  return out;
+}
+
 std::vector<TBand> TBandModeDataModule::Bands() const {
   std::lock_guard<std::mutex> lock(bandLock_);
   return bands_;

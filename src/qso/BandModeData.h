@@ -114,6 +114,8 @@ class TBandModeDataModule {
   QString StatBandKey(const QString& adifBand) const;
   QString StatBandName(const QString& key) const;
   TCallInfo LookupCall(const QString& call) const;
+  // The calls of the calls cache that start with `prefix`, in order, at most `limit`.
+  QStringList CallsStartingWith(const QString& prefix, int limit) const;
   // Copies for lists (band and mode choosers); each takes its lock once.
   std::vector<TBand> Bands() const;
   std::vector<TMode> Modes() const;

@@ -62,6 +62,21 @@ TEST(GeoSun, StatusesWithoutTwoEvents) {
   }
 }
 
+TEST(GeoSun, FractionalDegreesAreKept) {
+  // Near the polar circle the fraction decides: at 65.7 N the sun still sets on 10 June,
+  // at 66 N it stays up; whole degrees given as doubles give what they always gave.
+  const TSunTimes fractional = SunTimes(65.7, 22, 0, QDate(2024, 6, 10));
+  EXPECT_EQ(fractional.status, ssBoth);
+  EXPECT_NEAR(fractional.setMinutes, Minutes(21, 49), 2);
+  EXPECT_EQ(SunTimes(66.0, 22, 0, QDate(2024, 6, 10)).status, ssUpAllDay);
+  const TSunTimes whole = SunTimes(52, 13, 1, QDate(2024, 6, 21));
+  const TSunTimes asDouble = SunTimes(52.0, 13.0, 1, QDate(2024, 6, 21));
+  EXPECT_EQ(whole.riseMinutes, asDouble.riseMinutes);
+  EXPECT_EQ(whole.setMinutes, asDouble.setMinutes);
+  // Longitude fractions move the times: a quarter degree is a minute.
+  EXPECT_NEAR(SunTimes(52, 13.5, 0, QDate(2024, 3, 1)).riseMinutes, SunTimes(52, 13, 0, QDate(2024, 3, 1)).riseMinutes - 2, 1);
+}
+
 TEST(GeoSun, TimeTexts) {
   EXPECT_EQ(SunTimeText(-1), "");
   EXPECT_EQ(SunTimeText(0), "00:00");

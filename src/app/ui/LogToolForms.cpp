@@ -2,6 +2,7 @@
 
 #include "common/Messages.h"
 #include "qso/ui/NotStandardCallForm.h"
+#include "qso/ui/QsoEntryForm.h"
 #include "qso/ui/WorkedConfirmedForm.h"
 
 #include <QPushButton>
@@ -49,4 +50,20 @@ void TNotStandartCallToolForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   TToolForm::keyPressEvent(event);
+}
+
+TQsoEntryToolForm::TQsoEntryToolForm(TQsoEntry& entry, const TStatusLooks& looks, TTvIniFile* view, QWidget* owner)
+    : TToolForm(QStringLiteral("QSOEntry"), view, owner), panel_(new TQsoEntryForm(entry, view, looks, this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(panel_);
+  setWindowTitle(panel_->Caption());
+  connect(panel_, &TQsoEntryForm::CaptionChanged, this, &QWidget::setWindowTitle);
+  connect(panel_, &TQsoEntryForm::CloseWanted, this, &QWidget::close);
+  resize(560, 300);
+}
+
+void TQsoEntryToolForm::closeEvent(QCloseEvent* event) {
+  panel_->SaveSettings();
+  TToolForm::closeEvent(event);
 }

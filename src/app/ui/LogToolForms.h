@@ -8,6 +8,9 @@
 #include <functional>
 
 class TWorkedConfirmedForm;
+class TQsoEntry;
+class TQsoEntryForm;
+struct TStatusLooks;
 class TNotStandardCallPanel;
 class TWkdStat;
 
@@ -41,4 +44,19 @@ class TNotStandartCallToolForm : public TToolForm {
  private:
   TTarnTable rules_;
   TNotStandardCallPanel* panel_ = nullptr;
+};
+
+// "QSO Entry": the entry's window, its caption following the UTC clock or edit mode.
+class TQsoEntryToolForm : public TToolForm {
+  Q_OBJECT
+
+ public:
+  TQsoEntryToolForm(TQsoEntry& entry, const TStatusLooks& looks, TTvIniFile* view, QWidget* owner);
+  TQsoEntryForm* Panel() const { return panel_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  TQsoEntryForm* panel_;
 };

@@ -2,6 +2,7 @@
 // cluster and band map windows opened through the window toggle, and the solar numbers of
 // WWV lines in the caption.
 #include "app/ClusterLink.h"
+#include "qso/QsoEntry.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/ToolForm.h"
 #include "cluster/ui/BandMapPanel.h"
@@ -94,6 +95,12 @@ void TMainForm::CreateClusterLink() {
   connect(cluster_.get(), &TClusterLink::Message, this, [this](const QString& text) {
     if (messages_) messages_->AddMessage(text, false);
   });
+  // A spot taken from the cluster or band map fills the QSO entry; the link has tuned the
+  // radio already.
+  connect(cluster_.get(), &TClusterLink::SpotTaken, this,
+          [this](const QString& call, const QString& info, quint32 freqHz, const QString&) {
+            context_->Entry().TakeSpot(call, info, false, freqHz / 1000.0);
+          });
   // WWV numbers reach the caption through the context, which also puts them into new contacts.
   connect(context_.get(), &TLogContext::SolarIndicesChanged, this, [this](int sfi, int a, int k) {
     if (sfi < 0 || a < 0 || k < 0) return;

@@ -16,6 +16,10 @@
 #include "qso/ui/ChangeCountryDialog.h"
 #include "qso/ui/ChooseBandModeDialog.h"
 #include "qso/ui/WorkedConfirmedForm.h"
+#include "qso/ui/QsoEntryForm.h"
+#include "qso/QsoEntry.h"
+#include "qso/StatusLooks.h"
+#include "settings/ui/QtValues.h"
 #include "qso/WkdStat.h"
 #include "radio/Rotor.h"
 #include "radio/ui/RotorSetupForm.h"
@@ -45,6 +49,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -118,6 +123,17 @@ void TMainForm::RegisterLogToolForms() {
     };
     const bool onRecord = DataMod() && DataMod()->LogTable.Active() && !DataMod()->LogTable.IsEmpty();
     grid->SetCountry(onRecord ? DataMod()->LogTable.FieldByName(QStringLiteral("Country"))->AsString() : QString());
+    return form;
+  });
+  RegisterToolForm(QStringLiteral("QSOEntry"), [this](TTvIniFile* view, QWidget* owner) -> TToolForm* {
+    if (!context_) return nullptr;
+    TStatusLooks looks;
+    looks.Read(*mainIni_, FromQFont(QApplication::font()));
+    auto* form = new TQsoEntryToolForm(context_->Entry(), looks, view, owner);
+    connect(form->Panel(), &TQsoEntryForm::KeyForMainWindow, this, [this](int key, Qt::KeyboardModifiers mods) {
+      QKeyEvent forwarded(QEvent::KeyPress, key, mods);
+      QApplication::sendEvent(this, &forwarded);
+    });
     return form;
   });
   RegisterToolForm(QStringLiteral("NotStandartCall"), [this](TTvIniFile* view, QWidget* owner) -> TToolForm* {
@@ -702,6 +718,10 @@ void TMainForm::ApplyFreqFormat(const QString& itemName) {
     if (itemName != QLatin1String(f.name)) continue;
     mainIni_->WriteInteger(kMainSetup, QStringLiteral("FreqFormatMult"), f.multiplier);
     if (DataMod()) DataMod()->Settings.freqMultiplier = f.multiplier;
+    if (context_) {
+      context_->Entry().Options.freqFormatMult = f.multiplier;
+      context_->Entry().RadioChanged();
+    }
     if (auto* item = findChild<QAction*>(itemName)) item->setChecked(true);
   }
   for (auto& w : toolWindows_)

@@ -1,0 +1,119 @@
+// The QSO entry window on the offscreen platform: key events as the window system delivers
+// them (a Cyrillic layout's text with the physical key's scan code) reach the entry's rules,
+// and the window shows what they computed.
+#include "app/LogContext.h"
+#include "callsign/FndCall.h"
+#include "log/DataMod.h"
+#include "qso/QsoEntry.h"
+#include "qso/ui/QsoEntryForm.h"
+#include "settings/TvIniFile.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Press(QWidget* w, int key, std::uint32_t scan, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, mods, scan, 0, 0, text);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, scan, 0, 0, text);
+  QApplication::sendEvent(w, &release);
+}
+
+TEST(QsoEntryForm, CyrillicLayoutTypesALatinCallAndCtrlEnterLogsIt) {
+  TTestDataFolder folder;
+  ASSERT_TRUE(LoadCountryList(CountryListPath()));
+  TTvIniFile main(folder.File("tovak.ini")), view(folder.File("tovak_view.ini"));
+  main.WriteString("MainSetup", "LatitudeGr", "55");
+  main.WriteString("MainSetup", "LongitudeGr", "37");
+  TLogContext context;
+  TLogContextSettings s;
+  s.main = &main;
+  s.readOnlyPlan = true;
+  ASSERT_TRUE(context.Create(s));
+  QString error;
+  ASSERT_TRUE(context.DataMod().CreateNewLog(folder.File("Log/w.tvk"), &error)) << error.toStdString();
+  TEntryRadioState radio;
+  context.Entry().Radio = StateRadio(&radio);
+  TMessageRecorder messages;
+
+  TQsoEntryForm form(context.Entry(), &view, TStatusLooks());
+  form.show();
+  QLineEdit* call = form.Edit(TQsoEntry::kCall);
+  call->setFocus();
+  // "КФ1ФИС" on the Russian layout is the keys of "RA1ABC".
+  const struct {
+    int key;
+    std::uint32_t scan;
+    const char* text;
+  } keys[] = {{0x41a, 27, "к"}, {0x424, 38, "ф"}, {Qt::Key_1, 10, "1"}, {0x424, 38, "ф"}, {0x418, 56, "и"}, {0x421, 54, "с"}};
+  for (const auto& k : keys) Press(call, k.key, k.scan, QString::fromUtf8(k.text));
+  EXPECT_EQ(call->text(), "RA1ABC");
+  EXPECT_TRUE(form.InfoLabel("CountryLabel")->text().startsWith("UA: ")) << form.InfoLabel("CountryLabel")->text().toStdString();
+  EXPECT_FALSE(form.InfoLabel("AzDistLabel")->text().isEmpty());
+  // Not a call-sign character: refused with the message, nothing typed.
+  Press(call, Qt::Key_Equal, 21, "=");
+  EXPECT_EQ(call->text(), "RA1ABC");
+  ASSERT_EQ(messages.Texts(), QStringList{"Wrong letter"});
+  // The status of a new country is painted on the call edit.
+  EXPECT_EQ(context.Entry().Status(), 4);
+  EXPECT_EQ(form.InfoLabel("FreqLabel")->text(), "14.000");
+  EXPECT_EQ(form.InfoLabel("BandLabel")->text(), "20M");
+
+  Press(call, Qt::Key_Return, 36, "\r", Qt::ControlModifier);
+  TTarnTable& log = context.DataMod().LogTable;
+  ASSERT_EQ(log.RecordCount(), 1);
+  EXPECT_EQ(log.FieldByName("Call")->AsString(), "RA1ABC");
+  EXPECT_EQ(call->text(), "");
+  EXPECT_TRUE(form.InfoLabel("CountryLabel")->text().isEmpty());
+
+  // Edit mode: sky blue and its caption; Escape back to silver.
+  Press(call, 0x419, 24, QString::fromUtf8("й"), Qt::ControlModifier);  // Ctrl and the key of "Q"
+  EXPECT_EQ(call->text(), "RA1ABC");
+  EXPECT_EQ(form.Caption(), "Edit mode!");
+  EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0xA6, 0xCA, 0xF0));
+  Press(call, Qt::Key_Escape, 9, "\x1b");
+  EXPECT_EQ(call->text(), "");
+  EXPECT_TRUE(form.Caption().startsWith("QSO Entry ("));
+  EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+}
+
+TEST(QsoEntryForm, PopupOptionsShowFieldsAndAreKept) {
+  TTestDataFolder folder;
+  ASSERT_TRUE(LoadCountryList(CountryListPath()));
+  TTvIniFile view(folder.File("tovak_view.ini"));
+  TLogContext context;
+  TLogContextSettings s;
+  s.readOnlyPlan = true;
+  ASSERT_TRUE(context.Create(s));
+  {
+    TQsoEntryForm form(context.Entry(), &view, TStatusLooks());
+    form.show();
+    const QList<QAction*> options = form.PopupMenu()->actions();
+    ASSERT_EQ(options.size(), 9);
+    QLineEdit* iota = form.findChild<QLineEdit*>("Dop9Edit");
+    ASSERT_TRUE(iota);
+    EXPECT_FALSE(iota->isVisible());
+    form.findChild<QAction*>("ShowMoreFields1Menu")->setChecked(true);
+    EXPECT_TRUE(iota->isVisible());
+    form.findChild<QAction*>("NextCallMenu")->setChecked(true);
+    EXPECT_TRUE(form.Edit(TQsoEntry::kNextCall)->isVisible());
+    form.SaveSettings();
+  }
+  EXPECT_TRUE(view.ReadBool("QSOEntryForm", "ShowMoreFields1Menu.Checked", false));
+  EXPECT_EQ(view.ReadInteger("QSO_Entry", "Dop9Edit_Tag", 0), 112);
+  context.Entry().Options = TQsoEntryOptions{};
+  TQsoEntryForm again(context.Entry(), &view, TStatusLooks());
+  again.show();
+  EXPECT_TRUE(again.findChild<QLineEdit*>("Dop9Edit")->isVisible());
+  EXPECT_TRUE(again.findChild<QAction*>("NextCallMenu")->isChecked());
+}
+
+}  // namespace
