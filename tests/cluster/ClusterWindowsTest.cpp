@@ -7,6 +7,7 @@
 #include "app/ui/ToolForm.h"
 #include "cluster/ui/BandMapPanel.h"
 #include "cluster/ui/SpotTableModel.h"
+#include "qso/QsoEntry.h"
 #include "radio/TrxData.h"
 #include "support/RigctldDaemon.h"
 #include "support/TestSupport.h"
@@ -103,6 +104,8 @@ TEST(ClusterWindows, SpotsFromANodeColouredAndAClickTunesTheRadio) {
   QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
   ASSERT_EQ(taken.count(), 1);
   EXPECT_EQ(taken.at(0).at(0).toString(), label.spot.DXCall);
+  // The taken spot fills the QSO entry's call.
+  EXPECT_EQ(form.Context()->Entry().Field(TQsoEntry::kCall).text, label.spot.DXCall);
   ASSERT_TRUE(ProcessUntil([&] { return radio.Command("+\\get_freq").contains(QString::number(qRound(label.spot.Freq * 1000))); }));
   ASSERT_TRUE(ProcessUntil([&] { return form.Trx()->Freq() == quint32(qRound(label.spot.Freq * 1000)); }));
   QTest::qWait(200);
