@@ -9,6 +9,7 @@
 #include "log/DataMod.h"
 #include "log/LogSaver.h"
 #include "log/SyntheticLog.h"
+#include "support/BenchDataFolder.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -21,19 +22,7 @@ namespace {
 
 constexpr int kContacts = 100000;
 
-// A data folder of its own and the build tree's program folder, set once.
-QTemporaryDir& Dir() {
-  static QTemporaryDir dir;
-  static const bool set = [] {
-    qputenv("TOVAK_DATA_DIR", dir.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("TOVAK_PROGRAM_DIR")) qputenv("TOVAK_PROGRAM_DIR", TOVAK_BUILD_DATA_DIR);
-    ResetFolders();
-    if (!LoadCountryList(CountryListPath())) qFatal("no country list in the program folder");
-    return true;
-  }();
-  (void)set;
-  return dir;
-}
+QTemporaryDir& Dir() { return BenchDataFolder(TOVAK_BUILD_DATA_DIR); }
 
 std::unique_ptr<TLogContext> Context() {
   auto context = std::make_unique<TLogContext>();

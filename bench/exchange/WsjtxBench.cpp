@@ -11,6 +11,7 @@
 #include "log/DataMod.h"
 #include "log/LogSaver.h"
 #include "log/SyntheticLog.h"
+#include "support/BenchDataFolder.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -25,18 +26,7 @@ namespace {
 
 constexpr int kContacts = 100000;
 
-QTemporaryDir& Dir() {
-  static QTemporaryDir dir;
-  static const bool set = [] {
-    qputenv("TOVAK_DATA_DIR", dir.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("TOVAK_PROGRAM_DIR")) qputenv("TOVAK_PROGRAM_DIR", TOVAK_BUILD_DATA_DIR);
-    ResetFolders();
-    if (!LoadCountryList(CountryListPath())) qFatal("no country list in the program folder");
-    return true;
-  }();
-  (void)set;
-  return dir;
-}
+QTemporaryDir& Dir() { return BenchDataFolder(TOVAK_BUILD_DATA_DIR); }
 
 const QString& SyntheticLog() {
   static const QString path = [] {

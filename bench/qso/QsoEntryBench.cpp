@@ -10,6 +10,7 @@
 #include "log/LogSaver.h"
 #include "log/SyntheticLog.h"
 #include "qso/QsoEntry.h"
+#include "support/BenchDataFolder.h"
 
 #include <QTemporaryDir>
 
@@ -21,18 +22,7 @@ namespace {
 
 constexpr int kContacts = 100000;
 
-QTemporaryDir& Dir() {
-  static QTemporaryDir dir;
-  static const bool set = [] {
-    qputenv("TOVAK_DATA_DIR", dir.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("TOVAK_PROGRAM_DIR")) qputenv("TOVAK_PROGRAM_DIR", TOVAK_BUILD_DATA_DIR);
-    ResetFolders();
-    if (!LoadCountryList(CountryListPath())) qFatal("no country list in the program folder");
-    return true;
-  }();
-  (void)set;
-  return dir;
-}
+QTemporaryDir& Dir() { return BenchDataFolder(TOVAK_BUILD_DATA_DIR); }
 
 // One context on the synthetic log, opened once (statistics counted, clones built).
 struct TEntryBench {
