@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,12 @@ TEST(QsoEntryForm, PopupOptionsShowFieldsAndAreKept) {
     EXPECT_TRUE(iota->isVisible());
     form.findChild<QAction*>("NextCallMenu")->setChecked(true);
     EXPECT_TRUE(form.Edit(TQsoEntry::kNextCall)->isVisible());
+    // A left click on the frequency, mode or band label asks for "Select band and mode".
+    QSignalSpy selectBandMode(&form, &TQsoEntryForm::SelectBandModeWanted);
+    for (const char* name : {"FreqLabel", "ModeLabel", "BandLabel"})
+      QTest::mouseClick(form.findChild<QLabel*>(name), Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QLabel*>("FreqLabel"), Qt::RightButton);
+    EXPECT_EQ(selectBandMode.count(), 3);
     form.SaveSettings();
   }
   EXPECT_TRUE(view.ReadBool("QSOEntryForm", "ShowMoreFields1Menu.Checked", false));

@@ -22,6 +22,7 @@
 #include "settings/ui/QtValues.h"
 #include "qso/WkdStat.h"
 #include "radio/Rotor.h"
+#include "radio/ui/BandModeSelectForm.h"
 #include "radio/ui/RotorSetupForm.h"
 #include "settings/LanguageFile.h"
 #include "settings/StationProfile.h"
@@ -133,6 +134,12 @@ void TMainForm::RegisterLogToolForms() {
     connect(form->Panel(), &TQsoEntryForm::KeyForMainWindow, this, [this](int key, Qt::KeyboardModifiers mods) {
       QKeyEvent forwarded(QEvent::KeyPress, key, mods);
       QApplication::sendEvent(this, &forwarded);
+    });
+    connect(form->Panel(), &TQsoEntryForm::SelectBandModeWanted, form, [this, form] {
+      if (!Trx()) return;
+      TBandModeSelectForm dialog(*Trx(), BandMode(), viewIni_.get(), form);
+      Translate(&dialog);
+      dialog.exec();
     });
     return form;
   });

@@ -107,7 +107,10 @@ void TQsoEntryForm::BuildLayout() {
   QFont big = freqLabel_->font();
   big.setBold(true);
   big.setPointSizeF(big.pointSizeF() * 1.3);
-  for (QLabel* l : {freqLabel_, modeLabel_, bandLabel_}) l->setFont(big);
+  for (QLabel* l : {freqLabel_, modeLabel_, bandLabel_}) {
+    l->setFont(big);
+    l->installEventFilter(this);
+  }
   freqRow->addWidget(label("FreqCaptionLabel", QStringLiteral("Freq:")));
   freqRow->addWidget(freqLabel_);
   freqRow->addSpacing(12);
@@ -347,6 +350,11 @@ void TQsoEntryForm::Perform(const std::vector<TEntryAction>& actions, int from) 
 }
 
 bool TQsoEntryForm::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == freqLabel_ || watched == modeLabel_ || watched == bandLabel_) &&
+      event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    emit SelectBandModeWanted();
+    return true;
+  }
   if (watched == panels_[1] && event->type() == QEvent::MouseButtonPress) {
     // A click on the heading turns the rotor: left short path, right long path.
     const auto* m = static_cast<QMouseEvent*>(event);

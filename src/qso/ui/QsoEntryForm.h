@@ -42,6 +42,8 @@ class TQsoEntryForm : public QWidget {
   // Keys the main window handles (function keys, macros, Escape outside edit mode).
   void KeyForMainWindow(int key, Qt::KeyboardModifiers modifiers);
   void CallsQueueWanted();
+  // A click on the frequency, mode or band label: the "Select band and mode" dialog.
+  void SelectBandModeWanted();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
