@@ -16,6 +16,7 @@
 #include "app/ui/SelectLogTypeForm.h"
 #include "app/ui/ToolForm.h"
 #include "app/ui/ToolForms.h"
+#include "StartedMainForm.h"
 #include "support/TestSupport.h"
 #include "table/TarnDataset.h"
 
@@ -37,19 +38,7 @@
 
 namespace {
 
-struct TStartedForm {
-  TTestDataFolder folder;
-  TMessageRecorder recorder;
-  TMainForm form;
-  TStartedForm() {
-    EXPECT_TRUE(form.Startup({}));
-    form.show();
-  }
-  ~TStartedForm() {
-    form.close();
-    form.Destroy();
-  }
-  TTarnDataset& Log() { return form.DataMod()->LogTable; }
+struct TStartedForm : TStartedMainForm {
   void Add(const char* call, const char* band = "20M", const char* mode = "CW") {
     Log().Append();
     Log().FieldByName("Call")->SetAsString(call);

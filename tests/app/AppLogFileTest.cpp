@@ -3,6 +3,7 @@
 #include "app/ui/MainForm.h"
 #include "log/DataMod.h"
 #include "log/LogSaver.h"
+#include "StartedMainForm.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -56,19 +57,7 @@ struct TAnswers {
   }
 };
 
-struct TStartedForm {
-  TTestDataFolder folder;
-  TMessageRecorder recorder;
-  TMainForm form;
-  TStartedForm() {
-    EXPECT_TRUE(form.Startup({}));
-    form.show();
-  }
-  ~TStartedForm() {
-    form.close();
-    form.Destroy();
-  }
-  TTarnDataset& Log() { return form.DataMod()->LogTable; }
+struct TStartedForm : TStartedMainForm {
   void Add(const char* call) {
     Log().Append();
     Log().FieldByName("Call")->SetAsString(call);
