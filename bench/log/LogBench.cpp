@@ -1,59 +1,103 @@
-// The log store on a 100,000-contact synthetic log: open, full save, the UI-thread cost of
-// a save snapshot, and posting one contact end to end (handlers, clones, save hand-off).
+// The log store on synthetic logs of 100,000 and 1,000,000 contacts: open, full save, the
+// UI-thread cost of a save snapshot, and posting one contact end to end (handlers, clones,
+// save hand-off). Open also reports the memory the open log takes: "resident_MB" is what
+// the process holds while the log is open beyond what it held before, "peak_MB" the
+// process's peak (meaningful when one open benchmark runs alone: --benchmark_filter).
 #include "common/DataFolder.h"
 #include "log/DataMod.h"
 #include "log/LogSaver.h"
 #include "log/SyntheticLog.h"
 #include "qso/BandModeData.h"
 
+#include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
+
+#include <optional>
 
 namespace {
 
 constexpr int kContacts = 100000;
 
-const QString& LogFile() {
+// The log of that many contacts, generated once per size in a child process so that the
+// generation's own memory never shows in this process's peak.
+const QString& LogFile(int contacts = kContacts) {
   static QTemporaryDir dir;
-  static const QString path = [] {
-    const QString p = dir.path() + QStringLiteral("/bench.tvk");
-    QString error;
-    if (!WriteSyntheticLogFile(p, kContacts, 1, &error)) qFatal("%s", qPrintable(error));
-    return p;
-  }();
-  return path;
+  static QMap<int, QString> paths;
+  if (!paths.contains(contacts)) {
+    const QString p = dir.path() + QStringLiteral("/bench%1.tvk").arg(contacts);
+    const pid_t child = fork();
+    if (child == 0) {
+      QString error;
+      _exit(WriteSyntheticLogFile(p, contacts, 1, &error) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !QFile::exists(p)) qFatal("could not write %s", qPrintable(p));
+    paths.insert(contacts, p);
+  }
+  return paths[contacts];
+}
+
+double ResidentMB() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> parts = statm.readAll().split(' ');
+  return parts.size() > 1 ? parts[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0;
+}
+
+double PeakMB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 void BM_OpenLog(benchmark::State& state) {
-  LogFile();  // generated once, outside the timing
+  const int contacts = static_cast<int>(state.range(0));
+  LogFile(contacts);  // generated once, outside the timing
+  double resident = 0;
   for (auto _ : state) {
-    TDataMod dm;
+    const double before = ResidentMB();
+    std::optional<TDataMod> dm(std::in_place);
     QString error;
-    if (!dm.OpenLog(LogFile(), &error)) state.SkipWithError(error.toStdString().c_str());
-    benchmark::DoNotOptimize(dm.LogTable.RecordCount());
+    if (!dm->OpenLog(LogFile(contacts), &error)) state.SkipWithError(error.toStdString().c_str());
+    benchmark::DoNotOptimize(dm->LogTable.RecordCount());
+    state.PauseTiming();  // measuring and freeing are not part of the open
+    resident = std::max(resident, ResidentMB() - before);
+    dm.reset();
+    state.ResumeTiming();
   }
+  state.counters["resident_MB"] = resident;
+  state.counters["peak_MB"] = PeakMB();
 }
-BENCHMARK(BM_OpenLog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLog)->Unit(benchmark::kMillisecond)->Arg(kContacts)->Arg(1000000);
 
+// The whole save as the writer thread does it: snapshot, image and file.
 void BM_FullSave(benchmark::State& state) {
   TDataMod dm;
   QString error;
-  dm.OpenLog(LogFile(), &error);
+  dm.OpenLog(LogFile(static_cast<int>(state.range(0))), &error);
   for (auto _ : state) benchmark::DoNotOptimize(dm.SaveLog(true));
 }
-BENCHMARK(BM_FullSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullSave)->Unit(benchmark::kMillisecond)->Arg(kContacts)->Arg(1000000);
 
+// What a save costs the UI thread: taking the snapshot the writer thread then writes.
 void BM_TakeSnapshot(benchmark::State& state) {
   TDataMod dm;
   QString error;
-  dm.OpenLog(LogFile(), &error);
+  dm.OpenLog(LogFile(static_cast<int>(state.range(0))), &error);
   for (auto _ : state) {
     TTarnSnapshot s = dm.LogTable.Snapshot();
     benchmark::DoNotOptimize(s.records.data());
   }
 }
-BENCHMARK(BM_TakeSnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TakeSnapshot)->Unit(benchmark::kMillisecond)->Arg(kContacts)->Arg(1000000);
 
 // Post one contact with every handler, the clones and the queued save; the write itself
 // runs on the writer thread and is not timed.

@@ -7,6 +7,7 @@
 #include "table/TarnSession.h"
 
 #include <cstring>
+#include <deque>
 #include <optional>
 
 using namespace tableimage;
@@ -199,6 +200,15 @@ TTableReadResult ReadTableImage(const QByteArray& image, const TTableReadOptions
     }
   }
 
+  // A record is read into these, then becomes one block (see TTarnRecordData). The record
+  // objects themselves sit in one arena shared by the records' pointers, so reading a
+  // record allocates its block and nothing else.
+  const int longCount = fields.LongCount();
+  std::vector<char> fixedArea(static_cast<size_t>(fixedSize) + 1);
+  char* fixed = fixedArea.data();
+  std::vector<QByteArrayView> longs(static_cast<size_t>(longCount));
+  auto arena = std::make_shared<std::deque<TTarnRecordData>>();
+
   TProgress progress(options.progress, recordCount);
   progress.Done(0);
   qint64 readCount = 0;
@@ -207,10 +217,8 @@ TTableReadResult ReadTableImage(const QByteArray& image, const TTableReadOptions
     const qint64 recordNo = readCount + 1;
     const char* map = body + at;
     at += fieldCount;
-    auto rec = std::make_shared<TTarnRecordData>();
-    rec->Fixed() = QByteArray(fixedSize, '\0');
-    rec->Longs().resize(fields.LongCount());
-    char* fixed = rec->Fixed().data();
+    std::memset(fixed, 0, static_cast<size_t>(fixedSize));
+    std::fill(longs.begin(), longs.end(), QByteArrayView());
     for (qint32 i = 0; i < fieldCount && recordError.isEmpty(); ++i) {
       const int m = static_cast<unsigned char>(map[i]);
       if (m == 0) continue;
@@ -243,7 +251,7 @@ TTableReadResult ReadTableImage(const QByteArray& image, const TTableReadOptions
           const void* nul = std::memchr(body + at, '\0', static_cast<size_t>(n));
           if (nul) len = static_cast<const char*>(nul) - (body + at);
         }
-        rec->Longs()[p.longIndex] = QByteArray(body + at, len);
+        longs[static_cast<size_t>(p.longIndex)] = QByteArrayView(body + at, len);
         at += n;
       } else {
         if (m > p.slotSize) {
@@ -260,12 +268,14 @@ TTableReadResult ReadTableImage(const QByteArray& image, const TTableReadOptions
     }
     if (!recordError.isEmpty()) break;
     ++readCount;
-    if (!options.loadFilter || options.loadFilter(*rec)) {
+    TTarnRecordData rec(fixed, fixedSize, longs.data(), longCount);
+    if (!options.loadFilter || options.loadFilter(rec)) {
       if (autoIncIndex >= 0) {
-        const qint32 v = rec->GetInt32(fields[autoIncIndex]);
+        const qint32 v = rec.GetInt32(fields[autoIncIndex]);
         if (records.empty() || v > result.lastAutoInc) result.lastAutoInc = v;
       }
-      records.push_back(std::move(rec));
+      arena->push_back(std::move(rec));
+      records.emplace_back(arena, &arena->back());
     }
     progress.Done(readCount);
   }

@@ -107,20 +107,20 @@ bool BuildSection(const TTarnFieldList& fields, bool withExtras, QByteArray* out
   return true;
 }
 
-qsizetype StringLength(const QByteArray& v) {
-  const void* nul = std::memchr(v.constData(), '\0', static_cast<size_t>(v.size()));
-  return nul ? static_cast<const char*>(nul) - v.constData() : v.size();
+qsizetype StringLength(QByteArrayView v) {
+  const void* nul = v.isEmpty() ? nullptr : std::memchr(v.data(), '\0', static_cast<size_t>(v.size()));
+  return nul ? static_cast<const char*>(nul) - v.data() : v.size();
 }
 
 // Bytes the record takes in the image (presence map and values); -1 with *error when a
 // value breaks a limit of the format.
 qint64 RecordSize(const TTarnFieldList& fields, const std::vector<TFieldPlan>& plan, const TTarnRecordData& rec,
                   qint64 recordNo, QString* error) {
-  if (rec.Fixed().size() != fields.FixedSize() || rec.Longs().size() != fields.LongCount()) {
+  if (rec.Fixed().size() != fields.FixedSize() || rec.LongCount() != fields.LongCount()) {
     *error = QStringLiteral("Record %1 does not match the fields of the table").arg(recordNo);
     return -1;
   }
-  const char* fixed = rec.Fixed().constData();
+  const char* fixed = rec.Fixed().data();
   qint64 total = static_cast<qint64>(plan.size());
   for (size_t i = 0; i < plan.size(); ++i) {
     const TFieldPlan& p = plan[i];
@@ -144,9 +144,9 @@ qint64 RecordSize(const TTarnFieldList& fields, const std::vector<TFieldPlan>& p
         total += static_cast<qint64>(strnlen(fixed + p.offset, static_cast<size_t>(p.slotSize)));
         break;
       case TWireKind::String: {
-        const qsizetype n = StringLength(rec.Longs()[p.longIndex]);
+        const qsizetype n = StringLength(rec.Long(p.longIndex));
         if (n > kMaxStringValueLength) {
-          CheckValueFits(fields[static_cast<int>(i)], rec.Longs()[p.longIndex], error);
+          CheckValueFits(fields[static_cast<int>(i)], rec.Long(p.longIndex).toByteArray(), error);
           *error = QStringLiteral("Record %1: %2").arg(recordNo).arg(*error);
           return -1;
         }
@@ -154,9 +154,9 @@ qint64 RecordSize(const TTarnFieldList& fields, const std::vector<TFieldPlan>& p
         break;
       }
       case TWireKind::Large: {
-        const qsizetype n = rec.Longs()[p.longIndex].size();
+        const qsizetype n = rec.Long(p.longIndex).size();
         if (n > kMaxBlobValueLength) {
-          CheckValueFits(fields[static_cast<int>(i)], rec.Longs()[p.longIndex], error);
+          CheckValueFits(fields[static_cast<int>(i)], rec.Long(p.longIndex).toByteArray(), error);
           *error = QStringLiteral("Record %1: %2").arg(recordNo).arg(*error);
           return -1;
         }
@@ -171,7 +171,7 @@ qint64 RecordSize(const TTarnFieldList& fields, const std::vector<TFieldPlan>& p
 char* WriteRecord(const std::vector<TFieldPlan>& plan, const TTarnRecordData& rec, char* out) {
   char* map = out;
   char* p = out + plan.size();
-  const char* fixed = rec.Fixed().constData();
+  const char* fixed = rec.Fixed().data();
   for (size_t i = 0; i < plan.size(); ++i) {
     const TFieldPlan& f = plan[i];
     unsigned char m = 0;
@@ -195,11 +195,11 @@ char* WriteRecord(const std::vector<TFieldPlan>& plan, const TTarnRecordData& re
         break;
       case TWireKind::String:
       case TWireKind::Large: {
-        const QByteArray& v = rec.Longs()[f.longIndex];
+        const QByteArrayView v = rec.Long(f.longIndex);
         const qsizetype n = f.wire == TWireKind::String ? StringLength(v) : v.size();
         if (n > 0) {
           Put<qint32>(p, static_cast<qint32>(n));
-          std::memcpy(p + 4, v.constData(), static_cast<size_t>(n));
+          std::memcpy(p + 4, v.data(), static_cast<size_t>(n));
           p += 4 + n;
           m = 4;
         }

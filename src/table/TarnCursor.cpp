@@ -3,14 +3,18 @@
 #include "table/TarnError.h"
 
 #include <algorithm>
+#include <deque>
 
 void TTarnCursor::Assign(std::vector<TTarnRecordDataPtr> records) {
   records_.clear();
   records_.reserve(records.size());
+  // The records of a table opened or loaded sit in one arena their pointers share, so a
+  // large log does not allocate once per record here.
+  auto arena = std::make_shared<std::deque<TTarnRecord>>();
   for (auto& d : records) {
-    auto rec = std::make_shared<TTarnRecord>();
-    rec->data = std::move(d);
-    records_.push_back(std::move(rec));
+    TTarnRecord& rec = arena->emplace_back();
+    rec.data = std::move(d);
+    records_.emplace_back(arena, &rec);
   }
 }
 

@@ -2,7 +2,10 @@
 
 #include "common/CodePage.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <future>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -100,9 +103,8 @@ QByteArray UpperBytes(const QByteArray& bytes) {
 
 std::string_view RawText(const TTarnField& f, const TTarnRecordData& r) {
   if (IsLongKind(f.kind)) {
-    if (f.longIndex < 0 || f.longIndex >= r.Longs().size()) return {};
-    const QByteArray& b = r.Longs()[f.longIndex];
-    return std::string_view(b.constData(), static_cast<size_t>(b.size()));
+    const QByteArrayView b = r.Long(f.longIndex);
+    return std::string_view(b.data(), static_cast<size_t>(b.size()));
   }
   const char* p = r.Fixed().constData() + f.offset;
   return std::string_view(p, strnlen(p, static_cast<size_t>(f.slotSize)));
@@ -165,74 +167,197 @@ int CompareFieldValues(const TTarnField& fa, const TTarnRecordData& a, const TTa
 
 TTarnSortKeys::TTarnSortKeys(const TTarnFieldList& list, const std::vector<int>& fields,
                              const std::vector<bool>& rightAligned, bool caseInsensitive, bool descending)
-    : list_(list), fields_(fields), right_(rightAligned), ci_(caseInsensitive), desc_(descending),
-      upper_(CurrentUpperTable().map) {}
-
-void TTarnSortKeys::Add(const TTarnRecordData& r) {
-  for (int idx : fields_) {
-    const TTarnField& f = list_[idx];
-    Part p{};
-    p.text = nullptr;
-    p.size = 0;
-    switch (GroupOf(f.kind)) {
-      case Group::Int: p.i = IntValue(f, r); break;
-      case Group::Float: p.d = r.GetDouble(f); break;
-      case Group::Bool: p.i = r.GetInt16(f) != 0 ? 1 : 0; break;
-      case Group::SmallStr:
-      case Group::String:
-      case Group::Memo: {
-        const std::string_view s = RawText(f, r);
-        p.text = s.data();
-        p.size = s.size();
-        p.prefix = 0;
-        for (size_t i = 0; i < 8; ++i) {
-          unsigned char c = i < s.size() ? static_cast<unsigned char>(s[i]) : 0;
-          if (ci_) c = upper_[c];
-          p.prefix = (p.prefix << 8) | c;
+    : ci_(caseInsensitive), desc_(descending), upper_(CurrentUpperTable().map) {
+  for (int idx : fields) {
+    const TTarnField& f = list[idx];
+    Part p{Part::None, f.offset, f.slotSize, f.longIndex};
+    switch (f.kind) {
+      case TTarnFieldKind::SmallInt: p.kind = Part::Int16; break;
+      case TTarnFieldKind::Int64: p.kind = Part::Int64; break;
+      case TTarnFieldKind::Boolean: p.kind = Part::Bool; break;
+      case TTarnFieldKind::String: p.kind = Part::LongText; break;
+      default:
+        switch (GroupOf(f.kind)) {
+          case Group::Int: p.kind = Part::Int32; break;
+          case Group::Float: p.kind = Part::Double; break;
+          case Group::SmallStr:
+            p.kind = rightAligned[static_cast<size_t>(idx)] ? Part::RightText : Part::Text;
+            break;
+          case Group::Memo: p.kind = Part::LongBinary; break;
+          default: break;
         }
-        break;
-      }
-      case Group::Opaque: break;
     }
     parts_.push_back(p);
   }
 }
 
-int TTarnSortKeys::Compare(size_t a, size_t b) const {
-  const size_t k = fields_.size();
-  const Part* x = &parts_[a * k];
-  const Part* y = &parts_[b * k];
-  for (size_t j = 0; j < k; ++j) {
-    const int idx = fields_[j];
-    int c = 0;
-    switch (GroupOf(list_[idx].kind)) {
-      case Group::Int: c = Cmp(x[j].i, y[j].i); break;
-      case Group::Float: c = Cmp(x[j].d, y[j].d); break;
-      case Group::Bool: c = x[j].i == y[j].i ? 0 : (x[j].i ? -1 : 1); break;
-      case Group::SmallStr:
-        if (right_[static_cast<size_t>(idx)] && x[j].size != y[j].size) {
-          c = x[j].size < y[j].size ? -1 : 1;
-        } else if (x[j].prefix != y[j].prefix) {
-          c = x[j].prefix < y[j].prefix ? -1 : 1;  // text holds no NUL: the padding sorts first
-        } else if (x[j].size <= 8 && y[j].size <= 8) {
-          c = Cmp(x[j].size, y[j].size);
-        } else {
-          c = CompareText(std::string_view(x[j].text, x[j].size), std::string_view(y[j].text, y[j].size), ci_);
-        }
-        break;
-      case Group::String:
-      case Group::Memo:
-        if (x[j].size == 0 || y[j].size == 0) {
-          c = Cmp(x[j].size, y[j].size);
-        } else if (x[j].prefix != y[j].prefix) {
-          c = x[j].prefix < y[j].prefix ? -1 : 1;
-        } else {
-          c = CompareText(std::string_view(x[j].text, x[j].size), std::string_view(y[j].text, y[j].size), ci_);
-        }
-        break;
-      case Group::Opaque: break;
+void TTarnSortKeys::Reserve(size_t records) {
+  prefixes_.reserve(records);
+  offsets_.reserve(records + 1);
+  Grow(records * 32);
+}
+
+void TTarnSortKeys::Grow(size_t bytes) {
+  const size_t capacity = std::max(capacity_ * 2, used_ + bytes);
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  if (used_) std::memcpy(grown.get(), bytes_.get(), used_);
+  bytes_ = std::move(grown);
+  capacity_ = capacity;
+}
+
+namespace {
+
+void PutBigEndian(char* out, quint64 v, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) *out++ = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+template <typename T>
+T ReadFixed(const char* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);  // the fixed area is little-endian, as this machine
+  return v;
+}
+
+}  // namespace
+
+void TTarnSortKeys::AddText(std::string_view text, bool escapeNul) {
+  char* out = Room(2 * text.size() + 2);
+  if (!ci_ && !escapeNul) {
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+  } else {
+    for (const char ch : text) {
+      const unsigned char c = ci_ ? upper_[static_cast<unsigned char>(ch)] : static_cast<unsigned char>(ch);
+      *out++ = static_cast<char>(c);
+      // Only a large object can hold a NUL; written as 00 FF it still sorts below every
+      // other byte but above the end mark 00 00.
+      if (c == 0 && escapeNul) *out++ = static_cast<char>(0xFF);
     }
-    if (c != 0) return desc_ ? -c : c;
   }
-  return 0;
+  *out++ = '\0';
+  *out++ = '\0';
+  used_ = static_cast<size_t>(out - bytes_.get());
+}
+
+void TTarnSortKeys::Add(const TTarnRecordData& r) {
+  static_assert(std::endian::native == std::endian::little);
+  const size_t start = used_;
+  const char* fixed = r.Fixed().constData();
+  auto longText = [&r](int i) {
+    const QByteArrayView b = r.Long(i);
+    return std::string_view(b.data(), static_cast<size_t>(b.size()));
+  };
+  auto putInt = [this](qint64 v) {
+    PutBigEndian(Room(8), static_cast<quint64>(v) ^ (quint64{1} << 63), 8);
+    used_ += 8;
+  };
+  for (const Part& p : parts_) {
+    switch (p.kind) {
+      case Part::Int16: putInt(ReadFixed<qint16>(fixed + p.offset)); break;
+      case Part::Int32: putInt(ReadFixed<qint32>(fixed + p.offset)); break;
+      case Part::Int64: putInt(ReadFixed<qint64>(fixed + p.offset)); break;
+      case Part::Double: {
+        double d = ReadFixed<double>(fixed + p.offset);
+        if (d == 0) d = 0;  // -0 and +0 are equal
+        quint64 bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        bits = (bits >> 63) ? ~bits : bits | (quint64{1} << 63);
+        PutBigEndian(Room(8), bits, 8);
+        used_ += 8;
+        break;
+      }
+      case Part::Bool:
+        *Room(1) = ReadFixed<qint16>(fixed + p.offset) != 0 ? '\0' : '\1';  // true sorts before false
+        ++used_;
+        break;
+      case Part::Text:
+      case Part::RightText: {
+        const char* text = fixed + p.offset;
+        const size_t size = strnlen(text, static_cast<size_t>(p.slotSize));
+        if (p.kind == Part::RightText) {  // the shorter first
+          PutBigEndian(Room(2), size, 2);
+          used_ += 2;
+        }
+        AddText(std::string_view(text, size), false);
+        break;
+      }
+      // A String is empty exactly when its text is: the end mark alone sorts it first.
+      case Part::LongText: AddText(longText(p.longIndex), false); break;
+      case Part::LongBinary: AddText(longText(p.longIndex), true); break;
+      case Part::None: break;
+    }
+  }
+  offsets_.push_back(used_);
+  quint64 prefix = 0;
+  const size_t length = used_ - start;
+  for (size_t i = 0; i < 8; ++i)
+    prefix = (prefix << 8) | (i < length ? static_cast<unsigned char>(bytes_[start + i]) : 0);
+  prefixes_.push_back(prefix);
+}
+
+int TTarnSortKeys::CompareKeys(size_t a, size_t b) const {
+  if (prefixes_[a] != prefixes_[b]) return prefixes_[a] < prefixes_[b] ? -1 : 1;
+  const std::string_view x(bytes_.get() + offsets_[a], offsets_[a + 1] - offsets_[a]);
+  const std::string_view y(bytes_.get() + offsets_[b], offsets_[b + 1] - offsets_[b]);
+  // The first eight bytes are equal (or are padding of a shorter key).
+  const size_t n = std::min(x.size(), y.size());
+  if (n > 8) {
+    const int c = std::memcmp(x.data() + 8, y.data() + 8, n - 8);
+    if (c != 0) return c < 0 ? -1 : 1;
+  }
+  return Cmp(x.size(), y.size());
+}
+
+int TTarnSortKeys::Compare(size_t a, size_t b) const {
+  const int c = CompareKeys(a, b);
+  return desc_ ? -c : c;
+}
+
+bool TTarnSortKeys::InOrder() const {
+  for (size_t i = 1; i < Count(); ++i)
+    if (Compare(i - 1, i) > 0) return false;
+  return true;
+}
+
+namespace {
+// Below this many records one thread sorts: a thread costs more than it saves.
+constexpr size_t kParallelSortMinimum = 16384;
+}  // namespace
+
+std::vector<uint32_t> TTarnSortKeys::SortedOrder() const {
+  // Each entry carries its key's first eight bytes, so most comparisons stay inside the
+  // array being sorted; only a tie there reads the rest of the two keys.
+  struct Entry {
+    quint64 prefix;
+    uint32_t index;
+  };
+  std::vector<Entry> entries(Count());
+  for (size_t i = 0; i < entries.size(); ++i) entries[i] = {desc_ ? ~prefixes_[i] : prefixes_[i], static_cast<uint32_t>(i)};
+  // Ties go to the record added first, so an unstable sort gives the stable order.
+  const auto less = [this](const Entry& a, const Entry& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const int c = Compare(a.index, b.index);
+    return c != 0 ? c < 0 : a.index < b.index;
+  };
+  std::vector<uint32_t> order(entries.size());
+  if (entries.size() < kParallelSortMinimum) {
+    std::sort(entries.begin(), entries.end(), less);
+    for (size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].index;
+    return order;
+  }
+  // A large log opens with four sorts (its view and three clones): each sorts its two
+  // halves at once on two threads and merges them. The keys are only read meanwhile.
+  const auto middle = entries.begin() + static_cast<std::ptrdiff_t>(entries.size() / 2);
+  auto firstHalf = std::async(std::launch::async, [&] { std::sort(entries.begin(), middle, less); });
+  std::sort(middle, entries.end(), less);
+  firstHalf.get();
+  auto a = entries.begin(), b = middle;
+  for (uint32_t& out : order) {
+    if (b == entries.end() || (a != middle && !less(*b, *a))) {
+      out = (a++)->index;
+    } else {
+      out = (b++)->index;
+    }
+  }
+  return order;
 }

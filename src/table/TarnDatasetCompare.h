@@ -32,33 +32,56 @@ std::string_view RawText(const TTarnField& f, const TTarnRecordData& r);
 QByteArray UpperBytes(const QByteArray& bytes);
 
 #include <array>
+#include <memory>
 #include <vector>
 
-// Index keys pulled out of many records into one flat array, so sorting a large view
-// compares values that sit side by side instead of following each record's pointers.
+// Index keys pulled out of many records into one flat buffer, so sorting a large view
+// compares bytes that sit side by side instead of following each record's pointers.
+//
+// Each record's key is one byte string whose plain byte order (memcmp, then the shorter
+// first) is the index order of CompareFieldValues: integers big-endian with the sign bit
+// flipped, doubles by their ordered bit pattern, true before false, text upper-cased when
+// case-insensitive and ended by 00 00 (a NUL in a large object is written 00 FF), a
+// right-aligned SmallStr preceded by its length. The first eight bytes of every key are
+// also kept as one number, which settles most comparisons without touching the buffer.
 class TTarnSortKeys {
  public:
-  // `fields` are the index fields (in order) with their right-alignment flags.
+  // `fields` are the index fields (in order); `rightAligned` is indexed by field number.
   TTarnSortKeys(const TTarnFieldList& list, const std::vector<int>& fields, const std::vector<bool>& rightAligned,
                 bool caseInsensitive, bool descending);
+  void Reserve(size_t records);
   void Add(const TTarnRecordData& record);
+  size_t Count() const { return prefixes_.size(); }
   // <0, 0, >0 between the records added as number a and number b.
   int Compare(size_t a, size_t b) const;
+  // Whether the records are in index order as added.
+  bool InOrder() const;
+  // The record numbers in index order; records with equal keys keep the order they were
+  // added in. Large sets are sorted in two halves on two threads and merged.
+  std::vector<uint32_t> SortedOrder() const;
 
  private:
+  // Room for `bytes` more key bytes at used_; returns where they go.
+  char* Room(size_t bytes) {
+    if (capacity_ - used_ < bytes) Grow(bytes);
+    return bytes_.get() + used_;
+  }
+  void Grow(size_t bytes);
+  void AddText(std::string_view text, bool escapeNul);
+  int CompareKeys(size_t a, size_t b) const;  // ascending, ignoring `desc_`
+
+  // How one index field goes into the key, worked out once from its description.
   struct Part {
-    union {
-      qint64 i;
-      double d;
-    };
-    const char* text;
-    size_t size;
-    quint64 prefix;  // the first 8 bytes, big-endian (upper-cased when case-insensitive)
+    enum Kind : unsigned char { Int16, Int32, Int64, Double, Bool, Text, RightText, LongText, LongBinary, None } kind;
+    int offset;    // in the fixed area
+    int slotSize;  // Text, RightText
+    int longIndex; // LongText, LongBinary
   };
-  const TTarnFieldList& list_;
-  std::vector<int> fields_;
-  std::vector<bool> right_;
+  std::vector<Part> parts_;
   bool ci_, desc_;
   std::array<unsigned char, 256> upper_{};
-  std::vector<Part> parts_;
+  std::unique_ptr<char[]> bytes_;     // every key, one after the other, in [0, used_)
+  size_t used_ = 0, capacity_ = 0;
+  std::vector<size_t> offsets_{0};    // key i is bytes_[offsets_[i], offsets_[i + 1])
+  std::vector<quint64> prefixes_;     // the first 8 key bytes, big-endian, zero-padded
 };

@@ -6,7 +6,6 @@
 #include "table/TarnValues.h"
 
 #include <algorithm>
-#include <future>
 
 void TTarnDataset::RebuildView() {
   if (!Active()) return;
@@ -54,39 +53,17 @@ void TTarnDataset::RebuildView() {
   Scrolled();
 }
 
-namespace {
-// Below this many records one thread sorts: a thread costs more than it saves.
-constexpr size_t kParallelSortMinimum = 16384;
-}  // namespace
-
 void TTarnDataset::SortRecords(std::vector<TTarnRecordPtr>& records) const {
   std::vector<bool> right(static_cast<size_t>(cursor_->fields.Count()));
   for (int i = 0; i < cursor_->fields.Count(); ++i) right[static_cast<size_t>(i)] = FieldRightAligned(i);
   TTarnSortKeys keys(cursor_->fields, indexFields_, right, (sortOptions_ & vsoCaseInsensitive) != 0,
                      (sortOptions_ & vsoDescendSort) != 0);
+  keys.Reserve(records.size());
   for (const TTarnRecordPtr& r : records) keys.Add(*r->data);
   // Records read back from a file saved in index order, or taken from a table in the same
   // order, are in order already: one pass finds that and saves the sort.
-  bool inOrder = true;
-  for (size_t i = 1; i < records.size() && inOrder; ++i) inOrder = keys.Compare(i - 1, i) <= 0;
-  if (inOrder) return;
-  std::vector<uint32_t> order(records.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
-  const auto less = [&keys](uint32_t a, uint32_t b) { return keys.Compare(a, b) < 0; };
-  if (order.size() < kParallelSortMinimum) {
-    std::stable_sort(order.begin(), order.end(), less);
-  } else {
-    // A large log opens with four sorts (its view and three clones): each sorts its two
-    // halves at once on two threads and merges them. The keys are only read meanwhile;
-    // the merge takes the first half's record on a tie, so the order stays stable.
-    const auto middle = order.begin() + static_cast<std::ptrdiff_t>(order.size() / 2);
-    auto firstHalf = std::async(std::launch::async, [&] { std::stable_sort(order.begin(), middle, less); });
-    std::stable_sort(middle, order.end(), less);
-    firstHalf.get();
-    std::vector<uint32_t> merged(order.size());
-    std::merge(order.begin(), middle, middle, order.end(), merged.begin(), less);
-    order.swap(merged);
-  }
+  if (keys.InOrder()) return;
+  const std::vector<uint32_t> order = keys.SortedOrder();
   std::vector<TTarnRecordPtr> sorted;
   sorted.reserve(records.size());
   for (uint32_t i : order) sorted.push_back(std::move(records[i]));

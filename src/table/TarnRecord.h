@@ -1,17 +1,19 @@
 #pragma once
 // One record's data as the table engine keeps it in memory.
 //
-// Fixed kinds and SmallStr live in slots of one byte block (little-endian, laid out by
-// TTarnFieldList); String and the large objects live in a list of byte arrays. Text is
-// kept in the bytes of the process code page, exactly as in the file, and decoded when
-// asked for. A slot that is all zero is the field's empty value.
+// All of a record lives in one byte block: the fixed slots first (fixed kinds and SmallStr,
+// little-endian, laid out by TTarnFieldList), then where each long value starts, then the
+// String and large-object values one after the other. One block a record keeps a large log
+// to one allocation per record and its bytes together. Text is kept in the bytes of the
+// process code page, exactly as in the file, and decoded when asked for. A slot that is all
+// zero is the field's empty value.
 //
 // Record data is immutable once a record holds it: an edit builds new data and swaps the
 // pointer, so a background save can keep a snapshot of the pointers without copying rows.
 #include "table/TarnField.h"
 
 #include <QByteArray>
-#include <QList>
+#include <QByteArrayView>
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +22,10 @@ class TTarnRecordData {
  public:
   TTarnRecordData() = default;
   explicit TTarnRecordData(const TTarnFieldList& fields);
+  // A record of `fixedSize` slot bytes (copied from `fixed`) and `longCount` long values,
+  // as the image reader finds them. Throws ETarnError when the values exceed what one
+  // record can hold (4 GB).
+  TTarnRecordData(const char* fixed, int fixedSize, const QByteArrayView* longs, int longCount);
 
   // Empty: every slot zero and no long value.
   bool IsEmpty(const TTarnField& f) const;
@@ -43,18 +49,25 @@ class TTarnRecordData {
   void SetBytes(const TTarnField& f, const QByteArray& bytes);
 
   // Raw access for the image reader and writer.
-  QByteArray& Fixed() { return fixed_; }
-  const QByteArray& Fixed() const { return fixed_; }
-  QList<QByteArray>& Longs() { return longs_; }
-  const QList<QByteArray>& Longs() const { return longs_; }
+  QByteArrayView Fixed() const { return QByteArrayView(block_.constData(), fixedSize_); }
+  int LongCount() const { return longCount_; }
+  // Long value i (empty for an index out of range).
+  QByteArrayView Long(int i) const;
+  // Sets long value i to exactly these bytes (a NUL included).
+  void SetLong(int i, QByteArrayView bytes);
 
   friend bool operator==(const TTarnRecordData& a, const TTarnRecordData& b) {
-    return a.fixed_ == b.fixed_ && a.longs_ == b.longs_;
+    return a.fixedSize_ == b.fixedSize_ && a.longCount_ == b.longCount_ && a.block_ == b.block_;
   }
 
  private:
-  QByteArray fixed_;
-  QList<QByteArray> longs_;
+  // Where long value i starts in the long area (i == longCount_: where the area ends).
+  std::uint32_t Start(int i) const;
+  const char* LongArea() const { return block_.constData() + fixedSize_ + 4 * (longCount_ + 1); }
+
+  QByteArray block_;  // fixed slots, longCount_ + 1 starts (uint32, from LongArea()), long values
+  int fixedSize_ = 0;
+  int longCount_ = 0;
 };
 
 using TTarnRecordDataPtr = std::shared_ptr<const TTarnRecordData>;

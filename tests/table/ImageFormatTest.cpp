@@ -313,7 +313,7 @@ TEST_F(ImageFormat, ZeroValuesAreNotWritten) {
   c.fields = f;
   auto r = std::make_shared<TTarnRecordData>(f);
   r->SetDouble(f[0], -0.0);
-  r->Longs()[0] = QByteArray("ab\0cd", 5);
+  r->SetLong(0, QByteArrayView("ab\0cd", 5));
   c.records = {r};
   EXPECT_EQ(Write(c), PlainImage(1, 2, Section({"XXX.F f", "XXX.S s50"}), Bytes({0, 4}) + I32(2) + "ab"));
 }

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   if (parameters.size() > 1) parameters = parameters.mid(0, 1);
   auto form = std::make_unique<TMainForm>();
   form->SetGuideFirstStart(true);
+  form->SetShowBeforeLoading(true);
   QObject::connect(&instance, &TSingleInstance::MessageReceived, form.get(), &TMainForm::HandleInstanceMessage);
   TSignalWatcher watcher;
   QObject::connect(&watcher, &TSignalWatcher::Signalled, form.get(), &TMainForm::RequestClose);

@@ -187,6 +187,20 @@ bool TMainForm::Startup(const QStringList& parameters) {
   BuildToolBars();
   AddShortcuts();
   SetMainWindow(this);
+  // 10. Number, date and time formats.
+  ReadFormats();
+  // 11. The main window's position and persisted properties.
+  FormState(this, *viewIni_, TFormStateMode::Create, PersistedProperties());
+  // 13. The language.
+  if (LoadCurrentLanguage(*mainIni_)) {
+    if (auto language = CurrentLanguage()) TranslateWidgetTree(this, *language);
+  }
+  // The window is complete but for its data: shown now, disabled until the data is loaded.
+  if (showBeforeLoading_) {
+    loadingData_ = true;
+    setEnabled(false);
+    show();
+  }
   // 7. The loading window, until the data modules exist.
   auto loading = std::make_unique<TLoadingForm>();
   loading->SetProgress(10, QStringLiteral("Load country list"));
@@ -196,21 +210,15 @@ bool TMainForm::Startup(const QStringList& parameters) {
   // 9. The country list.
   if (!LoadProgramCountryList()) {
     terminated_ = true;
+    loadingData_ = false;
+    hide();
     for (auto* ini : {mainIni_.get(), viewIni_.get(), keyerIni_.get(), profileIni_.get(), contestMacrosIni_.get()})
       if (ini) ini->SetWriteBack(false);
     return false;
   }
   // The flag pictures (a file that cannot be read was reported; the grids go without flags).
   LoadProgramFlagPictures();
-  // 10. Number, date and time formats.
   loading->SetProgress(30, QStringLiteral("Read settings"));
-  ReadFormats();
-  // 11. The main window's position and persisted properties.
-  FormState(this, *viewIni_, TFormStateMode::Create, PersistedProperties());
-  // 13. The language.
-  if (LoadCurrentLanguage(*mainIni_)) {
-    if (auto language = CurrentLanguage()) TranslateWidgetTree(this, *language);
-  }
 
   // 14. The log context: the data module with its auxiliary tables, the band and mode plan,
   // the statistics and the home position, wired together.
@@ -268,13 +276,24 @@ bool TMainForm::Startup(const QStringList& parameters) {
   if (mainIni_->ReadBool(QStringLiteral("HotKeys"), QStringLiteral("UseHotKeys"), false)) RegisterHotKeys();
 
   // 19. The loading window goes; 20-23. the log.
+  // The loading window stays on top: it goes before the log's questions and messages can come.
   loading.reset();
   if (!OpenStartupLog(parameters)) {
+    loadingData_ = false;
     TerminateTovak(QStringLiteral("Can not open log file!"));
     return false;
   }
   // Contacts from digital-mode programs are taken once a log is open.
   ApplyWsjtxSettings();
+  if (loadingData_) {
+    // Everything is there: the window takes input and does what its first showing does.
+    loadingData_ = false;
+    setEnabled(true);
+    if (!shown_ && !terminated_) {
+      shown_ = true;
+      FirstShow();
+    }
+  }
   return true;
 }
 
@@ -398,7 +417,7 @@ void TMainForm::TerminateTovak(const QString& message) {
 
 void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (!shown_ && !terminated_) {
+  if (!shown_ && !terminated_ && !loadingData_) {
     shown_ = true;
     FirstShow();
   }

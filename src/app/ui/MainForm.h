@@ -80,6 +80,11 @@ class TMainForm : public QMainWindow {
   // for the station (General setup) and the configuration (the chooser). Off, a fresh data
   // folder starts straight into the default configuration.
   void SetGuideFirstStart(bool on) { guideFirstStart_ = on; }
+  // The program turns this on before Startup: the main window appears, disabled, as soon as
+  // its menus and layout are there, and the country list, the data modules and the log load
+  // behind the loading window; the window takes input once they are all there. Off (the
+  // tests), Startup shows nothing and the caller shows the window.
+  void SetShowBeforeLoading(bool on) { showBeforeLoading_ = on; }
 
   // The component properties kept in the view settings file: the tool windows' menu marks
   // and the main window's own entries.
@@ -233,6 +238,8 @@ class TMainForm : public QMainWindow {
   int flashCount_ = 0;
   bool notReady_ = true;
   bool shown_ = false;
+  bool showBeforeLoading_ = false;
+  bool loadingData_ = false;  // shown early, the data still loading: FirstShow waits
   bool closed_ = false;
   bool destroyed_ = false;
   bool terminated_ = false;
