@@ -2,7 +2,6 @@
 
 #include "callsign/FndCall.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QHash>
 
@@ -203,7 +202,6 @@ class TCardBuilder {
       return true;
     }
     if (static_cast<int>(out_.cards.size()) >= options_.maxCards) return false;
-    if (out_.cards.size() == out_.cards.capacity()) out_.cards.reserve(out_.cards.size() + 1000);
     TQSORect& card = out_.cards.emplace_back();
     for (int f = 0; f < kCardFields; ++f) card.Values[static_cast<size_t>(kFirstCardSlot + f)] = r[static_cast<size_t>(f)];
     const QString& via = r[static_cast<size_t>(id.qslVia)];
@@ -239,23 +237,25 @@ QString CountryPrefixOf(const QString& call) {
   return d.IsFound() ? d.MainPrefix : QString();
 }
 
-TCardReadResult ReadAdifCards(QIODevice& device, const TCardReadOptions& options) {
+namespace {
+
+// The reading over the whole text, one line at a time.
+TCardReadResult ReadCardsFromText(QByteArrayView text, const TCardReadOptions& options) {
   TCardReadResult out;
   TCardBuilder builder(options, out);
   const TFieldIds& id = Ids();
-  QByteArray line;
-  while (!device.atEnd()) {
-    line = device.readLine(kMaxAdifLineBytes + 1);
-    if (!line.endsWith('\n') && !device.atEnd()) {
-      // Too long for a record line: the rest of it goes unread.
-      char c = 0;
-      while (device.getChar(&c) && c != '\n') {
-      }
-      continue;
-    }
+  qsizetype pos = 0;
+  const qsizetype size = text.size();
+  while (pos < size) {
+    qsizetype end = text.indexOf('\n', pos);
+    if (end < 0) end = size;
+    const QByteArrayView line = text.sliced(pos, end - pos);
+    pos = end + 1;
+    // Too long for a record line: skipped unread.
+    if (line.size() > kMaxAdifLineBytes) continue;
     TRecord r;
     std::array<bool, kRecordFields> seen{};
-    const TLineResult result = ParseLine(QByteArrayView(line).trimmed(), r, seen);
+    const TLineResult result = ParseLine(line.trimmed(), r, seen);
     if (result == TLineResult::Bad) {
       out.ok = false;
       out.message = QString::fromLatin1(kAdifConvertError);
@@ -279,11 +279,14 @@ TCardReadResult ReadAdifCards(QIODevice& device, const TCardReadOptions& options
   return out;
 }
 
+}  // namespace
+
+TCardReadResult ReadAdifCards(QIODevice& device, const TCardReadOptions& options) {
+  return ReadCardsFromText(device.readAll(), options);
+}
+
 TCardReadResult ReadAdifCards(const QByteArray& text, const TCardReadOptions& options) {
-  QByteArray copy = text;
-  QBuffer buffer(&copy);
-  buffer.open(QIODevice::ReadOnly);
-  return ReadAdifCards(buffer, options);
+  return ReadCardsFromText(text, options);
 }
 
 TCardReadResult ReadAdifCardsFile(const QString& path, const TCardReadOptions& options) {
@@ -293,6 +296,11 @@ TCardReadResult ReadAdifCardsFile(const QString& path, const TCardReadOptions& o
     out.ok = false;
     out.message = QString::fromLatin1(kAdifConvertError);
     return out;
+  }
+  // The file is mapped rather than read: an export of a whole log is read once, in place.
+  if (file.size() > 0) {
+    if (const uchar* mapped = file.map(0, file.size()))
+      return ReadCardsFromText(QByteArrayView(reinterpret_cast<const char*>(mapped), file.size()), options);
   }
   return ReadAdifCards(file, options);
 }

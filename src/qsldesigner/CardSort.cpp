@@ -25,8 +25,18 @@ void SortCards(std::vector<TQSORect>& cards, int option) {
     if (c != 0 || second < 0) return c < 0;
     return QStringView(va[static_cast<size_t>(second)]).compare(vb[static_cast<size_t>(second)]) < 0;
   });
-  std::vector<TQSORect> sorted;
-  sorted.reserve(cards.size());
-  for (int i : order) sorted.push_back(std::move(cards[static_cast<size_t>(i)]));
-  cards = std::move(sorted);
+  // Puts the cards in that order in place, one cycle of the permutation at a time (a swap
+  // of two cards exchanges their strings' pointers only).
+  std::vector<char> placed(cards.size(), 0);
+  for (size_t start = 0; start < order.size(); ++start) {
+    if (placed[start]) continue;
+    size_t at = start;
+    while (true) {
+      placed[at] = 1;
+      const size_t from = static_cast<size_t>(order[at]);
+      if (from == start) break;
+      std::swap(cards[at], cards[from]);
+      at = from;
+    }
+  }
 }
