@@ -144,6 +144,15 @@ bool ContainsEor(QByteArrayView line) {
   return false;
 }
 
+// How many record ends the text holds at most.
+qsizetype CountEor(QByteArrayView text) {
+  qsizetype n = 0;
+  for (qsizetype i = text.indexOf('>'); i >= 0; i = text.indexOf('>', i + 1))
+    if (i >= 4 && Upper(text[i - 1]) == 'R' && Upper(text[i - 2]) == 'O' && Upper(text[i - 3]) == 'E' && text[i - 4] == '<')
+      ++n;
+  return n;
+}
+
 QString& F(TRecord& r, int field) { return r[static_cast<size_t>(field)]; }
 
 // The values as they go on a card.
@@ -176,10 +185,13 @@ void Normalise(TRecord& r) {
 
 class TCardBuilder {
  public:
-  TCardBuilder(const TCardReadOptions& o, TCardReadResult& out)
+  // `records` is an upper bound of the records to come: the list gets its room at once
+  // (room is only address space until a card is made), since moving cards of two hundred
+  // values each as the list grows would cost more than the reading itself.
+  TCardBuilder(const TCardReadOptions& o, TCardReadResult& out, qsizetype records)
       : perCard_(std::clamp(o.qsoCountOnQsl, 1, kMaxContactsPerCard)), options_(o), out_(out) {
     out_.cards.clear();
-    out_.cards.reserve(1000);
+    out_.cards.reserve(static_cast<size_t>(std::clamp<qsizetype>(records, 1000, std::max(1000, o.maxCards))));
   }
 
   // False when the card list is full.
@@ -242,7 +254,7 @@ namespace {
 // The reading over the whole text, one line at a time.
 TCardReadResult ReadCardsFromText(QByteArrayView text, const TCardReadOptions& options) {
   TCardReadResult out;
-  TCardBuilder builder(options, out);
+  TCardBuilder builder(options, out, CountEor(text));
   const TFieldIds& id = Ids();
   qsizetype pos = 0;
   const qsizetype size = text.size();
