@@ -109,16 +109,18 @@ TLineResult ParseLine(QByteArrayView line, TRecord& r, std::array<bool, kRecordF
     const qsizetype gt = line.indexOf('>', i + 1);
     const auto tag = tags.constFind(name);
     const bool known = tag != tags.constEnd();
-    QByteArrayView spec = line.sliced(i + 1, (gt < 0 ? size : gt) - i - 1);
+    QByteArrayView lengthText = line.sliced(i + 1, (gt < 0 ? size : gt) - i - 1);
     qint64 n = -1;
-    if (known && tag->date && gt >= 0 && spec.size() == 3 && spec[0] == '8' && spec[1] == ':' && Upper(spec[2]) == 'D')
+    const bool typedDate = known && tag->date && gt >= 0 && lengthText.size() == 3 && lengthText[0] == '8' &&
+                           lengthText[1] == ':' && Upper(lengthText[2]) == 'D';
+    if (typedDate)
       n = 8;
     else if (known)
-      n = ParseLength(spec);
+      n = ParseLength(lengthText);
     else {
       // An unknown field may carry a type indicator; only its length matters, to step over it.
-      const qsizetype colon = spec.indexOf(':');
-      n = ParseLength(colon < 0 ? spec : spec.first(colon));
+      const qsizetype colon = lengthText.indexOf(':');
+      n = ParseLength(colon < 0 ? lengthText : lengthText.first(colon));
       if (gt < 0) break;
       if (n < 0) {
         pos = gt + 1;
