@@ -80,7 +80,7 @@ QByteArray CliReadStdin() {
 int main(int argc, char** argv) {
   // Drawing designs needs fonts, which need a GUI application; without a display it
   // draws offscreen.
-  const bool draws = argc > 1 && std::strcmp(argv[1], "tvx") == 0;
+  const bool draws = argc > 1 && (std::strcmp(argv[1], "tvx") == 0 || std::strcmp(argv[1], "qsl") == 0);
   if (draws && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   std::unique_ptr<QCoreApplication> appHolder =
       draws ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);

@@ -34,3 +34,9 @@ TVelmoCommandLine ParseVelmoCommandLine(const QStringList& arguments) {
   if (arguments.size() >= 2) c.adif = unquote(arguments[1]);
   return c;
 }
+
+bool IsPrintHandOff(const QString& adif, const QString& dataFolder) {
+  const QFileInfo file(adif);
+  const QString handOff = QFileInfo(ResolveInFolder(dataFolder, QStringLiteral("TmpPrint.adi"))).canonicalFilePath();
+  return file.exists() && !handOff.isEmpty() && file.canonicalFilePath() == handOff;
+}

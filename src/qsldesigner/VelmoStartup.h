@@ -14,3 +14,7 @@ struct TVelmoCommandLine {
   QString adif;
 };
 TVelmoCommandLine ParseVelmoCommandLine(const QStringList& arguments);
+
+// True when `adif` is the logging program's print hand-off file in the data folder, which
+// the designer removes once it has printed it (never any other ADIF file it is given).
+bool IsPrintHandOff(const QString& adif, const QString& dataFolder);

@@ -20,6 +20,7 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QShortcut>
@@ -468,7 +469,10 @@ void TMainForm::PrintLog(TPrintKind kind) {
   // The export's options window chooses the contacts; the file is the hand-off file.
   const QString handOff = PrintHandOffPath();
   if (!ExportLog(ExportEnvironment(), [&handOff] { return handOff; }, this)) return;
+  // The designer prints the file and removes it when its preview closes.
   const TProgramCall call = DesignerCall(design, handOff);
-  if (!QProcess::startDetached(call.program, call.arguments))
+  if (!QProcess::startDetached(call.program, call.arguments)) {
+    QFile::remove(handOff);
     ShowMessage(QStringLiteral("Can not start ") + call.program, QStringLiteral("Error!"));
+  }
 }

@@ -11,6 +11,7 @@
 #include "settings/ui/WidgetTranslator.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 
 int main(int argc, char** argv) {
@@ -30,10 +31,15 @@ int main(int argc, char** argv) {
     if (!language.isEmpty()) TranslateWidgetTree(&form, language);
     form.show();
     const TVelmoCommandLine line = ParseVelmoCommandLine(app.arguments().mid(1));
-    // The second parameter (an ADIF file to print with the design) is for the printing
-    // from ADIF; the design is opened either way.
     const QString design = !line.design.isEmpty() ? line.design : NormalizeStoredPath(settings.DefaultPrintForm);
     if (!design.isEmpty()) form.OpenProject(QFileInfo(design).isRelative() ? DataPath(design) : design);
+    if (!line.adif.isEmpty()) {
+      // Printing from the logging program: the preview, then the program ends. The
+      // hand-off file has served its purpose.
+      form.PrintFromAdif(line.adif, 0);
+      if (IsPrintHandOff(line.adif, DataFolder())) QFile::remove(line.adif);
+      return 0;
+    }
     code = app.exec();
   }
   return code;

@@ -2,7 +2,9 @@
 
 #include "common/DataFolder.h"
 #include "common/Messages.h"
+#include "qsldesigner/PrintFromAdif.h"
 #include "qsldesigner/QslRenderer.h"
+#include "qsldesigner/ui/PreviewForm.h"
 #include "qsldesigner/ui/EditTextForm.h"
 #include "qsldesigner/ui/ObjectInspectorForm.h"
 #include "qsldesigner/ui/PageRulers.h"
@@ -15,6 +17,10 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCursor>
@@ -134,10 +140,7 @@ void TQSLDesignerForm::BuildMenus() {
   convert->setToolTip(QStringLiteral("Not available on this platform"));
   file->addSeparator();
   add(file, "PageSetupMenu", QStringLiteral("Page setup"), [this] { PageSetup(); });
-  // Printing from an ADIF file comes with the print preview; until then it is disabled.
-  QAction* fromAdif = file->addAction(QStringLiteral("Print from ADIF file"));
-  fromAdif->setObjectName(QStringLiteral("PrintFromADIFMenu"));
-  fromAdif->setEnabled(false);
+  add(file, "PrintFromADIFMenu", QStringLiteral("Print from ADIF file"), [this] { PrintFromAdifWithDialog(); });
   add(file, "PrintTemplateMenu", QStringLiteral("Print template"), [this] {
     if (!printer_ || !doc_.IsOpen()) return;
     PrintTemplate(*printer_, doc_.Snapshot(), page_->ScreenRes(), settings_.Subst(doc_.Project().DateFormat));
@@ -518,4 +521,65 @@ void TQSLDesignerForm::closeEvent(QCloseEvent* event) {
   SaveProperties(this, *ini_, kStateProperties);
   ini_->Flush();
   event->accept();
+}
+
+void TQSLDesignerForm::PrintFromAdifWithDialog() {
+  if (!doc_.IsOpen()) return;
+  const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Print from ADIF file"), DataFolder(),
+                                                    QStringLiteral("ADIF file (*)"));
+  if (path.isEmpty()) return;
+  int skip = 0;
+  const TQslProject& project = doc_.Project();
+  if (project.Kind == TProjectKind::Labels) {
+    QDialog ask(this);
+    ask.setObjectName(QStringLiteral("PrintFromForm"));
+    ask.setWindowTitle(QStringLiteral("Print from..."));
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Begin print from"), &ask));
+    auto* first = new QSpinBox(&ask);
+    first->setObjectName(QStringLiteral("BeginPrintFromEdit"));
+    first->setRange(1, std::max(1, project.Labels.ColCount * project.Labels.RowCount));
+    first->setValue(1);
+    row->addWidget(first);
+    row->addWidget(new QLabel(QStringLiteral("label"), &ask));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &ask);
+    connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&ask);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    if (ask.exec() != QDialog::Accepted) return;
+    skip = first->value() - 1;
+  }
+  PrintFromAdif(path, skip);
+}
+
+bool TQSLDesignerForm::PrintFromAdif(const QString& adifPath, int skipLabels) {
+  if (!doc_.IsOpen()) return false;
+  const TQslProject project = doc_.Snapshot();
+  // The running count while the file is read.
+  QDialog load(this);
+  load.setObjectName(QStringLiteral("LoadAdifForm"));
+  load.setWindowTitle(QStringLiteral("Load ADIF file"));
+  auto* count = new QLabel(QStringLiteral("0 QSO"), &load);
+  count->setMinimumWidth(200);
+  (new QVBoxLayout(&load))->addWidget(count);
+  load.show();
+  const auto progress = [this, count](int contacts) {
+    count->setText(QString::number(contacts) + QStringLiteral(" QSO"));
+    selectLabel_->setText(QString::number(contacts) + QStringLiteral(" QSOs convert"));
+    // Paints the count; the user's input waits until the reading is done.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
+  TCardReadResult read = ReadCardsForPrint(project, adifPath, settings_.SortOption, progress);
+  load.close();
+  selectLabel_->setText(QString::number(read.contacts) + QStringLiteral(" QSOs convert"));
+  if (!read.ok)
+    ShowMessage(read.message, QStringLiteral("Error!"));
+  else if (read.capped)
+    ShowMessage(read.message, QStringLiteral("Warning!"), TMsgKind::Warning);
+  const TCardPages pages{&project, &read.cards, skipLabels, page_->ScreenRes()};
+  TPreviewForm preview(pages, settings_.Subst(project.DateFormat), this);
+  preview.setWindowState(Qt::WindowMaximized);
+  preview.exec();
+  return true;
 }

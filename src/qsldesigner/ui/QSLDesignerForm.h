@@ -41,6 +41,10 @@ class TQSLDesignerForm : public QMainWindow {
   bool SaveProject(const QString& path);
   // Opens the text editor for figure `index`.
   void EditText(int index);
+  // Prints `adifPath` with the open design: reads it into cards (showing the running
+  // count), sorts them and shows the preview until it is closed. False when no design is
+  // open.
+  bool PrintFromAdif(const QString& adifPath, int skipLabels);
   // "Project was changed! Save?" when the design is modified; false when the user's
   // choice stops the action (the save failed).
   bool AskSave();
@@ -56,6 +60,7 @@ class TQSLDesignerForm : public QMainWindow {
   void Refresh();         // after an edit
   void SelectionChanged();
   void SaveWithDialog();
+  void PrintFromAdifWithDialog();
   void OpenWithDialog();
   void ChooseColor(bool pen);
   void SetBackground();

@@ -8,18 +8,12 @@
 
 #include <cmath>
 
+TSheetGeometry PrinterSheet(const QPrinter& printer) {
+  return {printer.paperRect(QPrinter::DevicePixel), printer.pageRect(QPrinter::DevicePixel)};
+}
+
 TDesignStrips PrinterStrips(const QPrinter& printer, const TQslProject& project, const TScreenRes& res) {
-  const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-  const QRectF printable = printer.pageRect(QPrinter::DevicePixel);
-  const double pageW = std::max(1, MmToDesignX(project.Page.PageWidth, res));
-  const double pageH = std::max(1, MmToDesignY(project.Page.PageHeight, res));
-  // Device pixels per design pixel across the whole sheet.
-  const double kx = paper.width() / pageW, ky = paper.height() / pageH;
-  if (kx <= 0 || ky <= 0) return {};
-  const double rightStrip = paper.width() - printable.left() - printable.width();
-  const double bottomStrip = paper.height() - printable.top() - printable.height();
-  return {static_cast<int>(std::lround(printable.left() / kx)), static_cast<int>(std::lround(printable.top() / ky)),
-          static_cast<int>(std::lround(rightStrip / kx)), static_cast<int>(std::lround(bottomStrip / ky))};
+  return SheetStrips(PrinterSheet(printer), project, res);
 }
 
 bool PrintTemplate(QPrinter& printer, const TQslProject& project, const TScreenRes& res, const TSubstSettings& subst) {
@@ -42,7 +36,8 @@ bool PrintTemplate(QPrinter& printer, const TQslProject& project, const TScreenR
   if (!painter.begin(&printer)) return false;
   // The painter's origin is the printable area's corner.
   const QRectF printable = printer.pageRect(QPrinter::DevicePixel);
-  painter.scale(printable.width() / w, printable.height() / h);
+  painter.scale(PictureStretchX(picture, printer, printable.width() / w),
+                PictureStretchY(picture, printer, printable.height() / h));
   painter.drawPicture(0, 0, picture);
   return painter.end();
 }

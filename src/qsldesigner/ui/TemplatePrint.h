@@ -2,16 +2,15 @@
 // "Print template": the design drawn once, without a card, onto a printer page so that
 // every figure keeps its place on the physical sheet whatever the printer's unprintable
 // edges.
+#include "qsldesigner/CardPrint.h"
 #include "qsldesigner/Placeholders.h"
 #include "qsldesigner/QslGeometry.h"
 #include "qsldesigner/QslProject.h"
 
 class QPrinter;
 
-// The unprintable strips of a page in design pixels (left, top, right, bottom).
-struct TDesignStrips {
-  int left = 0, top = 0, right = 0, bottom = 0;
-};
+// The printer's sheet as it is now (asked again at every print).
+TSheetGeometry PrinterSheet(const QPrinter& printer);
 TDesignStrips PrinterStrips(const QPrinter& printer, const TQslProject& project, const TScreenRes& res);
 
 // Draws the design at scale 1 into a picture the size of the page less the strips (filled

@@ -1,0 +1,48 @@
+#pragma once
+// Reading an ADIF file into cards for printing: every record on one line, as the logging
+// program writes its print hand-off file. A card collects up to QSOCountOnQSL contacts with
+// one station, in reading order.
+#include "qsldesigner/QsoRect.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QIODevice;
+
+// More cards than a print run ever needs; reading stops there (each card holds some
+// two hundred values, so the list stays within a few hundred megabytes at worst).
+inline constexpr int kMaxPrintCards = 30000;
+// A record line longer than this is not a record the logging program wrote; it is
+// skipped unread rather than held in memory.
+inline constexpr qint64 kMaxAdifLineBytes = 1 << 20;
+
+inline constexpr char kAdifConvertError[] = "Can not convert ADIF file!";
+
+struct TCardReadOptions {
+  int qsoCountOnQsl = 1;             // 1-10
+  int maxCards = kMaxPrintCards;
+  // The main prefix of the country of a call, empty when none is found. Left empty, the
+  // process-wide country list is asked.
+  std::function<QString(const QString& call)> prefixOf;
+  // Called with the running contact count every so often, and once at the end.
+  std::function<void(int contacts)> progress;
+};
+
+struct TCardReadResult {
+  std::vector<TQSORect> cards;
+  int contacts = 0;       // records used
+  bool ok = true;         // false: reading stopped at a bad line (the cards so far are kept)
+  bool capped = false;    // true: reading stopped at maxCards
+  QString message;        // what to tell the user when !ok or capped
+};
+
+TCardReadResult ReadAdifCards(QIODevice& device, const TCardReadOptions& options);
+TCardReadResult ReadAdifCards(const QByteArray& text, const TCardReadOptions& options);
+// A file that cannot be opened is reported like a bad file.
+TCardReadResult ReadAdifCardsFile(const QString& path, const TCardReadOptions& options);
+
+// The main prefix that the process-wide country list gives `call`, or empty.
+QString CountryPrefixOf(const QString& call);
