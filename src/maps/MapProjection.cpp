@@ -55,7 +55,7 @@ TGeoPosition TWorldProjection::Inverse(double x, double y) const {
 // ---- azimuth map
 
 TAzimuthProjection::TAzimuthProjection(int width, int height, double homeLatitude, double homeLongitude)
-    : cx_(width / 2.0), cy_(height / 2.0), r_(std::min(width, height) / 2.0), homeLat_(homeLatitude),
+    : cx_(width / 2), cy_(height / 2), r_(std::min(width, height) / 2.0), homeLat_(homeLatitude),
       homeLon_(homeLongitude) {}
 
 TMapPoint TAzimuthProjection::Project(double latitude, double longitude) const {
@@ -85,7 +85,7 @@ std::optional<TGeoPosition> TAzimuthProjection::Inverse(double x, double y, doub
 // ---- globe
 
 TGlobeProjection::TGlobeProjection(int width, int height, double tilt, double turn)
-    : cx_(width / 2.0), cy_(height / 2.0), r_(0.8 * std::min(width, height) / 2.0),
+    : cx_(width / 2), cy_(height / 2), r_(0.8 * std::min(width, height) / 2.0),
       cosT_(std::cos(turn * kRad)), sinT_(std::sin(turn * kRad)), cosS_(std::cos(tilt * kRad)),
       sinS_(std::sin(tilt * kRad)) {}
 

@@ -44,7 +44,8 @@ class TWorldProjection {
 };
 
 // Azimuthal equidistant, home at the centre of a disc of radius R (half the smaller side),
-// the antipode on the rim.
+// the antipode on the rim. The centre is a whole pixel (half the width and height, rounded
+// down), so the pointer can rest exactly on home.
 class TAzimuthProjection {
  public:
   TAzimuthProjection(int width, int height, double homeLatitude, double homeLongitude);
