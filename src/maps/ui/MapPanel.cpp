@@ -47,6 +47,7 @@ class TMapPanel::TCanvas : public QWidget {
     menu.addAction(panel_->showPrefix_);
     menu.addAction(panel_->showCalls_);
     menu.addAction(panel_->onTop_);
+    for (QAction* a : panel_->extraActions_) menu.addAction(a);
     menu.exec(e->globalPos());
   }
 

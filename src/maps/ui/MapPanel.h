@@ -47,6 +47,8 @@ class TMapPanel : public QWidget {
   QAction* ShowCallsAction() const { return showCalls_; }
   QAction* OnTopAction() const { return onTop_; }
   QTimer* RedrawTimer() const { return timer_; }
+  // Adds an item of the owner's to the end of the context menu.
+  void AddMenuAction(QAction* action) { extraActions_.push_back(action); }
   const QImage& Picture() const { return picture_; }
   QString StatusText() const;
   const TMapScene& Scene() const { return scene_; }
@@ -84,4 +86,5 @@ class TMapPanel : public QWidget {
   QAction* showPrefix_;
   QAction* showCalls_;
   QAction* onTop_;
+  std::vector<QAction*> extraActions_;
 };
