@@ -58,7 +58,11 @@ void TMainForm::RegisterMapToolForms() {
       TMapPanel* panel = form->Panel();
       panel->SetSunZone(QDateTime::currentDateTime().offsetFromUtc() / 3600);
       if (context_) {
-        if (const auto& home = context_->HomePosition()) panel->SetHome(home->latitude, home->longitude);
+        if (const auto& home = context_->HomePosition()) {
+          panel->SetHome(home->latitude, home->longitude);
+          // The globe opens looking straight down on home.
+          if (kind == TMapKind::Globe) panel->SetViewAngles(home->latitude, home->longitude);
+        }
         std::vector<TMapMark> prefixes;
         for (const TCountryData& c : context_->Countries()->Countries())
           prefixes.push_back({c.MainPrefix, c.Latitude, c.Longitude});
