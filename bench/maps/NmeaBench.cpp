@@ -23,7 +23,7 @@ void BM_NmeaReader(benchmark::State& state) {
   TGpsData data;
   TNmeaLineReader reader;
   int64_t processed = 0;
-  reader.OnSentence = [&](const QByteArray& s) {
+  reader.OnSentence = [&](QByteArrayView s) {
     ProcessNmeaSentence(s, data);
     ++processed;
   };

@@ -24,7 +24,7 @@ int RunParse(const QStringList& args) {
   if (!args.isEmpty()) return CliUsage(QString::fromLatin1(kGpsUsage));
   TGpsData data;
   TNmeaLineReader reader;
-  reader.OnSentence = [&data](const QByteArray& sentence) {
+  reader.OnSentence = [&data](QByteArrayView sentence) {
     const TGpsEvent event = ProcessNmeaSentence(sentence, data);
     const QChar tab = QLatin1Char('\t');
     CliOut(QString(data.fixValid ? QStringLiteral("1") : QStringLiteral("0")) + tab +

@@ -15,7 +15,7 @@ TGPS::TGPS(QObject* parent) : QObject(parent), watchdog_(new QTimer(this)) {
   watchdog_->setSingleShot(true);
   watchdog_->setInterval(kWatchdogMs);
   connect(watchdog_, &QTimer::timeout, this, &TGPS::ConnectionLost);
-  lines_.OnSentence = [this](const QByteArray& sentence) { Handle(ProcessNmeaSentence(sentence, data_)); };
+  lines_.OnSentence = [this](QByteArrayView sentence) { Handle(ProcessNmeaSentence(sentence, data_)); };
 }
 
 TGPS::~TGPS() { Close(); }

@@ -56,13 +56,29 @@ TGeoPosition TWorldProjection::Inverse(double x, double y) const {
 
 TAzimuthProjection::TAzimuthProjection(int width, int height, double homeLatitude, double homeLongitude)
     : cx_(width / 2), cy_(height / 2), r_(std::min(width, height) / 2.0), homeLat_(homeLatitude),
-      homeLon_(homeLongitude) {}
+      homeLon_(homeLongitude), sinHome_(std::sin(homeLatitude * kDegToRad)),
+      cosHome_(std::cos(homeLatitude * kDegToRad)) {}
 
 TMapPoint TAzimuthProjection::Project(double latitude, double longitude) const {
-  const double d = GreatCircleDistance(longitude, latitude, homeLon_, homeLat_);
-  const double a = Azimuth(longitude, latitude, homeLon_, homeLat_) * kRad;
+  // Distance and heading from home as GreatCircleDistance and Azimuth compute them (the same
+  // formulas and rounded constants), with home's sines and cosines computed once and the
+  // heading's sine and cosine taken straight from its two atan2 arguments.
+  if (latitude == homeLat_ && longitude == homeLon_) return {cx_, cy_, true};
+  const double p1 = latitude * kDegToRad;
+  const double dl = (homeLon_ - longitude) * kDegToRad;
+  const double sp1 = std::sin(p1), cp1 = std::cos(p1);
+  const double sd = std::sin(dl), cd = std::cos(dl);
+  const double num = cp1 * sd;
+  const double den = cosHome_ * sp1 - cd * sinHome_ * cp1;
+  const double x = cosHome_ * cp1 * cd + sinHome_ * sp1;
+  const double angle = x >= 1 ? 0.0 : x <= -1 ? std::numbers::pi : std::acos(x);
+  const double d = angle * kRadToDeg * kKmPerDegree;
+  const double hyp = std::hypot(num, den);
+  // The heading h is -g for g = atan2(num, den): sin h = -sin g, cos h = cos g.
+  const double sinA = hyp > 0 ? -num / hyp : 0.0;
+  const double cosA = hyp > 0 ? den / hyp : 1.0;
   const double f = r_ * std::min(d, kAntipodeKm) / kAntipodeKm;
-  return {cx_ + f * std::sin(a), cy_ - f * std::cos(a), true};
+  return {cx_ + f * sinA, cy_ - f * cosA, true};
 }
 
 std::optional<TGeoPosition> TAzimuthProjection::Inverse(double x, double y, double* distanceKm,

@@ -60,6 +60,7 @@ class TAzimuthProjection {
  private:
   double cx_, cy_, r_;
   double homeLat_, homeLon_;
+  double sinHome_, cosHome_;
 };
 
 // Orthographic view of the globe turned by `turn` about the vertical axis and tilted by

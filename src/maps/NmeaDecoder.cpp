@@ -7,27 +7,22 @@
 void TNmeaLineReader::Feed(QByteArrayView bytes) {
   for (const char c : bytes) {
     if (c == '$') {
-      buffer_.clear();
+      buffer_[0] = c;
+      length_ = 1;
       overflow_ = false;
-      buffer_.append(c);
     } else if (c == '\n') {
       continue;
     } else if (c == '\r') {
-      const bool deliver = !overflow_ && !buffer_.isEmpty();
+      const int length = overflow_ ? 0 : length_;
+      length_ = 0;
       overflow_ = false;
-      if (deliver) {
-        const QByteArray sentence = buffer_;
-        buffer_.clear();
-        if (OnSentence) OnSentence(sentence);
-      } else {
-        buffer_.clear();
-      }
+      if (length > 0 && OnSentence) OnSentence(QByteArrayView(buffer_, length));
     } else if (!overflow_) {
-      if (buffer_.size() >= kMaxLine) {
-        buffer_.clear();
+      if (length_ >= kMaxLine) {
+        length_ = 0;
         overflow_ = true;
       } else {
-        buffer_.append(c);
+        buffer_[length_++] = c;
       }
     }
   }

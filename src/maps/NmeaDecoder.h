@@ -17,12 +17,14 @@
 class TNmeaLineReader {
  public:
   static constexpr int kMaxLine = 512;
-  // Called with each sentence (without the carriage return); empty lines are skipped.
-  std::function<void(const QByteArray& sentence)> OnSentence;
+  // Called with each sentence (without the carriage return; the view lasts for the call);
+  // empty lines are skipped.
+  std::function<void(QByteArrayView sentence)> OnSentence;
   void Feed(QByteArrayView bytes);
 
  private:
-  QByteArray buffer_;
+  char buffer_[kMaxLine];
+  int length_ = 0;
   bool overflow_ = false;
 };
 

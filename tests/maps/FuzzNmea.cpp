@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   TGpsData gps;
   TNmeaLineReader reader;
-  reader.OnSentence = [&gps](const QByteArray& sentence) {
+  reader.OnSentence = [&gps](QByteArrayView sentence) {
     if (sentence.size() > TNmeaLineReader::kMaxLine) __builtin_trap();
     ProcessNmeaSentence(sentence, gps);
   };

@@ -111,7 +111,7 @@ TEST(Nmea, LosingTheFixIsReportedOnce) {
 TEST(Nmea, LineReaderFramesSentencesAndCapsTheBuffer) {
   QList<QByteArray> got;
   TNmeaLineReader reader;
-  reader.OnSentence = [&](const QByteArray& s) { got << s; };
+  reader.OnSentence = [&](QByteArrayView s) { got << s.toByteArray(); };
   reader.Feed("noise$GPA");
   reader.Feed("B,1*00\r\n\r\n$GP$GPC,2\n*11\r");
   ASSERT_EQ(got.size(), 2);
