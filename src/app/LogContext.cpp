@@ -155,6 +155,12 @@ void TLogContext::UpdateHomePosition() {
   static const TTvIniFile kNoSettings;
   const QString profile = StationProfileName();
   home_ = ComputeHomePosition(settings_.main ? *settings_.main : kNoSettings, settings_.profiles, profile);
+  emit HomePositionChanged();
+}
+
+void TLogContext::SetHomePosition(const THomePosition& home) {
+  home_ = home;
+  emit HomePositionChanged();
 }
 
 void TLogContext::SelectStationProfile(const QString& name) {

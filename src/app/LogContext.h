@@ -74,6 +74,9 @@ class TLogContext : public QObject {
   void ReadSettings();
   // Recomputes the home position from the settings and the current station profile.
   void UpdateHomePosition();
+  // Replaces the home position and locator for the rest of the session (a GPS fix); the
+  // settings keep theirs.
+  void SetHomePosition(const THomePosition& home);
 
   // Makes `name` the current station profile (empty: none): its values go into every new
   // contact and its locator gives the home position.
@@ -108,6 +111,8 @@ class TLogContext : public QObject {
   void CurrentCallSettled(const QString& call);
   void StationProfileChanged(const QString& name);
   void SolarIndicesChanged(int sfi, int aIndex, int kIndex);
+  // The home position was recomputed or replaced.
+  void HomePositionChanged();
   // A background save failed (for the messages window).
   void SaveFailed(const QString& path, const QString& message);
 

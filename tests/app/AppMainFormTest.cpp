@@ -72,8 +72,9 @@ TEST(AppMainForm, FreshStartOpenWindowRestartRestoresIt) {
     EXPECT_TRUE(form.DataMod()->LogTable.Active());
 
     // Items of features not in this build are disabled, never silent.
-    ASSERT_NE(Item(form, "GlobeMenu"), nullptr);
-    EXPECT_FALSE(Item(form, "GlobeMenu")->isEnabled());
+    ASSERT_NE(Item(form, "ShowDXAtlasMenu"), nullptr);
+    EXPECT_FALSE(Item(form, "ShowDXAtlasMenu")->isEnabled());
+    EXPECT_TRUE(Item(form, "GlobeMenu")->isEnabled());
     EXPECT_TRUE(Item(form, "ClusterMenu")->isEnabled());
     EXPECT_TRUE(Item(form, "ExitMenu")->isEnabled());
     EXPECT_EQ(form.findChildren<QAction*>(QRegularExpression("Memu$")).size(), 21);

@@ -43,6 +43,7 @@
 #include "app/ui/SelectLogTypeForm.h"
 #include "app/ui/ToolForm.h"
 #include "app/ui/ToolForms.h"
+#include "callsign/CountryList.h"
 #include "settings/ui/FormState.h"
 #include "common/ui/WaitForm.h"
 #include "table/TarnMask.h"
@@ -101,10 +102,22 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Tovak"));
   resize(900, 140);
-  RegisterShellToolForms([this] { return DataMod(); });
+  RegisterShellToolForms([this] { return DataMod(); },
+                         [this](TGridForm* grid) {
+                           connect(grid, &TGridForm::ShowSelectedOnMaps, this, [this](const QStringList& calls) {
+                             std::vector<TMapMark> marks;
+                             if (context_)
+                               for (const QString& call : calls) {
+                                 const TCountryData c = context_->Countries()->FindCountry(call);
+                                 if (c.IsFound()) marks.push_back({call, c.Latitude, c.Longitude});
+                               }
+                             ShowSelectedOnMaps(marks);
+                           });
+                         });
   RegisterLogToolForms();
   RegisterRadioToolForms();
   RegisterClusterToolForms();
+  RegisterMapToolForms();
 }
 
 void TMainForm::RegisterLogToolForms() {
@@ -256,6 +269,7 @@ bool TMainForm::Startup(const QStringList& parameters) {
   CreateRadio();
   messages_ = new TMessagesForm(this);
   Translate(messages_);
+  WireMaps();
   connect(&context_->Rotor(), &TRotor::TurnFinished, this, [this](int, bool ok, const QString& error) {
     if (!ok && messages_)
       messages_->AddMessage(QStringLiteral("Rotor: ") + error,
@@ -646,6 +660,7 @@ void TMainForm::Destroy() {
     return;
   }
   if (!closed_ && DataMod()) RunClose();
+  StopGps();
   for (auto it = toolWindows_.begin(); it != toolWindows_.end(); ++it) {
     if (!*it) continue;
     const QString name = (*it)->objectName();

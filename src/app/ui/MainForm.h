@@ -10,6 +10,8 @@
 #include "app/StartupChoices.h"
 #include "app/ToolWindowTable.h"
 #include "qso/FindRda.h"
+#include "maps/Gps.h"
+#include "maps/ui/MapRenderer.h"
 
 #include <QDialog>
 #include <QMainWindow>
@@ -166,8 +168,25 @@ class TMainForm : public QMainWindow {
   void RegisterClusterToolForms();
   void ApplyWsjtxSettings();
   void AskNextWsjtxContact();
+  // The map windows, the GPS receiver and the compass (MainMaps.cpp).
+  void RegisterMapToolForms();
+  void WireMaps();
+  std::shared_ptr<const TWorldOutlines> WorldOutlines();
+  void ShowOnMaps(const QString& call, double latitude, double longitude);
+  void ShowSpotsOnMaps();
+  void FollowHomeOnMaps();
+  void GpsSetup();
+  void GpsValidFix();
+  void GpsError(const QString& text);
+  void GpsConnectionLost();
  public:
   class TWsjtxLink* WsjtxLink() const { return wsjtx_.get(); }
+  // "Start GPS" / "Stop GPS".
+  void StartStopGps();
+  void StopGps();
+  TGPS* Gps() const { return gps_.get(); }
+  // The marks of the log window's selected contacts on every map window.
+  void ShowSelectedOnMaps(const std::vector<TMapMark>& marks);
   class TClusterLink* ClusterLink() const { return cluster_.get(); }
   QDialog* WsjtxConfirmWindow() const { return wsjtxConfirm_; }
   // Opens the search window (Ctrl+F).
@@ -248,4 +267,10 @@ class TMainForm : public QMainWindow {
   bool pendingClose_ = false;
   QPoint lockedPos_;
   std::vector<QShortcut*> hotKeys_;
+  std::shared_ptr<const TWorldOutlines> worldOutlines_;
+  std::unique_ptr<TGPS> gps_;
+  class TToneAlarm* alarm_ = nullptr;
+  QString lastGpsError_;
+  qint64 lastGpsErrorAt_ = 0;
+  std::vector<TMapMark> selectedOnMaps_;
 };

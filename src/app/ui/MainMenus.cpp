@@ -172,7 +172,7 @@ void TMainForm::BuildGeneralMenu() {
           [this] { GeneralSetup(true); });
   AddItem(setup, QStringLiteral("RadioSetupMenu"), QStringLiteral("Radio setup"), [this] { RadioSetup(); });
   AddItem(setup, QStringLiteral("RotorSetupMenu"), QStringLiteral("Rotor setup"), [this] { RotorSetup(); });
-  AddItem(setup, QStringLiteral("GPSSetupMenu"), QStringLiteral("GPS setup"), nullptr);
+  AddItem(setup, QStringLiteral("GPSSetupMenu"), QStringLiteral("GPS setup"), [this] { GpsSetup(); });
   AddItem(setup, QStringLiteral("ChangeOperatorMenu"), QStringLiteral("Change operator"), [this] { ChangeOperator(); });
   AddItem(setup, QStringLiteral("ChangeProfileMenu"), QStringLiteral("Change profile"), [this] { ChangeProfile(); });
   setup->addSeparator();
@@ -228,7 +228,7 @@ void TMainForm::BuildGeneralMenu() {
           [this] { RunFindRda(TRdaScope::SelectedStations); });
   AddItem(util, QStringLiteral("FindOnlineMenu"), QStringLiteral("Find..."), nullptr);
   AddItem(util, QStringLiteral("GetSolarIndexMenu"), QStringLiteral("Get Solar index"), nullptr);
-  AddItem(util, QStringLiteral("StartGPSMenu"), QStringLiteral("Start GPS"), nullptr);
+  AddItem(util, QStringLiteral("StartGPSMenu"), QStringLiteral("Start GPS"), [this] { StartStopGps(); });
 
   QMenu* windows = menu(QStringLiteral("WindowsMenu"), QStringLiteral("W&indows"));
   for (const TToolWindowRow* row : WindowsMenuRows(false))

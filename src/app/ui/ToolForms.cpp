@@ -7,6 +7,7 @@
 #include "common/ui/GridWheel.h"
 #include "table/TarnModel.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -61,10 +62,33 @@ TGridForm::TGridForm(TDataMod* dataMod, TTvIniFile* view, QWidget* owner)
       grid_->scrollTo(index);
     });
   }
+  auto* showOnMaps = new QAction(QStringLiteral("Show selected QSOs on maps"), grid_);
+  showOnMaps->setObjectName(QStringLiteral("ShowOnMapsMenu"));
+  connect(showOnMaps, &QAction::triggered, this, [this] { emit ShowSelectedOnMaps(SelectedCalls()); });
+  grid_->addAction(showOnMaps);
+  grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(grid_);
   resize(760, 320);
+}
+
+QStringList TGridForm::SelectedCalls() const {
+  QStringList calls;
+  if (!model_ || !grid_->selectionModel()) return calls;
+  int callColumn = -1;
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    TField* f = model_->FieldOfColumn(c);
+    if (f && f->FieldName().compare(QLatin1String("Call"), Qt::CaseInsensitive) == 0) callColumn = c;
+  }
+  if (callColumn < 0) return calls;
+  QModelIndexList rows = grid_->selectionModel()->selectedRows();
+  std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  for (const QModelIndex& r : rows) {
+    const QString call = model_->data(model_->index(r.row(), callColumn)).toString().trimmed();
+    if (!call.isEmpty()) calls << call;
+  }
+  return calls;
 }
 
 TClockForm::TClockForm(TTvIniFile* view, QWidget* owner)
@@ -94,9 +118,11 @@ void TClockForm::Tick() {
   local_->setText(now.toString(ShortDateFormat()) + QStringLiteral("  ") + now.toString(QStringLiteral("HH:mm:ss")));
 }
 
-void RegisterShellToolForms(std::function<TDataMod*()> dataMod) {
-  RegisterToolForm(QStringLiteral("Grid"), [dataMod](TTvIniFile* view, QWidget* owner) -> TToolForm* {
-    return new TGridForm(dataMod ? dataMod() : nullptr, view, owner);
+void RegisterShellToolForms(std::function<TDataMod*()> dataMod, std::function<void(TGridForm*)> created) {
+  RegisterToolForm(QStringLiteral("Grid"), [dataMod, created](TTvIniFile* view, QWidget* owner) -> TToolForm* {
+    auto* form = new TGridForm(dataMod ? dataMod() : nullptr, view, owner);
+    if (created) created(form);
+    return form;
   });
   RegisterToolForm(QStringLiteral("Clock"), [](TTvIniFile* view, QWidget* owner) -> TToolForm* {
     return new TClockForm(view, owner);

@@ -17,6 +17,12 @@ class TGridForm : public TToolForm {
  public:
   TGridForm(TDataMod* dataMod, TTvIniFile* view, QWidget* owner);
   QTableView* Grid() const { return grid_; }
+  // The calls of the selected rows, in row order.
+  QStringList SelectedCalls() const;
+
+ signals:
+  // "Show selected QSOs on maps" in the grid's context menu.
+  void ShowSelectedOnMaps(const QStringList& calls);
 
  private:
   QTableView* grid_;
@@ -36,5 +42,6 @@ class TClockForm : public TToolForm {
   QTimer* timer_;
 };
 
-// Registers the shell's tool windows; `dataMod` gives the data module in force.
-void RegisterShellToolForms(std::function<TDataMod*()> dataMod);
+// Registers the shell's tool windows; `dataMod` gives the data module in force, `created`
+// (when set) is called with each new log window.
+void RegisterShellToolForms(std::function<TDataMod*()> dataMod, std::function<void(TGridForm*)> created = {});

@@ -1,0 +1,9 @@
+#pragma once
+// Where the sun stands overhead at a given moment, by the low-precision solar formulas
+// (good to about a hundredth of a degree in latitude over this century).
+#include "callsign/Locator.h"
+
+#include <QDateTime>
+
+// `utc` is taken as UTC whatever its time spec says.
+TGeoPosition SubSolarPoint(const QDateTime& utc);
