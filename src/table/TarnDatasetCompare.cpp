@@ -2,6 +2,8 @@
 
 #include "common/CodePage.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -288,11 +290,12 @@ void TTarnSortKeys::Add(const TTarnRecordData& r) {
     }
   }
   offsets_.push_back(used_);
+  // The first eight bytes as one big-endian number, zero-padded past the key's end.
+  unsigned char first[8] = {};
+  std::memcpy(first, bytes_.get() + start, std::min<size_t>(8, used_ - start));
   quint64 prefix = 0;
-  const size_t length = used_ - start;
-  for (size_t i = 0; i < 8; ++i)
-    prefix = (prefix << 8) | (i < length ? static_cast<unsigned char>(bytes_[start + i]) : 0);
-  prefixes_.push_back(prefix);
+  std::memcpy(&prefix, first, 8);
+  prefixes_.push_back(qFromBigEndian(prefix));
 }
 
 int TTarnSortKeys::CompareKeys(size_t a, size_t b) const {
