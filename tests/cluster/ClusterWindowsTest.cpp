@@ -5,6 +5,7 @@
 #include "app/ClusterLink.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/ToolForm.h"
+#include "cluster/ui/AlertPlayer.h"
 #include "cluster/ui/BandMapPanel.h"
 #include "cluster/ui/SpotTableModel.h"
 #include "qso/QsoEntry.h"
@@ -12,6 +13,7 @@
 #include "support/RigctldDaemon.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTableView>
@@ -115,3 +117,17 @@ TEST(ClusterWindows, SpotsFromANodeColouredAndAClickTunesTheRadio) {
 }
 
 }  // namespace
+
+// A file the player cannot read is reported once however often it is asked for, and a
+// request for it does not count as playing.
+TEST(AlertPlayer, ReportsAMissingFileOnce) {
+  TAlertPlayer player;
+  QSignalSpy problems(&player, &TAlertPlayer::Problem);
+  const QString missing = QDir::temp().filePath("tovak-no-such-sound.wav");
+  EXPECT_FALSE(player.Play(missing));
+  EXPECT_FALSE(player.Play(missing));
+  EXPECT_FALSE(player.Playing());
+  ASSERT_EQ(problems.count(), 1);
+  EXPECT_TRUE(problems.at(0).at(0).toString().contains(missing));
+  EXPECT_FALSE(TAlertPlayer::DeviceNames().isEmpty());
+}

@@ -5,6 +5,7 @@
 #include "qso/QsoEntry.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/ToolForm.h"
+#include "cluster/ui/AlertPlayer.h"
 #include "cluster/ui/BandMapPanel.h"
 #include "cluster/ui/ClusterView.h"
 #include "qso/BandModeData.h"
@@ -93,6 +94,17 @@ class TBandMapForm : public TToolForm {
 void TMainForm::CreateClusterLink() {
   cluster_ = std::make_unique<TClusterLink>(*context_, mainIni_.get());
   connect(cluster_.get(), &TClusterLink::Message, this, [this](const QString& text) {
+    if (messages_) messages_->AddMessage(text, false);
+  });
+  // Alert sounds: one at a time on the device of [SpotMachine] DeviceID; a file or device
+  // problem reaches the messages window once.
+  auto* player = new TAlertPlayer(this);
+  player->setObjectName(QStringLiteral("AlertPlayer"));
+  connect(cluster_.get(), &TClusterLink::AlertSound, player, [this, player](const QString& file) {
+    if (mainIni_) player->SetDeviceIndex(mainIni_->ReadInteger(QStringLiteral("SpotMachine"), QStringLiteral("DeviceID"), 0));
+    player->Play(file);
+  });
+  connect(player, &TAlertPlayer::Problem, this, [this](const QString& text) {
     if (messages_) messages_->AddMessage(text, false);
   });
   // A spot taken from the cluster or band map fills the QSO entry; the link has tuned the
