@@ -22,9 +22,9 @@ struct TSpotHintInput {
 //   "JA: Japan"
 //   "Freq: 14,025.0"
 //   "W3LPL: 12:34"
-//   "35° / 330°"
+//   "32° / 335°"
 //   "LoTW user"
 //   "OC-001"
-// The country line is left out when the call is not resolved; the headings are computed
-// from the country to home and from home to the country, rounded to whole degrees.
+// The country line is left out when the call is not resolved; the headings are from home
+// towards the country, then from the country towards home, rounded to whole degrees.
 QString SpotHintText(const TSpotHintInput& in);
