@@ -7,13 +7,17 @@
 #include "app/ui/ToolForm.h"
 #include "cluster/ui/AlertPlayer.h"
 #include "cluster/ui/BandMapPanel.h"
+#include "cluster/ui/SendSpotDialog.h"
 #include "cluster/ui/SpotTableModel.h"
 #include "qso/QsoEntry.h"
 #include "radio/TrxData.h"
 #include "support/RigctldDaemon.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTableView>
@@ -112,6 +116,34 @@ TEST(ClusterWindows, SpotsFromANodeColouredAndAClickTunesTheRadio) {
   ASSERT_TRUE(ProcessUntil([&] { return form.Trx()->Freq() == quint32(qRound(label.spot.Freq * 1000)); }));
   QTest::qWait(200);
   Shot(bandMapWindow, "bandmap-tuned");
+
+  // Ctrl+D in the QSO entry: the send-spot dialog with the entry's call and the radio's
+  // frequency; Enter sends the spot to the node.
+  form.RunWindowCommand("QSOEntry");
+  TToolForm* entryWindow = form.ToolWindow("QSOEntry");
+  ASSERT_NE(entryWindow, nullptr);
+  auto* callEdit = entryWindow->findChild<QLineEdit*>("CallEdit");
+  ASSERT_NE(callEdit, nullptr);
+  QString prefilled;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<TSendSpotDialog*>(w);
+      if (!dialog || !dialog->isVisible()) continue;
+      prefilled = dialog->findChild<QLineEdit*>("CallEdit")->text() + " " + dialog->findChild<QLineEdit*>("FreqEdit")->text();
+      dialog->findChild<QLineEdit*>("InfoEdit")->setText("tnx");
+      QTest::keyClick(dialog, Qt::Key_Return);
+      if (dialog->isVisible()) dialog->reject();  // not sent: the checks below fail, the test goes on
+      poll.stop();
+    }
+  });
+  poll.start(20);
+  const QString freqText = QString::number(label.spot.Freq, 'f', 1);
+  QTest::keyClicks(callEdit, label.spot.DXCall);
+  QTest::keyClick(callEdit, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(prefilled, label.spot.DXCall + " " + freqText);
+  ASSERT_TRUE(ProcessUntil([&] { return received.contains(("DX " + freqText + " " + label.spot.DXCall + " tnx\r\n").toLatin1()); }))
+      << received.toStdString();
   form.close();
   form.Destroy();
 }
