@@ -9,6 +9,7 @@
 #include "cluster/ui/BandMapPanel.h"
 #include "cluster/ui/SendSpotDialog.h"
 #include "cluster/ui/SpotTableModel.h"
+#include "cluster/ui/TvMemo.h"
 #include "qso/QsoEntry.h"
 #include "radio/TrxData.h"
 #include "support/RigctldDaemon.h"
@@ -16,7 +17,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTimer>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -144,6 +147,28 @@ TEST(ClusterWindows, SpotsFromANodeColouredAndAClickTunesTheRadio) {
   EXPECT_EQ(prefilled, label.spot.DXCall + " " + freqText);
   ASSERT_TRUE(ProcessUntil([&] { return received.contains(("DX " + freqText + " " + label.spot.DXCall + " tnx\r\n").toLatin1()); }))
       << received.toStdString();
+
+  // The spot machine's window shows the node connected and opens on a sound page; the
+  // separate telnet window holds the node's lines.
+  QWidget* machineWindow = form.ShowSpotMachine(1);
+  ASSERT_NE(machineWindow, nullptr);
+  auto* status = machineWindow->findChild<QLabel*>("StatusLabel");
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->text(), "Telnet connect");
+  EXPECT_EQ(machineWindow->findChild<QTabWidget*>("SoundPages")->currentIndex(), 1);
+  form.RunWindowCommand("Telnet");
+  TToolForm* telnetWindow = form.ToolWindow("Telnet");
+  ASSERT_NE(telnetWindow, nullptr);
+  auto* telnetMemo = telnetWindow->findChild<TTvMemo*>("TelnetMemo");
+  ASSERT_NE(telnetMemo, nullptr);
+  EXPECT_TRUE(telnetMemo->Lines().filter("DX de W3LPL").size() == 1) << telnetMemo->Lines().join('|').toStdString();
+  TBandMapOptions options = panel->Options();
+  options.showFreq = options.showRemarks = true;
+  panel->SetOptions(options);
+  QTest::qWait(200);
+  Shot(machineWindow, "spotmachine");
+  Shot(telnetWindow, "telnet");
+  Shot(bandMapWindow, "bandmap-freq-remarks");
   form.close();
   form.Destroy();
 }
