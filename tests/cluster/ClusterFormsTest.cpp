@@ -31,6 +31,12 @@
 
 namespace {
 
+// With TOVAK_SCREENSHOT_DIR set, a window is saved as a picture there.
+void Shot(QWidget* w, const char* name) {
+  const QString dir = qEnvironmentVariable("TOVAK_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) w->grab().save(dir + "/" + name + ".png");
+}
+
 TEST(TvMemo, WordsAndAddresses) {
   struct Case {
     const char* line;
@@ -103,6 +109,7 @@ TEST(SendSpotDialog, SendsOnlyWithCallAndFrequency) {
   call->setText(" ja1abc ");
   freq->setText("14180,5");
   info->setText("CQ up 2");
+  Shot(&dialog, "sendspot");
   QTest::keyClick(&dialog, Qt::Key_Return);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   const TSpotToSend s = dialog.Spot();
@@ -123,6 +130,7 @@ TEST(TelnetAddressForm, ImportDeleteAndTakeBack) {
   form.Grid()->setCurrentCell(1, 0);
   QTest::keyClick(&form, Qt::Key_Delete, Qt::ControlModifier);
   form.Grid()->item(2, 3)->setCheckState(Qt::Unchecked);
+  Shot(&form, "telnetaddress");
   const std::vector<TTelnetServer> servers = form.Servers();
   ASSERT_EQ(servers.size(), 2u);  // the row without a port is not handed back
   EXPECT_EQ(servers[0].address, "dx.example.org");
@@ -138,6 +146,7 @@ TEST(TelnetScriptForm, EditsAreCappedAndEmptyPromptsDropped) {
   TTelnetScriptForm form({{"login:", "N0CALL"}, {QString(150, 'p'), "secret"}});
   form.Grid()->insertRow(2);
   form.Grid()->setItem(2, 1, new QTableWidgetItem("no prompt"));
+  Shot(&form, "telnetscript");
   const std::vector<TScriptLine> script = form.Script();
   ASSERT_EQ(script.size(), 2u);
   EXPECT_EQ(script[0].response, "N0CALL");
