@@ -23,7 +23,7 @@ TClusterLink::TClusterLink(TLogContext& context, TTvIniFile* main, QObject* pare
     : QObject(parent), context_(context), main_(main), machine_(std::make_unique<TSpotMachine>()) {
   webPath_ = WebClusterPaths().first();
   machine_->Spots().SetStatusFunction(MakeSpotStatus(context_.StatusContext(), context_.BandMode()));
-  machine_->Spots().SetDebugLog([](const QString& line) { DebugLog(line); });
+  machine_->Spots().SetDebugLog([](const QString& line) { DebugLog(line); }, [] { return DebugLogIsOpen(); });
   // Every change of the statistics recomputes the spots' status (store, then statistics).
   connect(&context_, &TLogContext::RecordStatisticsChanged, this, [this] { machine_->Spots().RefreshStatus(); });
   connect(&context_, &TLogContext::StatisticsRebuildFinished, this, [this] { machine_->Spots().RefreshStatus(); });

@@ -25,9 +25,10 @@ void TSpotData::SetStatusFunction(StatusFunction f) {
   status_ = std::move(f);
 }
 
-void TSpotData::SetDebugLog(LogFunction f) {
+void TSpotData::SetDebugLog(LogFunction f, std::function<bool()> enabled) {
   TResourceLockGuard g(lock_);
   debugLog_ = std::move(f);
+  debugEnabled_ = std::move(enabled);
 }
 
 void TSpotData::SetLoadLifeMinutes(int minutes) {
@@ -51,7 +52,8 @@ bool TSpotData::Add(const QString& dxCall, const QString& spotter, TDateTime rec
   // refreshes the store after this spot is in it, so no spot keeps a stale status.
   TResourceLockGuard g(lock_);
   if (now.value - spotTime.value > loadLifeMinutes_ / 1440.0) return false;
-  if (debugLog_)
+  const bool debug = DebugOn();
+  if (debug)
     debugLog_(QStringLiteral("Spot: ") + dxCall.trimmed() + QLatin1Char(' ') +
               ToQDateTime(received).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
   TSpot s;
@@ -71,10 +73,10 @@ bool TSpotData::Add(const QString& dxCall, const QString& spotter, TDateTime rec
     Insert(s);
   } catch (...) {
     // The spot is lost; the store keeps what it held.
-    if (debugLog_) debugLog_(QStringLiteral("Spot append failed"));
+    if (debug) debugLog_(QStringLiteral("Spot append failed"));
     return false;
   }
-  if (debugLog_) debugLog_(QStringLiteral("Spot append"));
+  if (debug) debugLog_(QStringLiteral("Spot append"));
   return true;
 }
 

@@ -174,6 +174,10 @@ TEST(SpotStoreLog, DebugLinesForStoredSpotsOnly) {
   EXPECT_TRUE(lines[0].startsWith("Spot: JA1ABC 2025-12-09 12:00")) << lines[0].toStdString();
   EXPECT_EQ(lines[1], "Spot append");
   EXPECT_TRUE(lines[2].startsWith("Spot: JA1ABC"));
+  // While the debug log is closed nothing is written.
+  store.SetDebugLog([&](const QString& line) { lines << line; }, [] { return false; });
+  EXPECT_TRUE(store.Add("VP8XX", "W3LPL", now, "CQ", 14025, now, now));
+  EXPECT_EQ(lines.size(), 3);
 }
 
 }  // namespace
