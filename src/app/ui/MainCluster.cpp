@@ -22,6 +22,7 @@
 #include "qso/StatusLooks.h"
 #include "radio/TrxData.h"
 #include "settings/TvFont.h"
+#include "settings/ui/QtValues.h"
 #include "settings/TvIniFile.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -103,6 +105,14 @@ class TClusterForm : public TToolForm {
       cluster_->AnnounceMemo()->SetWordWrap(view_->ReadBool(kSection, QStringLiteral("WordWrapMenu2.Checked"), true));
       cluster_->MessagesMemo()->SetWordWrap(view_->ReadBool(kSection, QStringLiteral("WordWrapMenu3.Checked"), true));
       cluster_->Pages()->setCurrentIndex(view_->ReadInteger(kSection, QStringLiteral("PageControl.TabIndex"), 0));
+      ReadLooksOf(QStringLiteral("TelnetMemo"), cluster_->TelnetMemo());
+      ReadLooksOf(QStringLiteral("AnnounceMemo"), cluster_->AnnounceMemo());
+      ReadLooksOf(QStringLiteral("MessagesMemo"), cluster_->MessagesMemo());
+      ReadLooksOf(QStringLiteral("LocalhostMemo"), cluster_->LocalhostMemo());
+      cluster_->TelnetMemo()->AnnounceColor = ReadColor(QStringLiteral("TelnetMemo.AnnounceColor"), cluster_->TelnetMemo()->AnnounceColor);
+      cluster_->TelnetMemo()->MessagesColor = ReadColor(QStringLiteral("TelnetMemo.MessagesColor"), cluster_->TelnetMemo()->MessagesColor);
+      cluster_->SetGridLook(ReadFont(QStringLiteral("ClusterGrid.Font"), cluster_->Table()->font()),
+                            ReadColor(QStringLiteral("ClusterGrid.Color"), cluster_->GridColor()));
       const int tag = view_->ReadInteger(kSection, QStringLiteral("ClusterTable.Tag"), 0);
       if (tag > 0) cluster_->SetFilterTag(tag);
     }
@@ -125,6 +135,15 @@ class TClusterForm : public TToolForm {
     view_->WriteBool(kSection, QStringLiteral("WordWrapMenu3.Checked"), cluster_->MessagesMemo()->WordWrap());
     view_->WriteInteger(kSection, QStringLiteral("PageControl.TabIndex"), cluster_->Pages()->currentIndex());
     view_->WriteInteger(kSection, QStringLiteral("ClusterTable.Tag"), cluster_->FilterTag());
+    WriteLooksOf(QStringLiteral("TelnetMemo"), cluster_->TelnetMemo());
+    WriteLooksOf(QStringLiteral("AnnounceMemo"), cluster_->AnnounceMemo());
+    WriteLooksOf(QStringLiteral("MessagesMemo"), cluster_->MessagesMemo());
+    WriteLooksOf(QStringLiteral("LocalhostMemo"), cluster_->LocalhostMemo());
+    // The WWV colour of the telnet view is not kept.
+    view_->WriteString(kSection, QStringLiteral("TelnetMemo.AnnounceColor"), ColorToString(FromQColor(cluster_->TelnetMemo()->AnnounceColor)));
+    view_->WriteString(kSection, QStringLiteral("TelnetMemo.MessagesColor"), ColorToString(FromQColor(cluster_->TelnetMemo()->MessagesColor)));
+    view_->WriteString(kSection, QStringLiteral("ClusterGrid.Font"), FontToString(FromQFont(cluster_->Table()->font())));
+    view_->WriteString(kSection, QStringLiteral("ClusterGrid.Color"), ColorToString(FromQColor(cluster_->GridColor())));
   }
   TClusterView* View() const { return cluster_; }
 
@@ -134,6 +153,26 @@ class TClusterForm : public TToolForm {
   }
 
  private:
+  QFont ReadFont(const QString& key, const QFont& def) const {
+    TTvFont f = FromQFont(def);
+    return ApplyFontString(view_->ReadString(kSection, key, QString()), &f) ? ToQFont(f) : def;
+  }
+  QColor ReadColor(const QString& key, const QColor& def) const {
+    TTvColor c;
+    const QString text = view_->ReadString(kSection, key, QString());
+    if (text.isEmpty() || !StringToColor(text, &c)) return def;
+    const QColor q = ToQColor(c);
+    return q.isValid() ? q : def;
+  }
+  void ReadLooksOf(const QString& name, TTvMemo* memo) {
+    memo->setFont(ReadFont(name + QStringLiteral(".Font"), memo->font()));
+    memo->SetBackground(ReadColor(name + QStringLiteral(".Color"), memo->Background()));
+  }
+  void WriteLooksOf(const QString& name, TTvMemo* memo) {
+    view_->WriteString(kSection, name + QStringLiteral(".Font"), FontToString(FromQFont(memo->font())));
+    view_->WriteString(kSection, name + QStringLiteral(".Color"), ColorToString(FromQColor(memo->Background())));
+  }
+
   inline static const QString kSection = QStringLiteral("ClusterForm");
   TClusterLink& link_;
   TClusterView* cluster_ = nullptr;

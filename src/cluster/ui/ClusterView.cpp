@@ -6,7 +6,9 @@
 #include "cluster/ui/TvMemo.h"
 #include "common/DateTime.h"
 
+#include <QColorDialog>
 #include <QContextMenuEvent>
+#include <QFontDialog>
 #include <QGridLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -21,6 +23,32 @@
 #include <QVBoxLayout>
 
 namespace {
+// "Font" and "Color" of a text view; the telnet view also has its announce and messages
+// colours.
+void AddLookActions(QMenu& menu, TTvMemo* memo) {
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("Font"), memo, [memo] {
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, memo->font(), memo);
+    if (ok) memo->setFont(f);
+  });
+  menu.addAction(QStringLiteral("Color"), memo, [memo] {
+    const QColor c = QColorDialog::getColor(memo->Background(), memo);
+    if (c.isValid()) memo->SetBackground(c);
+  });
+  if (!memo->IsTelnetMemo) return;
+  menu.addAction(QStringLiteral("Announce color"), memo, [memo] {
+    const QColor c = QColorDialog::getColor(memo->AnnounceColor, memo);
+    if (c.isValid()) memo->AnnounceColor = c;
+    memo->viewport()->update();
+  });
+  menu.addAction(QStringLiteral("Messages color"), memo, [memo] {
+    const QColor c = QColorDialog::getColor(memo->MessagesColor, memo);
+    if (c.isValid()) memo->MessagesColor = c;
+    memo->viewport()->update();
+  });
+}
+
 const std::pair<const char*, int> kBandButtons[] = {{"All", 0},   {"1.9", 19},  {"3.5", 35},  {"7", 70},
                                                     {"10.1", 101}, {"14", 140}, {"18", 180},  {"21", 210},
                                                     {"24.9", 249}, {"28", 280}, {"VHF", 1440}};
@@ -151,6 +179,7 @@ TClusterView::TClusterView(TSpotMachine& machine, TClusterViewHooks hooks, QWidg
       wrap->setCheckable(true);
       wrap->setChecked(memo->WordWrap());
       QObject::connect(wrap, &QAction::toggled, memo, &TTvMemo::SetWordWrap);
+      AddLookActions(menu, memo);
       menu.exec(QCursor::pos());
     });
   }
@@ -173,7 +202,22 @@ TClusterView::TClusterView(TSpotMachine& machine, TClusterViewHooks hooks, QWidg
   RefreshText();
 }
 
-void TClusterView::SetLooks(const TStatusLooks& looks) { model_->SetLooks(looks, table_->font()); }
+void TClusterView::SetLooks(const TStatusLooks& looks) {
+  looks_ = looks;
+  model_->SetLooks(looks, table_->font());
+}
+
+QColor TClusterView::GridColor() const { return table_->palette().color(QPalette::Base); }
+
+void TClusterView::SetGridLook(const QFont& font, const QColor& color) {
+  table_->setFont(font);
+  if (color.isValid()) {
+    QPalette p = table_->palette();
+    p.setColor(QPalette::Base, color);
+    table_->setPalette(p);
+  }
+  model_->SetLooks(looks_, font);
+}
 
 void TClusterView::RefreshSpots() {
   if (stopDisplay) return;
@@ -292,6 +336,15 @@ void TClusterView::BuildSpotsMenu() {
   });
   if (hooks_.showOnMaps) menu.addAction(QStringLiteral("Show spots on maps"), this, [this] { hooks_.showOnMaps(); });
   if (hooks_.selectBands) menu.addAction(QStringLiteral("Select visible Bands"), this, [this] { hooks_.selectBands(); });
+  menu.addAction(QStringLiteral("Grid font"), this, [this] {
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, table_->font(), this);
+    if (ok) SetGridLook(f, GridColor());
+  });
+  menu.addAction(QStringLiteral("Grid color"), this, [this] {
+    const QColor c = QColorDialog::getColor(GridColor(), this);
+    if (c.isValid()) SetGridLook(table_->font(), c);
+  });
   menu.addSeparator();
   menu.addAction(QStringLiteral("Send spot via WWW cluster"), this, [this] { SendSpotDialog(true); });
   QAction* stop = menu.addAction(QStringLiteral("Stop display DX spot"));
@@ -328,6 +381,7 @@ void TClusterView::BuildLocalhostMenu() {
   autoConnect->setCheckable(true);
   autoConnect->setChecked(autoConnectLocalhost);
   connect(autoConnect, &QAction::toggled, this, [this](bool on) { autoConnectLocalhost = on; });
+  AddLookActions(menu, localhost_);
   menu.exec(QCursor::pos());
 }
 
@@ -361,6 +415,7 @@ void TClusterView::BuildTelnetMenu() {
     macros->addAction(caption.isEmpty() ? QStringLiteral("M%1").arg(n) : caption, this,
                       [this, text = text] { machine_.SendMacro(text); });
   }
+  AddLookActions(menu, telnet_);
   menu.exec(QCursor::pos());
 }
 

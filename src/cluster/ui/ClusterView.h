@@ -50,6 +50,10 @@ class TClusterView : public QWidget {
   void RefreshSpots();
   void RefreshText();
   void SetLooks(const TStatusLooks& looks);
+  // The grid's font and colour ("Grid font", "Grid color"); the status looks keep theirs.
+  QColor GridColor() const;
+  void SetGridLook(const QFont& font, const QColor& color);
+  TTvMemo* LocalhostMemo() const { return localhost_; }
   TSpotTableModel& Model() { return *model_; }
   QTabWidget* Pages() const { return pages_; }
   TTvMemo* TelnetMemo() const { return telnet_; }
@@ -98,4 +102,5 @@ class TClusterView : public QWidget {
   QWidget* bandButtons_ = nullptr;
   int tag_ = 0;
   bool callOnly_ = false;
+  TStatusLooks looks_;
 };

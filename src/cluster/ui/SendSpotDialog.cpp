@@ -17,7 +17,6 @@ TSendSpotDialog::TSendSpotDialog(const QString& caption, const TSpotToSend& pref
   freq_->setObjectName(QStringLiteral("FreqEdit"));
   info_ = new QLineEdit(prefill.info);
   info_->setObjectName(QStringLiteral("InfoEdit"));
-  info_->setMaxLength(30);  // what a node's comment column holds
   auto* form = new QFormLayout(this);
   form->addRow(QStringLiteral("DX call:"), call_);
   form->addRow(QStringLiteral("Freq like 14180.5 :"), freq_);

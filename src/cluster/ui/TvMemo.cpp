@@ -38,6 +38,22 @@ TTvMemo::TTvMemo(QWidget* parent) : QAbstractScrollArea(parent) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
+void TTvMemo::SetBackground(const QColor& c) {
+  if (!c.isValid()) return;
+  QPalette p = viewport()->palette();
+  p.setColor(QPalette::Base, c);
+  viewport()->setPalette(p);
+  viewport()->update();
+}
+
+void TTvMemo::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    Relayout();
+    viewport()->update();
+  }
+}
+
 int TTvMemo::LineHeight() const { return std::max(1, fontMetrics().height()); }
 
 void TTvMemo::SetLines(const QStringList& lines) {

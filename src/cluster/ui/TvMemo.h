@@ -31,6 +31,10 @@ class TTvMemo : public QAbstractScrollArea {
   // The hint over a line; a line with one gets the hand cursor.
   std::function<QString(const QString& line)> lineHint;
 
+  // The background ("Color" of the view).
+  QColor Background() const { return viewport()->palette().color(QPalette::Base); }
+  void SetBackground(const QColor& c);
+
   bool WordWrap() const { return wrap_; }
   void SetWordWrap(bool on);
   // The selected text, lines joined with "\n"; empty without a selection.
@@ -56,6 +60,7 @@ class TTvMemo : public QAbstractScrollArea {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;  // a new font relays the rows out
 
  private:
   struct TPos {
