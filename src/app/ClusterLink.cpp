@@ -17,6 +17,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 #include <cmath>
 
 TClusterLink::TClusterLink(TLogContext& context, TTvIniFile* main, QObject* parent)
@@ -121,7 +123,7 @@ double TClusterLink::BandMapFreqDelta() const {
 }
 
 std::vector<TSpotRow> TClusterLink::ClusterRows(double tolerance) {
-  return machine_->Spots().FillTable(
+  std::vector<TSpotRow> rows = machine_->Spots().FillTable(
       TSpotTable::Cluster, tolerance, ClusterLifeDays(), NowUtc(),
       [this](const QString& call, int status) {
         if (!main_) return;
@@ -129,6 +131,11 @@ std::vector<TSpotRow> TClusterLink::ClusterRows(double tolerance) {
         if (!file.isEmpty()) emit AlertSound(file);
       },
       [this](double khz) { return filter_.Passes(khz); });
+  // With the filter on the table lists only the rows it accepts.
+  if (filter_.On())
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](const TSpotRow& r) { return !filter_.Passes(r.Freq); }),
+               rows.end());
+  return rows;
 }
 
 std::vector<TSpotRow> TClusterLink::BandMapRows() {

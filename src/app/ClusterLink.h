@@ -67,8 +67,8 @@ class TClusterLink : public QObject {
   double ClusterFreqDelta() const;
   double BandMapFreqDelta() const;
   TSpotFilter& Filter() { return filter_; }
-  // The cluster table's rows; fresh spots that pass the filter are offered to the sound
-  // alert (AlertSound).
+  // The cluster table's rows (with the filter on, only those it accepts); fresh spots that
+  // pass the filter are offered to the sound alert (AlertSound).
   std::vector<TSpotRow> ClusterRows(double tolerance);
   std::vector<TSpotRow> BandMapRows();
 

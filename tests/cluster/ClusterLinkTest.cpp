@@ -117,11 +117,16 @@ TEST_F(ClusterLinkTest, SoundAlertsFollowTheFilter) {
                              hhmm.toLatin1() + "Z\r\n");
   link.Machine().ReceiveNode("DX de W3LPL:     14025.0  VK2ABC       CQ                             " +
                              hhmm.toLatin1() + "Z\r\n");
-  ASSERT_EQ(link.ClusterRows(0).size(), 2u);
+  // Both are stored; the table lists only the one its filter accepts.
+  EXPECT_EQ(link.Machine().Spots().Count(), 2);
+  const std::vector<TSpotRow> filtered = link.ClusterRows(0);
+  ASSERT_EQ(filtered.size(), 1u);
+  EXPECT_EQ(filtered[0].DXCall, "VK2ABC");
   ASSERT_EQ(sounds.count(), 1);
   EXPECT_EQ(sounds.at(0).at(0).toString(), "/s/new.raw");
+  // Filter off: both rows, and the spot outside the filter never sounds.
   link.Filter().tag = 0;
-  link.ClusterRows(0);
+  EXPECT_EQ(link.ClusterRows(0).size(), 2u);
   EXPECT_EQ(sounds.count(), 1);
 }
 

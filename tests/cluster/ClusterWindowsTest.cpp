@@ -7,6 +7,7 @@
 #include "app/ui/ToolForm.h"
 #include "cluster/ui/AlertPlayer.h"
 #include "cluster/ui/BandMapPanel.h"
+#include "cluster/ui/ClusterView.h"
 #include "cluster/ui/SendSpotDialog.h"
 #include "cluster/ui/SpotTableModel.h"
 #include "cluster/ui/TvMemo.h"
@@ -169,6 +170,27 @@ TEST(ClusterWindows, SpotsFromANodeColouredAndAClickTunesTheRadio) {
   Shot(machineWindow, "spotmachine");
   Shot(telnetWindow, "telnet");
   Shot(bandMapWindow, "bandmap-freq-remarks");
+
+  // The cluster window's ticks come back when it is opened again; the start-up restore's
+  // localhost key is among them.
+  auto* clusterView = clusterWindow->findChild<TClusterView*>();
+  ASSERT_NE(clusterView, nullptr);
+  clusterView->doubleClick = true;
+  clusterView->autoConnectLocalhost = true;
+  clusterView->SetFilterTag(140);
+  clusterView->TelnetMemo()->SetWordWrap(false);
+  clusterWindow->close();  // it frees itself
+  ASSERT_TRUE(ProcessUntil([&] { return form.ToolWindow("Cluster") == nullptr; }));
+  form.RunWindowCommand("Cluster");
+  ASSERT_NE(form.ToolWindow("Cluster"), nullptr);
+  clusterView = form.ToolWindow("Cluster")->findChild<TClusterView*>();
+  EXPECT_TRUE(clusterView->doubleClick);
+  EXPECT_TRUE(clusterView->autoConnectLocalhost);
+  EXPECT_EQ(clusterView->FilterTag(), 140);
+  EXPECT_FALSE(clusterView->TelnetMemo()->WordWrap());
+  EXPECT_EQ(form.ToolWindow("Cluster")->windowTitle(), "Cluster (filter on)");
+  // Only spots between 14000 and 14500 kHz are listed.
+  EXPECT_EQ(clusterView->Model().rowCount(), 3);
   form.close();
   form.Destroy();
 }

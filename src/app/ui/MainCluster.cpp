@@ -48,6 +48,8 @@ class TClusterForm : public TToolForm {
  public:
   TClusterForm(TClusterLink& link, TTvIniFile* view, QWidget* owner, TMainForm* main)
       : TToolForm(QStringLiteral("Cluster"), view, owner), link_(link) {
+    // Closing the window frees it; its ticks are written then.
+    setAttribute(Qt::WA_DeleteOnClose);
     TClusterViewHooks hooks;
     hooks.rows = [&link] { return link.ClusterRows(link.ClusterFreqDelta()); };
     hooks.take = [&link](const TClusterData& d) { link.TakeSpot(d.dxCall, d.info, d.freq); };
@@ -98,22 +100,22 @@ class TClusterForm : public TToolForm {
     cluster_ = new TClusterView(link.Machine(), hooks, this);
     if (link.MainSettings()) cluster_->SetLooks(ReadLooks(*link.MainSettings()));
     if (view_) {
-      cluster_->doubleClick = view_->ReadBool(kSection, QStringLiteral("DoubleClickMenu.Checked"), false);
-      cluster_->SetHighlightCallOnly(view_->ReadBool(kSection, QStringLiteral("HighlightCallMenu.Checked"), false));
+      cluster_->doubleClick = view_->ReadBool(kSection, QStringLiteral("DoubleClickMenu_Checked"), false);
+      cluster_->SetHighlightCallOnly(view_->ReadBool(kSection, QStringLiteral("HighlightCallMenu_Checked"), false));
       cluster_->autoConnectLocalhost = view_->ReadBool(kSection, QStringLiteral("AutoConnectLocalhostMenu_Checked"), false);
-      cluster_->TelnetMemo()->SetWordWrap(view_->ReadBool(kSection, QStringLiteral("WordWrapMenu.Checked"), true));
-      cluster_->AnnounceMemo()->SetWordWrap(view_->ReadBool(kSection, QStringLiteral("WordWrapMenu2.Checked"), true));
-      cluster_->MessagesMemo()->SetWordWrap(view_->ReadBool(kSection, QStringLiteral("WordWrapMenu3.Checked"), true));
-      cluster_->Pages()->setCurrentIndex(view_->ReadInteger(kSection, QStringLiteral("PageControl.TabIndex"), 0));
+      cluster_->TelnetMemo()->SetWordWrap(view_->ReadBool(kSection, QStringLiteral("WordWrapMenu_Checked"), true));
+      cluster_->AnnounceMemo()->SetWordWrap(view_->ReadBool(kSection, QStringLiteral("WordWrapMenu2_Checked"), true));
+      cluster_->MessagesMemo()->SetWordWrap(view_->ReadBool(kSection, QStringLiteral("WordWrapMenu3_Checked"), true));
+      cluster_->Pages()->setCurrentIndex(view_->ReadInteger(kSection, QStringLiteral("PageControl_TabIndex"), 0));
       ReadLooksOf(QStringLiteral("TelnetMemo"), cluster_->TelnetMemo());
       ReadLooksOf(QStringLiteral("AnnounceMemo"), cluster_->AnnounceMemo());
       ReadLooksOf(QStringLiteral("MessagesMemo"), cluster_->MessagesMemo());
       ReadLooksOf(QStringLiteral("LocalhostMemo"), cluster_->LocalhostMemo());
-      cluster_->TelnetMemo()->AnnounceColor = ReadColor(QStringLiteral("TelnetMemo.AnnounceColor"), cluster_->TelnetMemo()->AnnounceColor);
-      cluster_->TelnetMemo()->MessagesColor = ReadColor(QStringLiteral("TelnetMemo.MessagesColor"), cluster_->TelnetMemo()->MessagesColor);
-      cluster_->SetGridLook(ReadFont(QStringLiteral("ClusterGrid.Font"), cluster_->Table()->font()),
-                            ReadColor(QStringLiteral("ClusterGrid.Color"), cluster_->GridColor()));
-      const int tag = view_->ReadInteger(kSection, QStringLiteral("ClusterTable.Tag"), 0);
+      cluster_->TelnetMemo()->AnnounceColor = ReadColor(QStringLiteral("TelnetMemo_AnnounceColor"), cluster_->TelnetMemo()->AnnounceColor);
+      cluster_->TelnetMemo()->MessagesColor = ReadColor(QStringLiteral("TelnetMemo_MessagesColor"), cluster_->TelnetMemo()->MessagesColor);
+      cluster_->SetGridLook(ReadFont(QStringLiteral("ClusterGrid_Font"), cluster_->Table()->font()),
+                            ReadColor(QStringLiteral("ClusterGrid_Color"), cluster_->GridColor()));
+      const int tag = view_->ReadInteger(kSection, QStringLiteral("ClusterTable_Tag"), 0);
       if (tag > 0) cluster_->SetFilterTag(tag);
     }
     cluster_->RefreshSpots();
@@ -126,24 +128,23 @@ class TClusterForm : public TToolForm {
   }
   ~TClusterForm() override {
     if (!view_) return;
-    view_->WriteBool(kSection, QStringLiteral("DoubleClickMenu.Checked"), cluster_->doubleClick);
-    view_->WriteBool(kSection, QStringLiteral("HighlightCallMenu.Checked"), cluster_->HighlightCallOnly());
-    view_->WriteBool(kSection, QStringLiteral("AutoConnectLocalhostMenu.Checked"), cluster_->autoConnectLocalhost);
+    view_->WriteBool(kSection, QStringLiteral("DoubleClickMenu_Checked"), cluster_->doubleClick);
+    view_->WriteBool(kSection, QStringLiteral("HighlightCallMenu_Checked"), cluster_->HighlightCallOnly());
     view_->WriteBool(kSection, QStringLiteral("AutoConnectLocalhostMenu_Checked"), cluster_->autoConnectLocalhost);
-    view_->WriteBool(kSection, QStringLiteral("WordWrapMenu.Checked"), cluster_->TelnetMemo()->WordWrap());
-    view_->WriteBool(kSection, QStringLiteral("WordWrapMenu2.Checked"), cluster_->AnnounceMemo()->WordWrap());
-    view_->WriteBool(kSection, QStringLiteral("WordWrapMenu3.Checked"), cluster_->MessagesMemo()->WordWrap());
-    view_->WriteInteger(kSection, QStringLiteral("PageControl.TabIndex"), cluster_->Pages()->currentIndex());
-    view_->WriteInteger(kSection, QStringLiteral("ClusterTable.Tag"), cluster_->FilterTag());
+    view_->WriteBool(kSection, QStringLiteral("WordWrapMenu_Checked"), cluster_->TelnetMemo()->WordWrap());
+    view_->WriteBool(kSection, QStringLiteral("WordWrapMenu2_Checked"), cluster_->AnnounceMemo()->WordWrap());
+    view_->WriteBool(kSection, QStringLiteral("WordWrapMenu3_Checked"), cluster_->MessagesMemo()->WordWrap());
+    view_->WriteInteger(kSection, QStringLiteral("PageControl_TabIndex"), cluster_->Pages()->currentIndex());
+    view_->WriteInteger(kSection, QStringLiteral("ClusterTable_Tag"), cluster_->FilterTag());
     WriteLooksOf(QStringLiteral("TelnetMemo"), cluster_->TelnetMemo());
     WriteLooksOf(QStringLiteral("AnnounceMemo"), cluster_->AnnounceMemo());
     WriteLooksOf(QStringLiteral("MessagesMemo"), cluster_->MessagesMemo());
     WriteLooksOf(QStringLiteral("LocalhostMemo"), cluster_->LocalhostMemo());
     // The WWV colour of the telnet view is not kept.
-    view_->WriteString(kSection, QStringLiteral("TelnetMemo.AnnounceColor"), ColorToString(FromQColor(cluster_->TelnetMemo()->AnnounceColor)));
-    view_->WriteString(kSection, QStringLiteral("TelnetMemo.MessagesColor"), ColorToString(FromQColor(cluster_->TelnetMemo()->MessagesColor)));
-    view_->WriteString(kSection, QStringLiteral("ClusterGrid.Font"), FontToString(FromQFont(cluster_->Table()->font())));
-    view_->WriteString(kSection, QStringLiteral("ClusterGrid.Color"), ColorToString(FromQColor(cluster_->GridColor())));
+    view_->WriteString(kSection, QStringLiteral("TelnetMemo_AnnounceColor"), ColorToString(FromQColor(cluster_->TelnetMemo()->AnnounceColor)));
+    view_->WriteString(kSection, QStringLiteral("TelnetMemo_MessagesColor"), ColorToString(FromQColor(cluster_->TelnetMemo()->MessagesColor)));
+    view_->WriteString(kSection, QStringLiteral("ClusterGrid_Font"), FontToString(FromQFont(cluster_->Table()->font())));
+    view_->WriteString(kSection, QStringLiteral("ClusterGrid_Color"), ColorToString(FromQColor(cluster_->GridColor())));
   }
   TClusterView* View() const { return cluster_; }
 
@@ -165,12 +166,12 @@ class TClusterForm : public TToolForm {
     return q.isValid() ? q : def;
   }
   void ReadLooksOf(const QString& name, TTvMemo* memo) {
-    memo->setFont(ReadFont(name + QStringLiteral(".Font"), memo->font()));
-    memo->SetBackground(ReadColor(name + QStringLiteral(".Color"), memo->Background()));
+    memo->setFont(ReadFont(name + QStringLiteral("_Font"), memo->font()));
+    memo->SetBackground(ReadColor(name + QStringLiteral("_Color"), memo->Background()));
   }
   void WriteLooksOf(const QString& name, TTvMemo* memo) {
-    view_->WriteString(kSection, name + QStringLiteral(".Font"), FontToString(FromQFont(memo->font())));
-    view_->WriteString(kSection, name + QStringLiteral(".Color"), ColorToString(FromQColor(memo->Background())));
+    view_->WriteString(kSection, name + QStringLiteral("_Font"), FontToString(FromQFont(memo->font())));
+    view_->WriteString(kSection, name + QStringLiteral("_Color"), ColorToString(FromQColor(memo->Background())));
   }
 
   inline static const QString kSection = QStringLiteral("ClusterForm");
@@ -296,11 +297,11 @@ class TBandMapForm : public TToolForm {
     }
     if (view_) {
       TBandMapOptions o;
-      o.showFreq = view_->ReadBool(kSection, QStringLiteral("ShowfreqMenu.Checked"), false);
-      o.showRemarks = view_->ReadBool(kSection, QStringLiteral("ShowremarksMenu.Checked"), false);
-      o.doubleClick = view_->ReadBool(kSection, QStringLiteral("DoubleClickMenu.Checked"), false);
-      o.transparent = view_->ReadBool(kSection, QStringLiteral("TransparentFontMenu.Checked"), false);
-      o.autoInsert = view_->ReadBool(kSection, QStringLiteral("AutoInsertSpotMenu.Checked"), false);
+      o.showFreq = view_->ReadBool(kSection, QStringLiteral("ShowfreqMenu_Checked"), false);
+      o.showRemarks = view_->ReadBool(kSection, QStringLiteral("ShowremarksMenu_Checked"), false);
+      o.doubleClick = view_->ReadBool(kSection, QStringLiteral("DoubleClickMenu_Checked"), false);
+      o.transparent = view_->ReadBool(kSection, QStringLiteral("TransparentFontMenu_Checked"), false);
+      o.autoInsert = view_->ReadBool(kSection, QStringLiteral("AutoInsertSpotMenu_Checked"), false);
       o.classic = view_->ReadBool(kBandMap, QStringLiteral("ClassicView"), false);
       o.outBand = BgrToColor(view_->ReadInteger(kBandMap, QStringLiteral("OutBandColor"), 0xFFFFFF));
       o.line = BgrToColor(view_->ReadInteger(kBandMap, QStringLiteral("LineColor"), 15780518));
@@ -320,11 +321,11 @@ class TBandMapForm : public TToolForm {
     if (link_.MainSettings()) WriteBandMapButtons(*link_.MainSettings(), panel_->Buttons());
     if (!view_) return;
     const TBandMapOptions& o = panel_->Options();
-    view_->WriteBool(kSection, QStringLiteral("ShowfreqMenu.Checked"), o.showFreq);
-    view_->WriteBool(kSection, QStringLiteral("ShowremarksMenu.Checked"), o.showRemarks);
-    view_->WriteBool(kSection, QStringLiteral("DoubleClickMenu.Checked"), o.doubleClick);
-    view_->WriteBool(kSection, QStringLiteral("TransparentFontMenu.Checked"), o.transparent);
-    view_->WriteBool(kSection, QStringLiteral("AutoInsertSpotMenu.Checked"), o.autoInsert);
+    view_->WriteBool(kSection, QStringLiteral("ShowfreqMenu_Checked"), o.showFreq);
+    view_->WriteBool(kSection, QStringLiteral("ShowremarksMenu_Checked"), o.showRemarks);
+    view_->WriteBool(kSection, QStringLiteral("DoubleClickMenu_Checked"), o.doubleClick);
+    view_->WriteBool(kSection, QStringLiteral("TransparentFontMenu_Checked"), o.transparent);
+    view_->WriteBool(kSection, QStringLiteral("AutoInsertSpotMenu_Checked"), o.autoInsert);
     view_->WriteBool(kBandMap, QStringLiteral("ClassicView"), o.classic);
     view_->WriteInteger(kBandMap, QStringLiteral("OutBandColor"), ColorToBgr(o.outBand));
     view_->WriteInteger(kBandMap, QStringLiteral("LineColor"), ColorToBgr(o.line));

@@ -67,7 +67,7 @@ TSpotMachinePanel::TSpotMachinePanel(TSpotMachine& machine, TTvIniFile* main, TT
   webOn->setChecked(readBool("WWWClusterCheckBox_Checked", false));
   auto* webOnce = new QCheckBox(QStringLiteral("Load WWW cluster only in begin"));
   webOnce->setObjectName(QStringLiteral("WWWOneCheckBox"));
-  webOnce->setChecked(readBool("WWWOneCheckBox.Checked", false));
+  webOnce->setChecked(readBool("WWWOneCheckBox_Checked", false));
   auto* interval = new QSpinBox;
   interval->setObjectName(QStringLiteral("TimeIntervalEdit"));
   interval->setRange(1, 60);
@@ -76,13 +76,13 @@ TSpotMachinePanel::TSpotMachinePanel(TSpotMachine& machine, TTvIniFile* main, TT
   url->setObjectName(QStringLiteral("WWWURLComboBox"));
   url->addItems(WebClusterPaths());
   if (view_) {
-    const QString path = view_->ReadString(kView, QStringLiteral("WWWURLComboBox.Text"), QString());
+    const QString path = view_->ReadString(kView, QStringLiteral("WWWURLComboBox_Text"), QString());
     if (WebClusterPaths().contains(path)) url->setCurrentText(path);
   }
   auto* life = new QSpinBox;
   life->setObjectName(QStringLiteral("LoadTimeLifeSpotEdit"));
   life->setRange(1, 90);
-  life->setValue(readInt("LoadTimeLifeSpotEdit.Value", 60));
+  life->setValue(readInt("LoadTimeLifeSpotEdit_Value", 60));
   machine_.Spots().SetLoadLifeMinutes(life->value());
   grid->addWidget(telnetOn, 0, 0);
   grid->addWidget(webOn, 1, 0);
@@ -97,27 +97,24 @@ TSpotMachinePanel::TSpotMachinePanel(TSpotMachine& machine, TTvIniFile* main, TT
     if (hooks_.webPolling) hooks_.webPolling(webOn->isChecked(), interval->value());
   };
   connect(telnetOn, &QCheckBox::toggled, this, [this](bool on) {
-    WriteView(QStringLiteral("TelnetCheckBox.Checked"), on);
     WriteView(QStringLiteral("TelnetCheckBox_Checked"), on);
   });
   connect(webOn, &QCheckBox::toggled, this, [this, applyWeb](bool on) {
-    WriteView(QStringLiteral("WWWClusterCheckBox.Checked"), on);
     WriteView(QStringLiteral("WWWClusterCheckBox_Checked"), on);
     applyWeb();
   });
-  connect(webOnce, &QCheckBox::toggled, this, [this](bool on) { WriteView(QStringLiteral("WWWOneCheckBox.Checked"), on); });
+  connect(webOnce, &QCheckBox::toggled, this, [this](bool on) { WriteView(QStringLiteral("WWWOneCheckBox_Checked"), on); });
   connect(interval, &QSpinBox::valueChanged, this, [this, applyWeb](int v) {
-    WriteView(QStringLiteral("TimeIntervalEdit.Value"), v);
     WriteView(QStringLiteral("TimeIntervalEdit_Value"), v);
     applyWeb();
   });
   connect(url, &QComboBox::currentTextChanged, this, [this](const QString& path) {
-    WriteView(QStringLiteral("WWWURLComboBox.Text"), path);
+    WriteView(QStringLiteral("WWWURLComboBox_Text"), path);
     if (hooks_.webPath) hooks_.webPath(path);
   });
   if (hooks_.webPath) hooks_.webPath(url->currentText());
   connect(life, &QSpinBox::valueChanged, this, [this](int v) {
-    WriteView(QStringLiteral("LoadTimeLifeSpotEdit.Value"), v);
+    WriteView(QStringLiteral("LoadTimeLifeSpotEdit_Value"), v);
     machine_.Spots().SetLoadLifeMinutes(v);
   });
 
