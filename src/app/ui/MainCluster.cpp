@@ -103,6 +103,8 @@ class TClusterForm : public TToolForm {
       cluster_->doubleClick = view_->ReadBool(kSection, QStringLiteral("DoubleClickMenu_Checked"), false);
       cluster_->SetHighlightCallOnly(view_->ReadBool(kSection, QStringLiteral("HighlightCallMenu_Checked"), false));
       cluster_->autoConnectLocalhost = view_->ReadBool(kSection, QStringLiteral("AutoConnectLocalhostMenu_Checked"), false);
+      cluster_->onTop = view_->ReadBool(kSection, QStringLiteral("OntopMenu_Checked"), false);
+      setWindowFlag(Qt::WindowStaysOnTopHint, cluster_->onTop);
       cluster_->TelnetMemo()->SetWordWrap(view_->ReadBool(kSection, QStringLiteral("WordWrapMenu_Checked"), true));
       cluster_->AnnounceMemo()->SetWordWrap(view_->ReadBool(kSection, QStringLiteral("WordWrapMenu2_Checked"), true));
       cluster_->MessagesMemo()->SetWordWrap(view_->ReadBool(kSection, QStringLiteral("WordWrapMenu3_Checked"), true));
@@ -120,6 +122,10 @@ class TClusterForm : public TToolForm {
     }
     cluster_->RefreshSpots();
     connect(cluster_, &TClusterView::CaptionChanged, this, &QWidget::setWindowTitle);
+    connect(cluster_, &TClusterView::OnTopChanged, this, [this](bool on) {
+      setWindowFlag(Qt::WindowStaysOnTopHint, on);
+      show();
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(cluster_);
@@ -131,6 +137,7 @@ class TClusterForm : public TToolForm {
     view_->WriteBool(kSection, QStringLiteral("DoubleClickMenu_Checked"), cluster_->doubleClick);
     view_->WriteBool(kSection, QStringLiteral("HighlightCallMenu_Checked"), cluster_->HighlightCallOnly());
     view_->WriteBool(kSection, QStringLiteral("AutoConnectLocalhostMenu_Checked"), cluster_->autoConnectLocalhost);
+    view_->WriteBool(kSection, QStringLiteral("OntopMenu_Checked"), cluster_->onTop);
     view_->WriteBool(kSection, QStringLiteral("WordWrapMenu_Checked"), cluster_->TelnetMemo()->WordWrap());
     view_->WriteBool(kSection, QStringLiteral("WordWrapMenu2_Checked"), cluster_->AnnounceMemo()->WordWrap());
     view_->WriteBool(kSection, QStringLiteral("WordWrapMenu3_Checked"), cluster_->MessagesMemo()->WordWrap());
@@ -184,20 +191,24 @@ class TClusterForm : public TToolForm {
 // the text does not move under it.
 class TTelnetForm : public TToolForm {
  public:
-  TTelnetForm(TClusterLink& link, TTvIniFile* view, QWidget* owner) : TToolForm(QStringLiteral("Telnet"), view, owner), link_(link) {
+  TTelnetForm(TClusterLink& link, TTvIniFile* view, QWidget* owner, TMainForm* main)
+      : TToolForm(QStringLiteral("Telnet"), view, owner), link_(link) {
     setWindowFlag(Qt::FramelessWindowHint, true);
     memo_ = new TTvMemo;
     memo_->setObjectName(QStringLiteral("TelnetMemo"));
     memo_->IsTelnetMemo = true;
     memo_->installEventFilter(this);
     memo_->viewport()->installEventFilter(this);
-    // Without a cluster window both a click and a double click take the spot.
-    auto take = [this](const QString& line) {
+    // With a cluster window open its "Use double click for insert spots" tick decides;
+    // without one both a click and a double click take the spot.
+    auto take = [this, main](const QString& line, bool doubleClick) {
+      if (TToolForm* cluster = main->ToolWindow(QStringLiteral("Cluster")))
+        if (auto* view = cluster->findChild<TClusterView*>(); view && view->doubleClick != doubleClick) return;
       TClusterData d;
       if (ParseSpotLine(line, &d)) link_.TakeSpot(d.dxCall, d.info, d.freq);
     };
-    connect(memo_, &TTvMemo::LineClicked, this, take);
-    connect(memo_, &TTvMemo::LineDoubleClicked, this, take);
+    connect(memo_, &TTvMemo::LineClicked, this, [take](const QString& line) { take(line, false); });
+    connect(memo_, &TTvMemo::LineDoubleClicked, this, [take](const QString& line) { take(line, true); });
     memo_->lineHint = [this](const QString& line) {
       TClusterData d;
       return ParseSpotLine(line, &d) ? link_.SpotHint(d, line) : QString();
@@ -303,11 +314,17 @@ class TBandMapForm : public TToolForm {
       o.transparent = view_->ReadBool(kSection, QStringLiteral("TransparentFontMenu_Checked"), false);
       o.autoInsert = view_->ReadBool(kSection, QStringLiteral("AutoInsertSpotMenu_Checked"), false);
       o.classic = view_->ReadBool(kBandMap, QStringLiteral("ClassicView"), false);
+      o.onTop = view_->ReadBool(kSection, QStringLiteral("OntopMenu_Checked"), false);
+      setWindowFlag(Qt::WindowStaysOnTopHint, o.onTop);
       o.outBand = BgrToColor(view_->ReadInteger(kBandMap, QStringLiteral("OutBandColor"), 0xFFFFFF));
       o.line = BgrToColor(view_->ReadInteger(kBandMap, QStringLiteral("LineColor"), 15780518));
       panel_->SetOptions(o);
     }
     connect(panel_, &TBandMapPanel::CaptionChanged, this, &QWidget::setWindowTitle);
+    connect(panel_, &TBandMapPanel::OnTopChanged, this, [this](bool on) {
+      setWindowFlag(Qt::WindowStaysOnTopHint, on);
+      show();
+    });
     connect(&link.Machine(), &TSpotMachine::SpotsChanged, panel_, &TBandMapPanel::RefreshSpots);
     if (TTrxData* trx = link.Context().Trx()) connect(trx, &TTrxData::OnChange, panel_, &TBandMapPanel::FollowRadio);
     panel_->RefreshSpots();
@@ -327,6 +344,7 @@ class TBandMapForm : public TToolForm {
     view_->WriteBool(kSection, QStringLiteral("TransparentFontMenu_Checked"), o.transparent);
     view_->WriteBool(kSection, QStringLiteral("AutoInsertSpotMenu_Checked"), o.autoInsert);
     view_->WriteBool(kBandMap, QStringLiteral("ClassicView"), o.classic);
+    view_->WriteBool(kSection, QStringLiteral("OntopMenu_Checked"), o.onTop);
     view_->WriteInteger(kBandMap, QStringLiteral("OutBandColor"), ColorToBgr(o.outBand));
     view_->WriteInteger(kBandMap, QStringLiteral("LineColor"), ColorToBgr(o.line));
     view_->WriteFloat(kBandMap, QStringLiteral("GridStep"), panel_->Scale());
@@ -383,7 +401,7 @@ void TMainForm::RegisterClusterToolForms() {
     return cluster_ ? new TClusterForm(*cluster_, view, owner, this) : nullptr;
   });
   RegisterToolForm(QStringLiteral("Telnet"), [this](TTvIniFile* view, QWidget* owner) -> TToolForm* {
-    return cluster_ ? new TTelnetForm(*cluster_, view, owner) : nullptr;
+    return cluster_ ? new TTelnetForm(*cluster_, view, owner, this) : nullptr;
   });
   RegisterToolForm(QStringLiteral("BandMap"), [this](TTvIniFile* view, QWidget* owner) -> TToolForm* {
     return cluster_ ? new TBandMapForm(*cluster_, view, owner) : nullptr;

@@ -381,6 +381,13 @@ void TBandMapPanel::ShowMenu() {
   tick("Use transparent font", &options_.transparent);
   tick("Auto insert spot", &options_.autoInsert);
   tick("Classic view", &options_.classic);
+  QAction* top = menu.addAction(QStringLiteral("On top"));
+  top->setCheckable(true);
+  top->setChecked(options_.onTop);
+  connect(top, &QAction::toggled, this, [this](bool on) {
+    options_.onTop = on;
+    emit OnTopChanged(on);
+  });
   menu.addSeparator();
   menu.addAction(QStringLiteral("Out band Color"), this, [this] {
     const QColor c = QColorDialog::getColor(options_.outBand, this);

@@ -39,6 +39,7 @@ struct TBandMapOptions {
   bool transparent = false;   // "Use transparent font"
   bool autoInsert = false;    // "Auto insert spot"
   bool classic = false;       // "Classic view"
+  bool onTop = false;         // "On top"
   QColor outBand = Qt::white;                 // OutBandColor
   QColor line = QColor(0xA6, 0xCA, 0xF0);     // LineColor (15780518)
 };
@@ -80,6 +81,7 @@ class TBandMapPanel : public QWidget {
 
  signals:
   void CaptionChanged(const QString& caption);
+  void OnTopChanged(bool on);
 
  private:
   friend class TBandMapCanvas;

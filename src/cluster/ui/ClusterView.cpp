@@ -347,6 +347,13 @@ void TClusterView::BuildSpotsMenu() {
   });
   menu.addSeparator();
   menu.addAction(QStringLiteral("Send spot via WWW cluster"), this, [this] { SendSpotDialog(true); });
+  QAction* top = menu.addAction(QStringLiteral("On top"));
+  top->setCheckable(true);
+  top->setChecked(onTop);
+  connect(top, &QAction::toggled, this, [this](bool on) {
+    onTop = on;
+    emit OnTopChanged(on);
+  });
   QAction* stop = menu.addAction(QStringLiteral("Stop display DX spot"));
   stop->setCheckable(true);
   stop->setChecked(stopDisplay);

@@ -67,6 +67,7 @@ class TClusterView : public QWidget {
   bool doubleClick = false;     // "Use double click for insert spots"
   bool stopDisplay = false;     // "Stop display DX spot"
   bool autoConnectLocalhost = false;  // "Auto connect localhost" (at start)
+  bool onTop = false;                 // "On top"
   void SetHighlightCallOnly(bool on);
   bool HighlightCallOnly() const { return callOnly_; }
 
@@ -77,6 +78,7 @@ class TClusterView : public QWidget {
 
  signals:
   void CaptionChanged(const QString& caption);
+  void OnTopChanged(bool on);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
