@@ -1,15 +1,23 @@
 #include "app/ClusterLink.h"
 
 #include "app/LogContext.h"
+#include "app/DebugLog.h"
+#include "callsign/CountryList.h"
 #include "cluster/SoundAlert.h"
+#include "cluster/SpotHint.h"
+#include "cluster/SpotSend.h"
 #include "cluster/SpotStatus.h"
 #include "cluster/WebCluster.h"
 #include "exchange/HttpGet.h"
+#include "log/DataMod.h"
 #include "qso/BandModeData.h"
+#include "qso/IotaReference.h"
 #include "radio/TrxData.h"
 #include "settings/TvIniFile.h"
 
 #include <QTimer>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -17,6 +25,7 @@ TClusterLink::TClusterLink(TLogContext& context, TTvIniFile* main, QObject* pare
     : QObject(parent), context_(context), main_(main), machine_(std::make_unique<TSpotMachine>()) {
   webPath_ = WebClusterPaths().first();
   machine_->Spots().SetStatusFunction(MakeSpotStatus(context_.StatusContext(), context_.BandMode()));
+  machine_->Spots().SetDebugLog([](const QString& line) { DebugLog(line); }, [] { return DebugLogIsOpen(); });
   // Every change of the statistics recomputes the spots' status (store, then statistics).
   connect(&context_, &TLogContext::RecordStatisticsChanged, this, [this] { machine_->Spots().RefreshStatus(); });
   connect(&context_, &TLogContext::StatisticsRebuildFinished, this, [this] { machine_->Spots().RefreshStatus(); });
@@ -90,7 +99,7 @@ void TClusterLink::PostWebSpot(const QString& dxCall, double khz, const QString&
   THttpRequest request;
   request.url = host + QStringLiteral("/SendSpot.aspx?callSign=") + PercentEncode(own) +
                 QStringLiteral("&dxCallSign=") + PercentEncode(dxCall) + QStringLiteral("&frequency=") +
-                PercentEncode(QString::number(khz, 'f', 1)) + QStringLiteral("&info=") + PercentEncode(info);
+                PercentEncode(SpotFreqText(khz)) + QStringLiteral("&info=") + PercentEncode(info);
   HttpGet(request, this, [this](const THttpResult& r) {
     if (!r.ok) emit Message(QStringLiteral("Can not post!"));
   });
@@ -114,7 +123,7 @@ double TClusterLink::BandMapFreqDelta() const {
 }
 
 std::vector<TSpotRow> TClusterLink::ClusterRows(double tolerance) {
-  return machine_->Spots().FillTable(
+  std::vector<TSpotRow> rows = machine_->Spots().FillTable(
       TSpotTable::Cluster, tolerance, ClusterLifeDays(), NowUtc(),
       [this](const QString& call, int status) {
         if (!main_) return;
@@ -122,6 +131,11 @@ std::vector<TSpotRow> TClusterLink::ClusterRows(double tolerance) {
         if (!file.isEmpty()) emit AlertSound(file);
       },
       [this](double khz) { return filter_.Passes(khz); });
+  // With the filter on the table lists only the rows it accepts.
+  if (filter_.On())
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](const TSpotRow& r) { return !filter_.Passes(r.Freq); }),
+               rows.end());
+  return rows;
 }
 
 std::vector<TSpotRow> TClusterLink::BandMapRows() {
@@ -133,8 +147,84 @@ void TClusterLink::Tune(double khz) {
 }
 
 void TClusterLink::TakeSpot(const QString& dxCall, const QString& info, double khz) {
+  if (contestSpot) {
+    contestSpot(dxCall, khz);
+    return;
+  }
   Tune(khz);
   const double hz = std::round(khz * 1000);
   const quint32 freqHz = hz > 0 && hz < 4294967295.0 ? quint32(hz) : 0;
   emit SpotTaken(dxCall, info, freqHz, context_.BandMode().PlanModeOfFreq(khz / 1000));
+}
+
+QString TClusterLink::SpotHint(const TClusterData& spot, const QString& text) const {
+  TSpotHintInput in;
+  in.spot = spot;
+  const std::shared_ptr<const TCountryList> countries = context_.Countries();
+  in.country = countries ? countries->FindCountry(spot.dxCall) : TCountryData::NotInLibrary();
+  in.home = context_.HomePosition();
+  in.text = text;
+  // There is no LoTW user list in the data folder yet, so no call is marked as one.
+  return SpotHintText(in);
+}
+
+QString TClusterLink::IotaHint(const QString& info) const {
+  const QString reference = FindIotaReference(info);
+  if (reference.isEmpty()) return {};
+  return reference + QLatin1Char(':') + context_.BandMode().IotaDescription(reference);
+}
+
+void TClusterLink::SendTelnetSpot(const QString& dxCall, double khz, const QString& info) {
+  machine_->SendLine(TelnetSpotCommand(dxCall, khz, info));
+}
+
+std::vector<TMapSpot> TClusterLink::MapSpots() {
+  std::vector<TMapSpot> out;
+  const std::shared_ptr<const TCountryList> countries = context_.Countries();
+  if (!countries) return out;
+  for (const TSpotRow& r : machine_->Spots().FillTable(TSpotTable::BandMap, 0, ClusterLifeDays(), NowUtc())) {
+    const TCountryData dx = countries->FindCountry(r.DXCall);
+    const TCountryData from = countries->FindCountry(r.SpoterCall);
+    if (!dx.IsFound()) continue;
+    TMapSpot m{r.DXCall, r.SpoterCall, dx.Latitude, dx.Longitude, 0, 0, r.Freq, r.IsNewCountry};
+    if (from.IsFound()) {
+      m.spotterLatitude = from.Latitude;
+      m.spotterLongitude = from.Longitude;
+    }
+    out.push_back(m);
+  }
+  return out;
+}
+
+bool TClusterLink::ShowSpotsOnMaps() {
+  if (!showSpotsOnMaps) return false;
+  showSpotsOnMaps(MapSpots());
+  return true;
+}
+
+bool TClusterLink::CopyToLogRow(const QString& field, const QString& text, QString* error) {
+  if (field != QLatin1String("Via") && field != QLatin1String("Name") && field != QLatin1String("QTH")) return false;
+  TTarnTable& log = context_.DataMod().LogTable;
+  if (!log.Active() || log.IsEmpty()) return false;
+  try {
+    if (log.State() != TDataSetState::Edit && log.State() != TDataSetState::Insert) log.Edit();
+    log.FieldByName(field)->SetAsString(text.simplified());
+    log.Post();
+  } catch (const std::exception& e) {
+    if (error) *error = QString::fromUtf8(e.what());
+    log.Cancel();
+    return false;
+  } catch (...) {
+    log.Cancel();
+    return false;
+  }
+  return true;
+}
+
+bool TClusterLink::LogRowSpot(QString* call, double* khz) const {
+  TTarnTable& log = context_.DataMod().LogTable;
+  if (!log.Active() || log.IsEmpty()) return false;
+  *call = log.FieldByName(QStringLiteral("Call"))->AsString();
+  *khz = log.FieldByName(QStringLiteral("Freq"))->AsFloat() * 1000;  // the log keeps MHz
+  return true;
 }

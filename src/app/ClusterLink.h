@@ -10,10 +10,23 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QTimer;
 class TLogContext;
+struct TClusterData;
+
+// One spot handed to the map windows: the call and spotter with their countries' positions
+// (degrees, north and east positive).
+struct TMapSpot {
+  QString call, spotter;
+  double latitude = 0, longitude = 0;
+  double spotterLatitude = 0, spotterLongitude = 0;
+  double khz = 0;
+  int status = 0;
+};
 class TTvIniFile;
 
 class TClusterLink : public QObject {
@@ -54,8 +67,8 @@ class TClusterLink : public QObject {
   double ClusterFreqDelta() const;
   double BandMapFreqDelta() const;
   TSpotFilter& Filter() { return filter_; }
-  // The cluster table's rows; fresh spots that pass the filter are offered to the sound
-  // alert (AlertSound).
+  // The cluster table's rows (with the filter on, only those it accepts); fresh spots that
+  // pass the filter are offered to the sound alert (AlertSound).
   std::vector<TSpotRow> ClusterRows(double tolerance);
   std::vector<TSpotRow> BandMapRows();
 
@@ -64,6 +77,29 @@ class TClusterLink : public QObject {
   void TakeSpot(const QString& dxCall, const QString& info, double khz);
   // Tunes the radio only (a click on the band map's scale).
   void Tune(double khz);
+
+  // In the contest configuration a taken spot goes to the contest's entry instead (call,
+  // kHz); unset in the general log.
+  std::function<void(const QString& call, double khz)> contestSpot;
+  // The map windows draw the spots handed to them ("Show spots on maps"); unset while
+  // there are none.
+  std::function<void(const std::vector<TMapSpot>& spots)> showSpotsOnMaps;
+  // The cluster table's rows with their countries' positions, to the map windows.
+  std::vector<TMapSpot> MapSpots();
+  bool ShowSpotsOnMaps();
+
+  // The hint over a spot: country, frequency, spotter and time, headings from the home
+  // position, an IOTA reference found in `text`.
+  QString SpotHint(const TClusterData& spot, const QString& text) const;
+  // "OC-001:Name" for the first IOTA reference in a comment; empty when there is none.
+  QString IotaHint(const QString& info) const;
+  // "Copy to...": text into the current log row's Via, Name or QTH (other fields are
+  // refused), posted at once; false when there is no row or the post failed.
+  bool CopyToLogRow(const QString& field, const QString& text, QString* error = nullptr);
+  // "Spot from log ": the current log row's call and frequency in kHz; false without a row.
+  bool LogRowSpot(QString* call, double* khz) const;
+  // Sends "DX <kHz> <call> <info>" to the node (nothing when it is not connected).
+  void SendTelnetSpot(const QString& dxCall, double khz, const QString& info);
 
  signals:
   // A spot was taken: the QSO entry window fills itself from it (TakeSpot of the entry).

@@ -124,3 +124,14 @@ std::vector<TBandMapLabel> LayoutBandMapLabels(const std::vector<TSpotRow>& rows
   upper.insert(upper.end(), lower.begin(), lower.end());
   return upper;
 }
+
+int LabelAtRadio(const std::vector<TBandMapLabel>& labels, double radioKhz) {
+  for (size_t i = 0; i < labels.size(); ++i)
+    if (std::fabs(labels[i].spot.Freq - radioKhz) <= 0.1 + 1e-9) return int(i);
+  return -1;
+}
+
+void MoveBandMapView(bool classic, double deltaKhz, double* centre, double* top) {
+  *centre += deltaKhz;
+  if (classic) *top = std::max(0.0, *top + deltaKhz);
+}

@@ -57,5 +57,12 @@ struct TBandMapLabel {
 // those at or below the radio's frequency upwards from it, those above it downwards.
 std::vector<TBandMapLabel> LayoutBandMapLabels(const std::vector<TSpotRow>& rows, const TBandMapView& view,
                                                double radioKhz, bool classic);
+// The first label within 0.1 kHz of the radio's frequency (the one the arrow points at and
+// "Auto insert spot" takes); -1 when there is none.
+int LabelAtRadio(const std::vector<TBandMapLabel>& labels, double radioKhz);
+// The view moved by a drag or the wheel: the centre by `deltaKhz`, and in the classic view
+// the top frequency too (never below 0).
+void MoveBandMapView(bool classic, double deltaKhz, double* centre, double* top);
+
 // Rows of the band map table in its order "Freq;DXCall;DateOfGet;TimeOfGet".
 void SortBandMapRows(std::vector<TSpotRow>& rows);

@@ -100,6 +100,13 @@ bool ParseListingSpot(QStringView line, TClusterData* out) {
   return true;
 }
 
+bool ParseSpotLine(QStringView line, TClusterData* out) {
+  if (line.size() > 69 && line.startsWith(QLatin1String("DX de"))) return ParseNodeSpot(line, out);
+  if (!line.isEmpty() && (line[0] == QLatin1Char(' ') || IsDigit(line[0])) && line.endsWith(QLatin1Char('>')))
+    return ParseListingSpot(line, out);
+  return false;
+}
+
 bool SpotDateTime(const QString& hour, const QString& minute, TDateTime now, TDateTime* out) {
   if (hour.size() != 2 || minute.size() != 2) return false;
   if (!IsDigit(hour[0]) || !IsDigit(hour[1]) || !IsDigit(minute[0]) || !IsDigit(minute[1])) return false;

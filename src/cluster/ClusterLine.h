@@ -34,6 +34,11 @@ TClusterLineKind ClassifyClusterLine(QStringView line);
 bool ParseNodeSpot(QStringView line, TClusterData* out);
 bool ParseListingSpot(QStringView line, TClusterData* out);
 
+// A spot line of the text views: a "DX de" line longer than 69 characters by the node
+// grammar, a line that starts with a blank or a digit and ends with ">" by the listing
+// grammar; false for anything else.
+bool ParseSpotLine(QStringView line, TClusterData* out);
+
 // True when `line` matches the talk mask "* DE *:*".
 bool MatchesTalkMask(QStringView line);
 

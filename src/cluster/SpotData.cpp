@@ -25,6 +25,12 @@ void TSpotData::SetStatusFunction(StatusFunction f) {
   status_ = std::move(f);
 }
 
+void TSpotData::SetDebugLog(LogFunction f, std::function<bool()> enabled) {
+  TResourceLockGuard g(lock_);
+  debugLog_ = std::move(f);
+  debugEnabled_ = std::move(enabled);
+}
+
 void TSpotData::SetLoadLifeMinutes(int minutes) {
   TResourceLockGuard g(lock_);
   loadLifeMinutes_ = std::clamp(minutes, 1, 90);
@@ -46,6 +52,10 @@ bool TSpotData::Add(const QString& dxCall, const QString& spotter, TDateTime rec
   // refreshes the store after this spot is in it, so no spot keeps a stale status.
   TResourceLockGuard g(lock_);
   if (now.value - spotTime.value > loadLifeMinutes_ / 1440.0) return false;
+  const bool debug = DebugOn();
+  if (debug)
+    debugLog_(QStringLiteral("Spot: ") + dxCall.trimmed() + QLatin1Char(' ') +
+              ToQDateTime(received).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
   TSpot s;
   s.DXCall = dxCall.trimmed();
   s.DateSpot = DatePart(spotTime).value;
@@ -59,7 +69,14 @@ bool TSpotData::Add(const QString& dxCall, const QString& spotter, TDateTime rec
   s.IsNewCountry = StatusOf(s.DXCall, khz);
   if (status) *status = s.IsNewCountry;
   if (Exists(s)) return false;
-  Insert(s);
+  try {
+    Insert(s);
+  } catch (...) {
+    // The spot is lost; the store keeps what it held.
+    if (debug) debugLog_(QStringLiteral("Spot append failed"));
+    return false;
+  }
+  if (debug) debugLog_(QStringLiteral("Spot append"));
   return true;
 }
 

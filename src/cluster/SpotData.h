@@ -53,6 +53,12 @@ class TSpotData {
   explicit TSpotData(TResourceLock& lock) : lock_(lock) {}
 
   void SetStatusFunction(StatusFunction f);
+  // Receives "Spot: CALL reception-time" for each spot young enough to store, then "Spot
+  // append" once it is stored (or "Spot append failed" when storing threw). Called with
+  // the lock held, from whichever thread adds. `enabled` (when given) is asked first, so
+  // that no line is formatted while the debug log is closed.
+  using LogFunction = std::function<void(const QString& line)>;
+  void SetDebugLog(LogFunction f, std::function<bool()> enabled = {});
   // Spots older than this (spot time against now) are not stored; 1-90, default 60.
   void SetLoadLifeMinutes(int minutes);
 
@@ -94,6 +100,9 @@ class TSpotData {
 
   TResourceLock& lock_;
   StatusFunction status_;
+  LogFunction debugLog_;
+  std::function<bool()> debugEnabled_;
+  bool DebugOn() const { return debugLog_ && (!debugEnabled_ || debugEnabled_()); }
   int loadLifeMinutes_ = 60;
   std::array<TSpot, kSlots> slots_;
   int count_ = 0;

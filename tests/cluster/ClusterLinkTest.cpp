@@ -5,6 +5,7 @@
 #include "app/LogContext.h"
 #include "callsign/FndCall.h"
 #include "cluster/WebCluster.h"
+#include "log/DataMod.h"
 #include "qso/BandModeData.h"
 #include "radio/TrxData.h"
 #include "settings/TvIniFile.h"
@@ -116,12 +117,87 @@ TEST_F(ClusterLinkTest, SoundAlertsFollowTheFilter) {
                              hhmm.toLatin1() + "Z\r\n");
   link.Machine().ReceiveNode("DX de W3LPL:     14025.0  VK2ABC       CQ                             " +
                              hhmm.toLatin1() + "Z\r\n");
-  ASSERT_EQ(link.ClusterRows(0).size(), 2u);
+  // Both are stored; the table lists only the one its filter accepts.
+  EXPECT_EQ(link.Machine().Spots().Count(), 2);
+  const std::vector<TSpotRow> filtered = link.ClusterRows(0);
+  ASSERT_EQ(filtered.size(), 1u);
+  EXPECT_EQ(filtered[0].DXCall, "VK2ABC");
   ASSERT_EQ(sounds.count(), 1);
   EXPECT_EQ(sounds.at(0).at(0).toString(), "/s/new.raw");
+  // Filter off: both rows, and the spot outside the filter never sounds.
   link.Filter().tag = 0;
-  link.ClusterRows(0);
+  EXPECT_EQ(link.ClusterRows(0).size(), 2u);
   EXPECT_EQ(sounds.count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The link against a log with one contact: "Copy to..." into its fields, "Spot from log ",
+// the spot hint from the real country list, the contest's spot entry, the map hand-off.
+TEST_F(ClusterLinkTest, LogRowHintContestAndMaps) {
+  TClusterLink link(context_, &main_);
+  QString call;
+  double khz = 0;
+  EXPECT_FALSE(link.CopyToLogRow("Name", "Hans"));  // no log yet
+  EXPECT_FALSE(link.LogRowSpot(&call, &khz));
+
+  QString error;
+  ASSERT_TRUE(context_.DataMod().CreateNewLog(folder_.File("Log/c.tvk"), &error)) << error.toStdString();
+  TTarnDataset& log = context_.DataMod().LogTable;
+  log.Append();
+  log.FieldByName("Call")->SetAsString("DL1ABC");
+  log.FieldByName("Freq")->SetAsFloat(14.0253);
+  log.FieldByName("Mode")->SetAsString("CW");
+  log.Post();
+
+  EXPECT_TRUE(link.CopyToLogRow("Name", "  Hans \n Peter "));
+  EXPECT_TRUE(link.CopyToLogRow("QTH", "Berlin"));
+  EXPECT_FALSE(link.CopyToLogRow("Call", "XX1XX"));  // only Via, Name and QTH
+  EXPECT_EQ(log.State(), TDataSetState::Browse);
+  EXPECT_EQ(log.FieldByName("Name")->AsString(), "Hans Peter");
+  EXPECT_EQ(log.FieldByName("QTH")->AsString(), "Berlin");
+  EXPECT_EQ(log.FieldByName("Call")->AsString(), "DL1ABC");
+  ASSERT_TRUE(link.LogRowSpot(&call, &khz));
+  EXPECT_EQ(call, "DL1ABC");
+  EXPECT_NEAR(khz, 14025.3, 1e-6);
+
+  TClusterData spot;
+  spot.dxCall = "JA1ABC";
+  spot.spotter = "W3LPL";
+  spot.freq = 14025;
+  spot.hour = "12";
+  spot.minute = "34";
+  const QString hint = link.SpotHint(spot, "IOTA AS-007");
+  EXPECT_TRUE(hint.startsWith("JA: Japan\n")) << hint.toStdString();
+  EXPECT_TRUE(hint.contains("W3LPL: 12:34"));
+  EXPECT_TRUE(hint.endsWith("AS-007"));
+  EXPECT_TRUE(link.IotaHint("no reference here").isEmpty());
+  EXPECT_TRUE(link.IotaHint("EU 005 on the air").startsWith("EU-005:"));
+
+  // In the contest configuration a taken spot goes to the contest's entry; the radio and
+  // the QSO entry are left alone.
+  QSignalSpy taken(&link, &TClusterLink::SpotTaken);
+  std::vector<std::pair<QString, double>> contest;
+  link.contestSpot = [&](const QString& c, double f) { contest.push_back({c, f}); };
+  link.TakeSpot("JA1ABC", "CQ", 14025);
+  ASSERT_EQ(contest.size(), 1u);
+  EXPECT_EQ(contest[0].first, "JA1ABC");
+  EXPECT_EQ(taken.count(), 0);
+
+  // "Show spots on maps": nothing without map windows; the spots with their positions.
+  EXPECT_FALSE(link.ShowSpotsOnMaps());
+  const TDateTime now = NowUtc();
+  link.Machine().Spots().Add("JA1ABC", "W3LPL", now, "CQ", 14025, now);
+  link.Machine().Spots().Add("QQ0QQQ", "W3LPL", now, "CQ", 14030, now);  // no country: left out
+  std::vector<TMapSpot> shown;
+  link.showSpotsOnMaps = [&](const std::vector<TMapSpot>& s) { shown = s; };
+  EXPECT_TRUE(link.ShowSpotsOnMaps());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].call, "JA1ABC");
+  EXPECT_NE(shown[0].latitude, 0);
+  EXPECT_NE(shown[0].spotterLongitude, 0);  // W3LPL: United States
 }
 
 }  // namespace

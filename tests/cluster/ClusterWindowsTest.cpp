@@ -5,13 +5,23 @@
 #include "app/ClusterLink.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/ToolForm.h"
+#include "cluster/ui/AlertPlayer.h"
 #include "cluster/ui/BandMapPanel.h"
+#include "cluster/ui/ClusterView.h"
+#include "cluster/ui/SendSpotDialog.h"
 #include "cluster/ui/SpotTableModel.h"
+#include "cluster/ui/TvMemo.h"
 #include "qso/QsoEntry.h"
 #include "radio/TrxData.h"
 #include "support/RigctldDaemon.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTableView>
@@ -110,8 +120,93 @@ TEST(ClusterWindows, SpotsFromANodeColouredAndAClickTunesTheRadio) {
   ASSERT_TRUE(ProcessUntil([&] { return form.Trx()->Freq() == quint32(qRound(label.spot.Freq * 1000)); }));
   QTest::qWait(200);
   Shot(bandMapWindow, "bandmap-tuned");
+
+  // Ctrl+D in the QSO entry: the send-spot dialog with the entry's call and the radio's
+  // frequency; Enter sends the spot to the node.
+  form.RunWindowCommand("QSOEntry");
+  TToolForm* entryWindow = form.ToolWindow("QSOEntry");
+  ASSERT_NE(entryWindow, nullptr);
+  auto* callEdit = entryWindow->findChild<QLineEdit*>("CallEdit");
+  ASSERT_NE(callEdit, nullptr);
+  QString prefilled;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<TSendSpotDialog*>(w);
+      if (!dialog || !dialog->isVisible()) continue;
+      prefilled = dialog->findChild<QLineEdit*>("CallEdit")->text() + " " + dialog->findChild<QLineEdit*>("FreqEdit")->text();
+      dialog->findChild<QLineEdit*>("InfoEdit")->setText("tnx");
+      QTest::keyClick(dialog, Qt::Key_Return);
+      if (dialog->isVisible()) dialog->reject();  // not sent: the checks below fail, the test goes on
+      poll.stop();
+    }
+  });
+  poll.start(20);
+  const QString freqText = QString::number(label.spot.Freq, 'f', 1);
+  QTest::keyClicks(callEdit, label.spot.DXCall);
+  QTest::keyClick(callEdit, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(prefilled, label.spot.DXCall + " " + freqText);
+  ASSERT_TRUE(ProcessUntil([&] { return received.contains(("DX " + freqText + " " + label.spot.DXCall + " tnx\r\n").toLatin1()); }))
+      << received.toStdString();
+
+  // The spot machine's window shows the node connected and opens on a sound page; the
+  // separate telnet window holds the node's lines.
+  QWidget* machineWindow = form.ShowSpotMachine(1);
+  ASSERT_NE(machineWindow, nullptr);
+  auto* status = machineWindow->findChild<QLabel*>("StatusLabel");
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->text(), "Telnet connect");
+  EXPECT_EQ(machineWindow->findChild<QTabWidget*>("SoundPages")->currentIndex(), 1);
+  form.RunWindowCommand("Telnet");
+  TToolForm* telnetWindow = form.ToolWindow("Telnet");
+  ASSERT_NE(telnetWindow, nullptr);
+  auto* telnetMemo = telnetWindow->findChild<TTvMemo*>("TelnetMemo");
+  ASSERT_NE(telnetMemo, nullptr);
+  EXPECT_TRUE(telnetMemo->Lines().filter("DX de W3LPL").size() == 1) << telnetMemo->Lines().join('|').toStdString();
+  TBandMapOptions options = panel->Options();
+  options.showFreq = options.showRemarks = true;
+  panel->SetOptions(options);
+  QTest::qWait(200);
+  Shot(machineWindow, "spotmachine");
+  Shot(telnetWindow, "telnet");
+  Shot(bandMapWindow, "bandmap-freq-remarks");
+
+  // The cluster window's ticks come back when it is opened again; the start-up restore's
+  // localhost key is among them.
+  auto* clusterView = clusterWindow->findChild<TClusterView*>();
+  ASSERT_NE(clusterView, nullptr);
+  clusterView->doubleClick = true;
+  clusterView->autoConnectLocalhost = true;
+  clusterView->SetFilterTag(140);
+  clusterView->TelnetMemo()->SetWordWrap(false);
+  clusterWindow->close();  // it frees itself
+  ASSERT_TRUE(ProcessUntil([&] { return form.ToolWindow("Cluster") == nullptr; }));
+  form.RunWindowCommand("Cluster");
+  ASSERT_NE(form.ToolWindow("Cluster"), nullptr);
+  clusterView = form.ToolWindow("Cluster")->findChild<TClusterView*>();
+  EXPECT_TRUE(clusterView->doubleClick);
+  EXPECT_TRUE(clusterView->autoConnectLocalhost);
+  EXPECT_EQ(clusterView->FilterTag(), 140);
+  EXPECT_FALSE(clusterView->TelnetMemo()->WordWrap());
+  EXPECT_EQ(form.ToolWindow("Cluster")->windowTitle(), "Cluster (filter on)");
+  // Only spots between 14000 and 14500 kHz are listed.
+  EXPECT_EQ(clusterView->Model().rowCount(), 3);
   form.close();
   form.Destroy();
 }
 
 }  // namespace
+
+// A file the player cannot read is reported once however often it is asked for, and a
+// request for it does not count as playing.
+TEST(AlertPlayer, ReportsAMissingFileOnce) {
+  TAlertPlayer player;
+  QSignalSpy problems(&player, &TAlertPlayer::Problem);
+  const QString missing = QDir::temp().filePath("tovak-no-such-sound.wav");
+  EXPECT_FALSE(player.Play(missing));
+  EXPECT_FALSE(player.Play(missing));
+  EXPECT_FALSE(player.Playing());
+  ASSERT_EQ(problems.count(), 1);
+  EXPECT_TRUE(problems.at(0).at(0).toString().contains(missing));
+  EXPECT_FALSE(TAlertPlayer::DeviceNames().isEmpty());
+}

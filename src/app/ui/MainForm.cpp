@@ -148,6 +148,7 @@ void TMainForm::RegisterLogToolForms() {
       QKeyEvent forwarded(QEvent::KeyPress, key, mods);
       QApplication::sendEvent(this, &forwarded);
     });
+    connect(form->Panel(), &TQsoEntryForm::SendSpotWanted, this, &TMainForm::SendSpotFromEntry);
     connect(form->Panel(), &TQsoEntryForm::SelectBandModeWanted, form, [this, form] {
       if (!Trx()) return;
       TBandModeSelectForm dialog(*Trx(), BandMode(), viewIni_.get(), form);

@@ -188,6 +188,12 @@ class TMainForm : public QMainWindow {
   // The marks of the log window's selected contacts on every map window.
   void ShowSelectedOnMaps(const std::vector<TMapMark>& marks);
   class TClusterLink* ClusterLink() const { return cluster_.get(); }
+  // The spot machine's window (made once, hidden until asked for); `soundPage` >= 0 opens
+  // that sound alert page.
+  QWidget* ShowSpotMachine(int soundPage = -1);
+  // The send-spot dialog to the node, prefilled with the entry's call and the radio's
+  // frequency (Ctrl+D in the QSO entry).
+  void SendSpotFromEntry();
   QDialog* WsjtxConfirmWindow() const { return wsjtxConfirm_; }
   // Opens the search window (Ctrl+F).
   void ShowSearch();
@@ -251,6 +257,7 @@ class TMainForm : public QMainWindow {
   QMap<QString, QPointer<TToolForm>> toolWindows_;
   QPointer<TMessagesForm> messages_;
   QPointer<TSearchForm> search_;
+  QPointer<QWidget> spotMachine_;
   QTimer* backupTimer_ = nullptr;
   QString backupFile_;
   int lastFocused_ = 0;

@@ -218,7 +218,7 @@ void TMainForm::BuildGeneralMenu() {
   QAction* search = AddItem(util, QStringLiteral("SearchMenu"), QStringLiteral("Search"), [this] { ShowSearch(); });
   search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   search->setShortcutContext(Qt::ApplicationShortcut);
-  AddItem(util, QStringLiteral("SpotMachineMenu"), QStringLiteral("Spot machine"), nullptr);
+  AddItem(util, QStringLiteral("SpotMachineMenu"), QStringLiteral("Spot machine"), [this] { ShowSpotMachine(); });
   AddItem(util, QStringLiteral("AwardsMenu"), QStringLiteral("Awards"), nullptr);
   QMenu* findRda = util->addMenu(QStringLiteral("Find RDA"));
   findRda->setObjectName(QStringLiteral("FindRDAMenu"));
@@ -286,7 +286,7 @@ void TMainForm::BuildContestMenu() {
   AddItem(config, QStringLiteral("GeneralSetupMenu"), QStringLiteral("General setup"), [this] { GeneralSetup(); });
   AddItem(config, QStringLiteral("ContestSetupMenu"), QStringLiteral("Contest setup"), nullptr);
   AddItem(config, QStringLiteral("RadioSetupMenu"), QStringLiteral("Radio setup"), [this] { RadioSetup(); });
-  AddItem(config, QStringLiteral("SpotMachineMenu"), QStringLiteral("Spot machine"), nullptr);
+  AddItem(config, QStringLiteral("SpotMachineMenu"), QStringLiteral("Spot machine"), [this] { ShowSpotMachine(); });
   QMenu* windows = menu(QStringLiteral("WindowsContestMenu"), QStringLiteral("W&indows"));
   // A separator parts the contest's own windows from those it shares with the general log.
   const TToolWindowRow* previous = nullptr;

@@ -6,7 +6,38 @@
 void TSpotTableModel::SetRows(std::vector<TSpotRow> rows) {
   beginResetModel();
   rows_ = std::move(rows);
+  SortSpotRows(rows_, order_.key, order_.ascending);
   endResetModel();
+}
+
+void TSpotTableModel::SortBy(TSpotSortKey key) {
+  order_.Command(key);
+  beginResetModel();
+  SortSpotRows(rows_, order_.key, order_.ascending);
+  endResetModel();
+  emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+int TSpotTableModel::ColumnOfKey(TSpotSortKey key) {
+  switch (key) {
+    case TSpotSortKey::Reception: return TimeSpot;
+    case TSpotSortKey::DXCall: return DXCall;
+    case TSpotSortKey::Freq: return Freq;
+    case TSpotSortKey::SpoterCall: return SpoterCall;
+    case TSpotSortKey::Info: return Info;
+  }
+  return -1;
+}
+
+bool TSpotTableModel::KeyOfColumn(int column, TSpotSortKey* key) {
+  switch (column) {
+    case DXCall: *key = TSpotSortKey::DXCall; return true;
+    case TimeSpot: *key = TSpotSortKey::Reception; return true;
+    case Freq: *key = TSpotSortKey::Freq; return true;
+    case SpoterCall: *key = TSpotSortKey::SpoterCall; return true;
+    case Info: *key = TSpotSortKey::Info; return true;
+    default: return false;
+  }
 }
 
 void TSpotTableModel::SetLooks(const TStatusLooks& looks, const QFont& baseFont) {
@@ -26,9 +57,20 @@ int TSpotTableModel::rowCount(const QModelIndex& parent) const { return parent.i
 int TSpotTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant TSpotTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
   static const char* names[] = {"DXCall", "TimeSpot", "Freq", "SpoterCall", "Info", "LoTWUser"};
-  return section >= 0 && section < ColumnCount ? QString::fromLatin1(names[section]) : QVariant();
+  const bool sorted = section == ColumnOfKey(order_.key);
+  switch (role) {
+    case Qt::DisplayRole: return QString::fromLatin1(names[section]);
+    case Qt::BackgroundRole: return QColor(sorted ? Qt::blue : Qt::lightGray);
+    case Qt::ForegroundRole: return QColor(sorted ? Qt::yellow : Qt::black);
+    case Qt::FontRole: {
+      QFont f = baseFont_;
+      f.setBold(sorted);
+      return f;
+    }
+    default: return {};
+  }
 }
 
 QVariant TSpotTableModel::data(const QModelIndex& index, int role) const {

@@ -1,6 +1,9 @@
 #pragma once
-// The cluster table: one row per spotted call and frequency, coloured by its status.
+// The cluster table: one row per spotted call and frequency, coloured by its status, in
+// the order last chosen (reception order at first). The sorted column's title is blue with
+// bold yellow text.
 #include "cluster/SpotData.h"
+#include "cluster/SpotSort.h"
 #include "qso/StatusLooks.h"
 
 #include <QAbstractTableModel>
@@ -20,6 +23,13 @@ class TSpotTableModel : public QAbstractTableModel {
   void SetLooks(const TStatusLooks& looks, const QFont& baseFont);
   // Only the call cell takes the status look ("Highlight callsign cell only").
   void SetHighlightCallOnly(bool on);
+  // A sort command (a column title or "Sort by"): the key, the direction flipped.
+  void SortBy(TSpotSortKey key);
+  const TSpotOrder& Order() const { return order_; }
+  // The column a key sorts, -1 for none.
+  static int ColumnOfKey(TSpotSortKey key);
+  // The key of a column title; false for LoTWUser.
+  static bool KeyOfColumn(int column, TSpotSortKey* key);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -31,4 +41,5 @@ class TSpotTableModel : public QAbstractTableModel {
   TStatusLooks looks_;
   QFont baseFont_;
   bool callOnly_ = false;
+  TSpotOrder order_;
 };
