@@ -389,6 +389,8 @@ void TMainForm::CreateClusterLink() {
           [this](const QString& call, const QString& info, quint32 freqHz, const QString&) {
             context_->Entry().TakeSpot(call, info, false, freqHz / 1000.0);
           });
+  // "Show spots on maps" marks the spots on every open map window.
+  cluster_->showSpotsOnMaps = [this](const std::vector<TMapSpot>&) { MarkSpotsOnOpenMaps(); };
   // WWV numbers reach the caption through the context, which also puts them into new contacts.
   connect(context_.get(), &TLogContext::SolarIndicesChanged, this, [this](int sfi, int a, int k) {
     if (sfi < 0 || a < 0 || k < 0) return;

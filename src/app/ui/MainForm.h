@@ -174,6 +174,8 @@ class TMainForm : public QMainWindow {
   std::shared_ptr<const TWorldOutlines> WorldOutlines();
   void ShowOnMaps(const QString& call, double latitude, double longitude);
   void ShowSpotsOnMaps();
+  // The cluster's "Show spots on maps": every open map window turns its spot marks on.
+  void MarkSpotsOnOpenMaps();
   void FollowHomeOnMaps();
   void GpsSetup();
   void GpsValidFix();

@@ -124,6 +124,12 @@ void TMainForm::ShowSpotsOnMaps() {
   }
 }
 
+void TMainForm::MarkSpotsOnOpenMaps() {
+  for (const QString& base : MapBases())
+    if (auto* form = qobject_cast<TMapToolForm*>(ToolWindow(base))) form->ShowSpotsAction()->setChecked(true);
+  ShowSpotsOnMaps();
+}
+
 void TMainForm::FollowHomeOnMaps() {
   if (!context_ || !context_->HomePosition()) return;
   const THomePosition& home = *context_->HomePosition();
