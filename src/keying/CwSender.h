@@ -9,6 +9,7 @@
 // thread. With a WinKey2 chip, texts go to the chip instead, which does its own PTT.
 #include "keying/CwMacros.h"
 #include "keying/CwPttSettings.h"
+#include "keying/Keyer.h"
 #include "keying/MacroExpand.h"
 
 #include <QObject>
@@ -18,7 +19,6 @@
 #include <functional>
 
 class QTimer;
-class TKeyer;
 class TWinKey2;
 
 struct TCwSenderHooks {

@@ -70,7 +70,12 @@ void TLineKeyer::Loop() {
     timing.cpm = cpm_.load();
     timing.delay = item.delay;
     timing.ratio = item.ratio;
-    auto t = std::max(Clock::now(), nextFree_);
+    // A character that was waiting in the slot starts where the last one ended, however late
+    // this thread woke; one that came late starts when it came.
+    auto t = std::max(item.putAt, nextFree_);
+    // After a stall of more than a dot the chain starts again from now, so that no element
+    // is squeezed to nothing to catch up.
+    if (Clock::now() - t > std::chrono::microseconds(timing.DotUs())) t = Clock::now();
     for (const TKeyStep& step : CharSteps(item.c, timing)) {
       if (generation_ != gen || stop_) break;
       if (step.down != keyDown_) {
@@ -189,7 +194,7 @@ void TLineKeyer::PutChar(QChar c, int delay, int ratio) {
   {
     std::lock_guard lock(mutex_);
     if (slot_) return;
-    slot_ = TItem{c, delay, ratio};
+    slot_ = TItem{c, delay, ratio, Clock::now()};
   }
   cv_.notify_all();
 }

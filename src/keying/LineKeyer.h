@@ -3,7 +3,8 @@
 // thread of its own so that the user-interface thread never holds up an element.
 //
 // Each character taken from the slot is keyed from a schedule of absolute times: it starts
-// where the previous one ended (or now, when the slot stayed empty past that point), so
+// where the previous one ended (or when it was put, when the slot stayed empty past that
+// point), so
 // the steps of a text add up to the ideal length however late the thread wakes. Speed
 // changes apply from the next character. After BeginCw the first element waits for the TX
 // delay; TuneOn holds the key down after the delay until EndCw.
@@ -60,6 +61,7 @@ class TLineKeyer : public TKeyer {
     QChar c;
     int delay = 3;
     int ratio = 3;
+    Clock::time_point putAt{};
   };
   void Run();
   void Loop();

@@ -54,12 +54,11 @@ TEST(LineKeyer, KeysParisOnTheIdealSchedule) {
     ASSERT_EQ(measured.size(), ideal.size()) << c.cpm;
     int64_t measuredAt = 0, idealAt = 0;
     for (size_t i = 0; i < ideal.size(); ++i) {
-      // Every change is placed on an absolute time from the first key-down: never early,
-      // and lateness does not add up from one element to the next.
+      // Every change is placed on an absolute time: the lateness of one wake-up does not
+      // add up from one element or character to the next.
       measuredAt += measured[i];
       idealAt += ideal[i];
-      EXPECT_GE(measuredAt, idealAt - 1000) << c.cpm << " step " << i;
-      EXPECT_LT(measuredAt - idealAt, 100000) << c.cpm << " step " << i;
+      EXPECT_LT(std::llabs(measuredAt - idealAt), 40000) << c.cpm << " step " << i;
     }
     f.keyer.EndCw();
     EXPECT_FALSE(f.log->Key());
