@@ -104,6 +104,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   RegisterShellToolForms([this] { return DataMod(); });
   RegisterLogToolForms();
   RegisterRadioToolForms();
+  RegisterKeyingToolForms();
   RegisterClusterToolForms();
 }
 
@@ -135,6 +136,7 @@ void TMainForm::RegisterLogToolForms() {
       QKeyEvent forwarded(QEvent::KeyPress, key, mods);
       QApplication::sendEvent(this, &forwarded);
     });
+    connect(form->Panel(), &TQsoEntryForm::SendCwWanted, this, &TMainForm::ShowSendCw);
     connect(form->Panel(), &TQsoEntryForm::SelectBandModeWanted, form, [this, form] {
       if (!Trx()) return;
       TBandModeSelectForm dialog(*Trx(), BandMode(), viewIni_.get(), form);
@@ -246,6 +248,7 @@ bool TMainForm::Startup(const QStringList& parameters) {
   // 16. The transceiver state; CAT starts for the configured type.
   loading->SetProgress(60, QStringLiteral("Create CAT"));
   CreateRadio();
+  CreateCwLink();
   messages_ = new TMessagesForm(this);
   Translate(messages_);
   connect(&context_->Rotor(), &TRotor::TurnFinished, this, [this](int, bool ok, const QString& error) {
@@ -435,8 +438,9 @@ void TMainForm::FirstShow() {
     if (v.ReadBool(QStringLiteral("SpotMachineForm"), QStringLiteral("WWWClusterCheckBox_Checked"), false))
       cluster_->SetWebPolling(true, v.ReadInteger(QStringLiteral("SpotMachineForm"), QStringLiteral("TimeIntervalEdit_Value"), 3));
   }
-  // 6. The rotor link.
+  // 6. The rotor link, and the CW link.
   context_->Rotor().ConnectRotor();
+  StartCwLink();
   // 8. The focus.
   lastFocused_ = mainIni_->ReadInteger(kMainSetup, QStringLiteral("FocusForm"), 0);
   GiveFocus();
@@ -590,6 +594,7 @@ void TMainForm::RunClose() {
   notReady_ = true;
   if (backupTimer_) backupTimer_->stop();
   if (context_) context_->Rotor().DisconnectRotor();
+  StopCwLink();
   if (mainIni_ && mainIni_->ReadBool(QStringLiteral("BackupSetup"), QStringLiteral("ExitBackup"), false)) {
     BackupTick();
     TLogSaver::Instance().Wait();  // the backup must be written before the log closes

@@ -344,6 +344,7 @@ void TQsoEntryForm::Perform(const std::vector<TEntryAction>& actions, int from) 
         break;
       case TEntryAction::CloseWindow: emit CloseWanted(); break;
       case TEntryAction::FocusCallsQueue: emit CallsQueueWanted(); break;
+      case TEntryAction::SendCwDialog: emit SendCwWanted(); break;
       default: break;
     }
   }

@@ -44,6 +44,8 @@ class TQsoEntryForm : public QWidget {
   void CallsQueueWanted();
   // A click on the frequency, mode or band label: the "Select band and mode" dialog.
   void SelectBandModeWanted();
+  // Ctrl+K: the "Send CW" window.
+  void SendCwWanted();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
