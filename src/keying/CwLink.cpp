@@ -127,5 +127,7 @@ void TCwLink::PttOn() { sender_.PttOnly(sender_.Values().txDelay); }
 void TCwLink::PttOff() { sender_.PttRelease(); }
 
 void TCwLink::SaveValues() {
-  if (keyerIni_) WriteCwWindowValues(*keyerIni_, sender_.Values());
+  // Unchanged values are not written, so a settings file that would hold only defaults is
+  // never created.
+  if (keyerIni_ && ReadCwWindowValues(*keyerIni_) != sender_.Values()) WriteCwWindowValues(*keyerIni_, sender_.Values());
 }

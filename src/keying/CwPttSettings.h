@@ -41,6 +41,7 @@ struct TCwWindowValues {
   int delay = 3;      // 1..10 dots between characters
   int ratio = 3;      // 3, 4 or 5
   bool autoSend = false;
+  bool operator==(const TCwWindowValues&) const = default;
 };
 TCwWindowValues ReadCwWindowValues(const TTvIniFile& keyer);
 void WriteCwWindowValues(TTvIniFile& keyer, const TCwWindowValues& v);
