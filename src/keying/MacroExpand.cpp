@@ -49,12 +49,13 @@ QString ExpandMacro(const QString& text, const TMacroValues& values) {
   if (values.contest) {
     table.push_back({QStringLiteral("NRSEND"), values.nrSend});
   } else {
-    for (const auto& [name, text] : values.fields) {
+    for (const auto& field : values.fields) {
+      const QString& name = field.first;
       // The fixed tokens win over a field of the same name.
-      const bool taken = std::any_of(table.begin(), table.end(), [&](const auto& row) {
+      const bool taken = std::any_of(table.begin(), table.end(), [&name](const auto& row) {
         return row.first.compare(name, Qt::CaseInsensitive) == 0;
       });
-      if (!taken && !name.isEmpty()) table.push_back({name.toUpper(), text});
+      if (!taken && !name.isEmpty()) table.push_back({name.toUpper(), field.second});
     }
   }
   return ReplaceTokens(s, table);

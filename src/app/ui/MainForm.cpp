@@ -1,4 +1,6 @@
 #include "app/ui/MainForm.h"
+
+#include "keying/CwLink.h"
 #include "common/Version.h"
 
 #include "callsign/FlagPictures.h"
@@ -390,6 +392,8 @@ bool TMainForm::OpenStartupLog(const QStringList& parameters) {
 void TMainForm::TerminateTovak(const QString& message) {
   ShowMessage(message, QStringLiteral("Error!"));
   terminated_ = true;
+  // The transmitter is released whatever else is left as it is.
+  if (context_ && context_->CwLink()) context_->CwLink()->Stop();
   // Nothing is saved: the settings files are not written back.
   for (auto* ini : {mainIni_.get(), viewIni_.get(), keyerIni_.get(), profileIni_.get(), contestMacrosIni_.get()})
     if (ini) ini->SetWriteBack(false);
