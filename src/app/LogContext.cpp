@@ -1,5 +1,7 @@
 #include "app/LogContext.h"
 
+#include "keying/CwLink.h"
+
 #include "callsign/FndCall.h"
 #include "common/DataFolder.h"
 #include "log/DataMod.h"
@@ -53,6 +55,7 @@ TTrxData& TLogContext::CreateTrx(TTvIniFile* main, TTvIniFile* view) {
 }
 
 void TLogContext::FreeTrx() {
+  FreeCwLink();
   if (entry_) entry_->Radio = TEntryRadio{};
   trx_.reset();
 }
@@ -203,3 +206,10 @@ TStatusContext TLogContext::StatusContext() const {
   ctx.modeKnown = [plan](const QString& mode) { return plan->IsMode(mode); };
   return ctx;
 }
+
+TCwLink& TLogContext::CreateCwLink(TTvIniFile* main, TTvIniFile* keyer) {
+  cw_ = std::make_unique<TCwLink>(main, keyer, trx_.get(), entry_.get());
+  return *cw_;
+}
+
+void TLogContext::FreeCwLink() { cw_.reset(); }

@@ -19,6 +19,7 @@
 #include <optional>
 
 class TBandModeDataModule;
+class TCwLink;
 class TQsoEntry;
 class TCountryList;
 class TDataMod;
@@ -99,7 +100,15 @@ class TLogContext : public QObject {
   // the saved frequency and mode when the state goes (with the context, or FreeTrx).
   TTrxData& CreateTrx(TTvIniFile* main, TTvIniFile* view);
   TTrxData* Trx() const { return trx_.get(); }
+  // Frees the CW link first: it may key through the CAT engine's port.
   void FreeTrx();
+
+  // The CW link over the transceiver state (created after it; null before): the keyer the
+  // CW/PTT settings choose, the CW window's engine and the transmit calls of the other
+  // windows. `main` holds the CW/PTT settings, `keyer` the CW window's values and macros.
+  TCwLink& CreateCwLink(TTvIniFile* main, TTvIniFile* keyer);
+  TCwLink* CwLink() const { return cw_.get(); }
+  void FreeCwLink();
 
  signals:
   void StatisticsRebuildStarted();
@@ -131,6 +140,8 @@ class TLogContext : public QObject {
   std::optional<THomePosition> home_;
   std::unique_ptr<TRotor> rotor_;
   std::unique_ptr<TQsoEntry> entry_;
-  // Last, so it goes before the plan it reads.
+  // Late, so it goes before the plan it reads.
   std::unique_ptr<TTrxData> trx_;
+  // Last: it borrows the transceiver state's port and the QSO entry's fields.
+  std::unique_ptr<TCwLink> cw_;
 };

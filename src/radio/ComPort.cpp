@@ -373,6 +373,16 @@ int TComPort::Read(void* buffer, int count) {
 
 bool TComPort::ReadByte(uint8_t* b) { return Read(b, 1) == 1; }
 
+bool TComPort::SetDtrLine(bool on) {
+  TOp op(this);
+  return op && serialline::SetDtr(op.fd, on);
+}
+
+bool TComPort::SetRtsLine(bool on) {
+  TOp op(this);
+  return op && serialline::SetRts(op.fd, on);
+}
+
 int TComPort::InQueue() const {
   TOp op(this);
   if (!op) return -1;

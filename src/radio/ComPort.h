@@ -119,6 +119,11 @@ class TComPort : public QObject {
   bool WaitUntilSent(int ms);
   // Discards bytes received but not yet read (stale answers that belong to no request).
   void PurgeInput();
+  // Raises or drops DTR or RTS at once, whatever the handshake mode says, for keyers that
+  // key a line of the port. Safe from any thread; false when closed or the device refuses
+  // (a pseudo-terminal has no modem lines).
+  bool SetDtrLine(bool on);
+  bool SetRtsLine(bool on);
 
   int LastError() const { return lastError_.load(); }
   // The device went away while open (reported once through OnLost).

@@ -1,4 +1,6 @@
 #include "app/ui/MainForm.h"
+
+#include "keying/CwLink.h"
 #include "common/Version.h"
 
 #include "callsign/FlagPictures.h"
@@ -116,6 +118,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
                          });
   RegisterLogToolForms();
   RegisterRadioToolForms();
+  RegisterKeyingToolForms();
   RegisterClusterToolForms();
   RegisterMapToolForms();
 }
@@ -149,6 +152,7 @@ void TMainForm::RegisterLogToolForms() {
       QApplication::sendEvent(this, &forwarded);
     });
     connect(form->Panel(), &TQsoEntryForm::SendSpotWanted, this, &TMainForm::SendSpotFromEntry);
+    connect(form->Panel(), &TQsoEntryForm::SendCwWanted, this, &TMainForm::ShowSendCw);
     connect(form->Panel(), &TQsoEntryForm::SelectBandModeWanted, form, [this, form] {
       if (!Trx()) return;
       TBandModeSelectForm dialog(*Trx(), BandMode(), viewIni_.get(), form);
@@ -268,6 +272,7 @@ bool TMainForm::Startup(const QStringList& parameters) {
   // 16. The transceiver state; CAT starts for the configured type.
   loading->SetProgress(60, QStringLiteral("Create CAT"));
   CreateRadio();
+  CreateCwLink();
   messages_ = new TMessagesForm(this);
   Translate(messages_);
   WireMaps();
@@ -421,6 +426,8 @@ bool TMainForm::OpenStartupLog(const QStringList& parameters) {
 void TMainForm::TerminateTovak(const QString& message) {
   ShowMessage(message, QStringLiteral("Error!"));
   terminated_ = true;
+  // The transmitter is released whatever else is left as it is.
+  if (context_ && context_->CwLink()) context_->CwLink()->Stop();
   // Nothing is saved: the settings files are not written back.
   for (auto* ini : {mainIni_.get(), viewIni_.get(), keyerIni_.get(), profileIni_.get(), contestMacrosIni_.get()})
     if (ini) ini->SetWriteBack(false);
@@ -469,8 +476,9 @@ void TMainForm::FirstShow() {
     if (v.ReadBool(QStringLiteral("SpotMachineForm"), QStringLiteral("WWWClusterCheckBox_Checked"), false))
       cluster_->SetWebPolling(true, v.ReadInteger(QStringLiteral("SpotMachineForm"), QStringLiteral("TimeIntervalEdit_Value"), 3));
   }
-  // 6. The rotor link.
+  // 6. The rotor link, and the CW link.
   context_->Rotor().ConnectRotor();
+  StartCwLink();
   // 8. The focus.
   lastFocused_ = mainIni_->ReadInteger(kMainSetup, QStringLiteral("FocusForm"), 0);
   GiveFocus();
@@ -624,6 +632,7 @@ void TMainForm::RunClose() {
   notReady_ = true;
   if (backupTimer_) backupTimer_->stop();
   if (context_) context_->Rotor().DisconnectRotor();
+  StopCwLink();
   if (mainIni_ && mainIni_->ReadBool(QStringLiteral("BackupSetup"), QStringLiteral("ExitBackup"), false)) {
     BackupTick();
     TLogSaver::Instance().Wait();  // the backup must be written before the log closes

@@ -101,6 +101,7 @@ class TMainForm : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildGeneralMenu();
@@ -141,6 +142,19 @@ class TMainForm : public QMainWindow {
   void CheckRadioMenu(int n);
   void SelectRadioMenu(int n);
   void RadioSetup();
+  // The CW keyer (MainKeying.cpp): the CW window, the CW link's start and stop, the F-keys
+  // by mode type, "Send CW" (Ctrl+K) and the CW hot keys.
+  void RegisterKeyingToolForms();
+  void CreateCwLink();
+  void StartCwLink();
+  void StopCwLink();
+ public:
+  // F1..F12 and Esc of any window: to the keyer of the current mode type. True when a
+  // keyer took the key.
+  bool FunctionKey(int key, Qt::KeyboardModifiers modifiers);
+  // The "Send CW" window.
+  void ShowSendCw();
+ private:
   // The log file commands (MainLogFile.cpp): New, Open, Save as, Clear log, the import of
   // Tovak log files, "Change operator", and what follows a change of the log's file.
   QString ChooseLogFile(const QString& title, bool save);

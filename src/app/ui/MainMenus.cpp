@@ -243,8 +243,12 @@ void TMainForm::BuildGeneralMenu() {
   });
   AddItem(programs, QStringLiteral("CalculatorMenu"), QStringLiteral("Calculator"), nullptr);
   AddItem(programs, QStringLiteral("ShowDXAtlasMenu"), QStringLiteral("Show DX Atlas"), nullptr);
-  AddItem(programs, QStringLiteral("UseCWTypeMenu"), QStringLiteral("Use CWType"), nullptr)->setCheckable(true);
-  AddItem(programs, QStringLiteral("UseTrueTTYMenu"), QStringLiteral("Use TrueTTY"), nullptr)->setCheckable(true);
+  // The outside CW and RTTY programs exist on another platform only.
+  for (const auto& [name, caption] : {std::pair{"UseCWTypeMenu", "Use CWType"}, std::pair{"UseTrueTTYMenu", "Use TrueTTY"}}) {
+    QAction* item = AddItem(programs, QString::fromLatin1(name), QString::fromLatin1(caption), nullptr);
+    item->setCheckable(true);
+    item->setToolTip(QStringLiteral("Not available on this platform"));
+  }
   AddItem(programs, QStringLiteral("UseFldigiMenu"), QStringLiteral("Use Fldigi"), nullptr)->setCheckable(true);
 
   QMenu* help = menu(QStringLiteral("HelpMenu"), QStringLiteral("&Help"));

@@ -6,6 +6,7 @@
 #include "app/DebugLog.h"
 #include "common/ui/WaitForm.h"
 #include "radio/TrxData.h"
+#include "keying/ui/CwPttGroup.h"
 #include "radio/ui/RadioSetupForm.h"
 #include "settings/LanguageFile.h"
 #include "settings/TvIniFile.h"
@@ -57,6 +58,8 @@ void TMainForm::SelectRadioMenu(int n) {
 void TMainForm::RadioSetup() {
   if (!Trx()) return;
   TRadioSetupForm dialog(*mainIni_, Trx()->Cat(), this);
+  auto* cwPtt = new TCwPttGroup(*mainIni_, &dialog);
+  dialog.AddSection(cwPtt, [cwPtt] { cwPtt->Save(); });
   if (auto language = CurrentLanguage()) TranslateWidgetTree(&dialog, *language);
   if (dialog.exec() != QDialog::Accepted) return;
   // CAT starts again with what the dialog chose.
@@ -65,7 +68,10 @@ void TMainForm::RadioSetup() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   const int n = mainIni_->ReadInteger(kCatSetup, QStringLiteral("NRadio"), 0);
   CheckRadioMenu(n);
+  StopCwLink();
   Trx()->StopCat();
   Trx()->SelectRadio(n);
   emit Trx()->OnChange(Trx());
+  // The keyer follows the new CW/PTT settings (and the radio's port as CAT opened it).
+  StartCwLink();
 }

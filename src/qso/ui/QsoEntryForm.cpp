@@ -345,6 +345,7 @@ void TQsoEntryForm::Perform(const std::vector<TEntryAction>& actions, int from) 
       case TEntryAction::CloseWindow: emit CloseWanted(); break;
       case TEntryAction::FocusCallsQueue: emit CallsQueueWanted(); break;
       case TEntryAction::SendSpotDialog: emit SendSpotWanted(); break;
+      case TEntryAction::SendCwDialog: emit SendCwWanted(); break;
       default: break;
     }
   }

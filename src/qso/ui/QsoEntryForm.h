@@ -46,6 +46,8 @@ class TQsoEntryForm : public QWidget {
   void SelectBandModeWanted();
   // Ctrl+D (or Alt+D): the send-spot dialog.
   void SendSpotWanted();
+  // Ctrl+K: the "Send CW" window.
+  void SendCwWanted();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -74,6 +74,7 @@ TRadioSetupForm::TRadioSetupForm(TTvIniFile& main, TTvCat& cat, QWidget* parent)
   connect(buttons, &QDialogButtonBox::accepted, this, &TRadioSetupForm::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &TRadioSetupForm::reject);
   auto* layout = new QVBoxLayout(this);
+  layout_ = layout;
   layout->addWidget(catBox);
   layout->addWidget(radioBox);
   layout->addWidget(autoCom_);
@@ -101,7 +102,13 @@ void TRadioSetupForm::SetupRigctld() {
   form.exec();
 }
 
+void TRadioSetupForm::AddSection(QWidget* section, std::function<void()> save) {
+  layout_->insertWidget(layout_->count() - 1, section);
+  if (save) saves_.push_back(std::move(save));
+}
+
 void TRadioSetupForm::accept() {
+  for (const auto& save : saves_) save();
   main_.WriteInteger(kCatSetup, QStringLiteral("CATType"), CatType());
   main_.WriteInteger(kCatSetup, QStringLiteral("NRadio"), RadioNumber());
   QDialog::accept();

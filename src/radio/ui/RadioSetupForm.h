@@ -5,6 +5,9 @@
 // CATType and NRadio; the caller then restarts CAT.
 #include <QDialog>
 
+#include <functional>
+#include <vector>
+
 class QButtonGroup;
 class QCheckBox;
 class QPushButton;
@@ -19,6 +22,9 @@ class TRadioSetupForm : public QDialog {
   int CatType() const;
   int RadioNumber() const;  // 0 or 1
   void accept() override;
+  // Adds a group of another subsystem (the CW/PTT settings) above the buttons; `save` runs
+  // on OK.
+  void AddSection(QWidget* section, std::function<void()> save);
 
  private:
   void UpdateButtons();
@@ -32,4 +38,6 @@ class TRadioSetupForm : public QDialog {
   QPushButton* tvCatButton_ = nullptr;
   QPushButton* rigctldButton_ = nullptr;
   QCheckBox* autoCom_ = nullptr;
+  class QVBoxLayout* layout_ = nullptr;
+  std::vector<std::function<void()>> saves_;
 };
