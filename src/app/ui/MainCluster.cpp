@@ -15,6 +15,8 @@
 #include "cluster/ui/TelnetScriptForm.h"
 #include "cluster/ui/TvMemo.h"
 #include "cluster/SpotFilter.h"
+#include "keying/CwMacros.h"
+#include "keying/ui/FKeySetupForm.h"
 #include "common/DataFolder.h"
 #include "common/DateTime.h"
 #include "app/ui/MessagesForm.h"
@@ -54,12 +56,17 @@ class TClusterForm : public TToolForm {
     hooks.rows = [&link] { return link.ClusterRows(link.ClusterFreqDelta()); };
     hooks.take = [&link](const TClusterData& d) { link.TakeSpot(d.dxCall, d.info, d.freq); };
     hooks.setFilter = [&link](int tag) { link.Filter().tag = tag; };
+    // The telnet macro buttons live in the function-key store, section TelnetMacros.
     hooks.macro = [&link](int n) {
-      const TTvIniFile* ini = link.MainSettings();
-      if (!ini) return std::pair<QString, QString>();
-      const QString key = QString::number(n);
-      return std::make_pair(ini->ReadString(QStringLiteral("TelnetMacros"), QStringLiteral("Caption") + key, QString()),
-                            ini->ReadString(QStringLiteral("TelnetMacros"), QStringLiteral("Macro") + key, QString()));
+      const TMacroButton b = TCwMacros(link.MainSettings(), QStringLiteral("TelnetMacros")).Button(n, TMacroLayer::Plain);
+      return std::make_pair(b.caption, b.text);
+    };
+    hooks.editMacro = [this, &link](int n) {
+      TCwMacros macros(link.MainSettings(), QStringLiteral("TelnetMacros"));
+      TFKeySetupForm dialog(macros, n, this);
+      if (dialog.exec() != QDialog::Accepted) return false;
+      if (link.MainSettings()) link.MainSettings()->Flush();
+      return true;
     };
     hooks.hint = [&link](const TClusterData& d, const QString& text) { return link.SpotHint(d, text); };
     hooks.iotaHint = [&link](const QString& info) { return link.IotaHint(info); };

@@ -150,6 +150,18 @@ TClusterView::TClusterView(TSpotMachine& machine, TClusterViewHooks hooks, QWidg
     connect(b, &QPushButton::clicked, this, [this, n] {
       if (hooks_.macro) machine_.SendMacro(hooks_.macro(n).second);
     });
+    b->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(b, &QPushButton::customContextMenuRequested, this, [this, b, n] {
+      QMenu menu(b);
+      QAction* edit = menu.addAction(QStringLiteral("Set macros for button"));
+      edit->setEnabled(static_cast<bool>(hooks_.editMacro));
+      connect(edit, &QAction::triggered, this, [this, b, n] {
+        if (!hooks_.editMacro || !hooks_.editMacro(n)) return;
+        const QString caption = hooks_.macro ? hooks_.macro(n).first : QString();
+        b->setText(caption.isEmpty() ? QStringLiteral("M%1").arg(n) : caption);
+      });
+      menu.exec(QCursor::pos());
+    });
     macros->addWidget(b, (n - 1) / 6, (n - 1) % 6);
   }
   telnetLayout->addLayout(macros);

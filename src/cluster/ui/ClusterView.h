@@ -25,6 +25,9 @@ struct TClusterViewHooks {
   std::function<void(const TClusterData& spot)> take;   // a spot was clicked
   std::function<void(int tag)> setFilter;               // a band button was pressed
   std::function<std::pair<QString, QString>(int n)> macro;  // caption and text of button 1-12
+  // "Set macros for button": the function-key editor for button n; true when it changed
+  // something (the captions are read again).
+  std::function<bool(int n)> editMacro;
   // The hint over a spot (its line or the row's values); empty: none.
   std::function<QString(const TClusterData& spot, const QString& text)> hint;
   // "OC-001:Name" for an IOTA reference in a comment; empty: none.
