@@ -1,5 +1,7 @@
 #include "cluster/SpotData.h"
 
+#include "cluster/ClusterLine.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -208,3 +210,15 @@ std::vector<TSpotRow> TSpotData::FillTable(TSpotTable table, double tolerance, d
 }
 
 double SpotLifeDays(int hours, int minutes) { return hours / 24.0 + minutes / 1440.0; }
+
+TClusterData ClusterDataOfRow(const TSpotRow& r) {
+  TClusterData d;
+  d.dxCall = r.DXCall;
+  d.spotter = r.SpoterCall;
+  d.info = r.Info;
+  d.freq = r.Freq;
+  const QString hhmm = ToQTime(TDateTime(r.TimeSpot)).toString(QStringLiteral("HHmm"));
+  d.hour = hhmm.left(2);
+  d.minute = hhmm.mid(2);
+  return d;
+}

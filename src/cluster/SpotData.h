@@ -42,6 +42,10 @@ struct TSpotRow {
   int IsNewCountry = 0;
 };
 
+// A row as the spot's parsed line gives it (time as "HH" and "mm"), for hints and taking.
+struct TClusterData;
+TClusterData ClusterDataOfRow(const TSpotRow& row);
+
 enum class TSpotTable { Cluster, BandMap };
 
 class TSpotData {

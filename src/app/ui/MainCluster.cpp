@@ -297,15 +297,7 @@ class TBandMapForm : public TToolForm {
       QApplication::sendEvent(owner, &forwarded);
     };
     hooks.hint = [&link](const TSpotRow& r) {
-      TClusterData d;
-      d.dxCall = r.DXCall;
-      d.spotter = r.SpoterCall;
-      d.info = r.Info;
-      d.freq = r.Freq;
-      const QString hhmm = ToQTime(TDateTime(r.TimeSpot)).toString(QStringLiteral("HHmm"));
-      d.hour = hhmm.left(2);
-      d.minute = hhmm.mid(2);
-      return link.SpotHint(d, r.Info);
+      return link.SpotHint(ClusterDataOfRow(r), r.Info);
     };
     const TBandMapButtons buttons = link.MainSettings() ? ReadBandMapButtons(*link.MainSettings()) : DefaultBandMapButtons();
     panel_ = new TBandMapPanel(hooks, buttons, link.Context().BandMode().Bands(), this);

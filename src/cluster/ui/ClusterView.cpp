@@ -303,15 +303,7 @@ bool TClusterView::eventFilter(QObject* watched, QEvent* event) {
     if (index.isValid()) {
       const TSpotRow& r = model_->Rows().at(size_t(index.row()));
       if (index.column() == TSpotTableModel::DXCall && hooks_.hint) {
-        TClusterData d;
-        d.dxCall = r.DXCall;
-        d.spotter = r.SpoterCall;
-        d.info = r.Info;
-        d.freq = r.Freq;
-        const QString hhmm = ToQTime(TDateTime(r.TimeSpot)).toString(QStringLiteral("HHmm"));
-        d.hour = hhmm.left(2);
-        d.minute = hhmm.mid(2);
-        text = hooks_.hint(d, r.Info);
+        text = hooks_.hint(ClusterDataOfRow(r), r.Info);
       } else if (index.column() == TSpotTableModel::Info && hooks_.iotaHint) {
         text = hooks_.iotaHint(r.Info);
       }

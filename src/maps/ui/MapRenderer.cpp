@@ -113,6 +113,23 @@ void DrawMarks(QPainter& p, const TMapScene& scene, const TProject& project) {
     }
   }
 }
+
+// The grid of the round maps: parallels every 20° from 70° S to 70° N and meridians every
+// 20°, each handed over as a line of points one degree apart.
+template <typename Line>
+void ForEachGraticuleLine(Line&& line) {
+  for (int lat = -70; lat <= 70; lat += 20) {
+    std::vector<TGeoPosition> pts;
+    for (int lon = -180; lon <= 180; ++lon) pts.push_back({double(lat), double(lon)});
+    line(pts);
+  }
+  for (int lon = -160; lon <= 180; lon += 20) {
+    std::vector<TGeoPosition> pts;
+    for (int lat = -90; lat <= 90; ++lat) pts.push_back({double(lat), double(lon)});
+    line(pts);
+  }
+}
+
 }  // namespace
 
 void DarkenOutsideMask(QImage& image, const QImage& mask, int amount) {
@@ -240,16 +257,7 @@ QImage TMapRenderer::Render(TMapKind kind, QSize windowSize, const TMapScene& sc
       }
     };
     p.setBrush(Qt::NoBrush);
-    for (int lat = -70; lat <= 70; lat += 20) {
-      std::vector<TGeoPosition> pts;
-      for (int lon = -180; lon <= 180; ++lon) pts.push_back({double(lat), double(lon)});
-      line(pts);
-    }
-    for (int lon = -160; lon <= 180; lon += 20) {
-      std::vector<TGeoPosition> pts;
-      for (int lat = -90; lat <= 90; ++lat) pts.push_back({double(lat), double(lon)});
-      line(pts);
-    }
+    ForEachGraticuleLine(line);
     const TMapPoint pole = proj.Project(90, 0);
     const QPointF poleAt(pole.x, pole.y);
     for (const TOutline& o : outlines) {
@@ -313,16 +321,7 @@ QImage TMapRenderer::Render(TMapKind kind, QSize windowSize, const TMapScene& sc
     }
   };
   p.setBrush(Qt::NoBrush);
-  for (int lat = -70; lat <= 70; lat += 20) {
-    std::vector<TGeoPosition> pts;
-    for (int lon = -180; lon <= 180; ++lon) pts.push_back({double(lat), double(lon)});
-    line(pts);
-  }
-  for (int lon = -160; lon <= 180; lon += 20) {
-    std::vector<TGeoPosition> pts;
-    for (int lat = -90; lat <= 90; ++lat) pts.push_back({double(lat), double(lon)});
-    line(pts);
-  }
+  ForEachGraticuleLine(line);
   // Hidden points lie on the rim, so an outline that runs round the back follows it. An
   // outline that holds the centre of the far side comes out inside out: its land is the
   // disc less its picture.
