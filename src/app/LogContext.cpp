@@ -32,6 +32,7 @@ TLogContext::TLogContext(QObject* parent)
   TEntryHooks& hooks = entry_->Hooks;
   hooks.rotorConnected = [this] { return rotor_->RotorConnected(); };
   hooks.turnRotor = [this](double azimuth) { rotor_->TurnRotor(static_cast<int>(std::lround(azimuth))); };
+  hooks.iotaDescription = [this](const QString& reference) { return bandMode_->IotaDescription(reference); };
 }
 
 TLogContext::~TLogContext() {

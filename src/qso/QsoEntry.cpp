@@ -231,6 +231,15 @@ int TQsoEntry::FieldEdit(const QString& logField) const {
   return -1;
 }
 
+QString TQsoEntry::FieldHint(int index) const {
+  if (index < 0 || index >= FieldCount()) return {};
+  const TEntryField& f = fields_[size_t(index)];
+  if (f.tag != 112 && f.tag != 129) return {};  // IOTA, MyIOTA
+  const QString reference = f.text.trimmed();
+  if (!IsValidIota(reference) || !Hooks.iotaDescription) return {};
+  return Hooks.iotaDescription(reference);
+}
+
 QString TQsoEntry::FieldText(const QString& logField) const {
   const int i = FieldEdit(logField);
   return i < 0 ? QString() : fields_[size_t(i)].text;

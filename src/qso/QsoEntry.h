@@ -78,6 +78,9 @@ struct TEntryHooks {
   std::function<void(const QString& call)> onlineLookup;
   // The online logbook's automatic upload of the contact just saved.
   std::function<void()> uploadSaved;
+  // The IOTA table's description of a reference (empty when none): the hint of the IOTA
+  // fields.
+  std::function<QString(const QString& reference)> iotaDescription;
   // A key from the call list other than Enter: the log window's cursor goes to the first
   // contact with this call.
   std::function<void(const QString& call)> showCallInLog;
@@ -180,6 +183,9 @@ class TQsoEntry : public QObject {
   static constexpr int kNextCall = 1;
   int FieldCount() const { return int(fields_.size()); }
   const TEntryField& Field(int index) const { return fields_[size_t(index)]; }
+  // The hint of a field: for IOTA and MyIOTA the description of a valid reference found
+  // in the IOTA table; otherwise empty.
+  QString FieldHint(int index) const;
   int IndexOfComponent(const QString& component) const;
   bool FieldVisible(int index) const;
   // The visible edit bound to a log field, or -1.

@@ -318,7 +318,14 @@ TEST_F(QsoEntryTest, SaveFillsTheRecordAndABadIotaLeavesTheLogAsItWas) {
   EXPECT_EQ(dm().LogTable.State(), TDataSetState::Browse);
   EXPECT_EQ(entry().Field(TQsoEntry::kCall).text, "W1AW");  // nothing cleared
 
+  // The IOTA field's hint: the description of a valid reference, nothing otherwise.
+  entry().Hooks.iotaDescription = [](const QString& reference) {
+    return reference == "NA-012" ? QString("Long Island") : QString();
+  };
+  EXPECT_EQ(entry().FieldHint(Index("IOTA")), "");  // NA-12 is not a valid reference
   Put("IOTA", "NA-012");
+  EXPECT_EQ(entry().FieldHint(Index("IOTA")), "Long Island");
+  EXPECT_EQ(entry().FieldHint(Index("Name")), "");
   Put("State", "CT");
   const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
   ASSERT_TRUE(entry().SaveCommand());

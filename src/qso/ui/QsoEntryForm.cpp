@@ -151,6 +151,7 @@ void TQsoEntryForm::BuildLayout() {
         edit->setCursorPosition(qMin(caret, int(shown.size())));
         refreshing_ = false;
       }
+      edit->setToolTip(entry_.FieldHint(i));
     });
     edits_.push_back(edit);
     captions_.push_back(caption);
@@ -264,6 +265,7 @@ void TQsoEntryForm::RefreshFields() {
       const int caret = e->cursorPosition();
       e->setText(text);
       e->setCursorPosition(atEnd ? int(text.size()) : qMin(caret, int(text.size())));
+      e->setToolTip(entry_.FieldHint(i));
     }
   }
   refreshing_ = false;
