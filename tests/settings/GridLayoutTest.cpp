@@ -1,8 +1,11 @@
 // Grid column layouts in the view settings file.
 #include "settings/ui/GridLayout.h"
+#include "settings/ui/ColumnSetupForm.h"
 
 #include <QHeaderView>
+#include <QSpinBox>
 #include <QStandardItemModel>
+#include <QTableWidget>
 #include <QTableView>
 
 #include <memory>
@@ -73,6 +76,42 @@ TEST(GridLayout, UnknownFieldsAndMissingKeysSkipTheirPosition) {
   EXPECT_EQ(grid.view.columnWidth(0), 55);
   EXPECT_EQ(grid.view.columnWidth(1), bandWidth);
   for (int c = 0; c < 3; ++c) EXPECT_FALSE(grid.view.isColumnHidden(c));  // visible by default
+}
+
+// "Setup columns": ticks, order and widths chosen in the dialog reach the grid on OK, the
+// grid keeps them through the view settings, and a choice hiding every column keeps one.
+TEST(GridLayout, SetupColumnsAppliesTicksOrderAndWidths) {
+  TGrid grid({"Call", "Band", "Mode", "Freq"});
+  TTvIniFile ini;
+  {
+    TColumnSetupForm dialog(&grid.view);
+    QTableWidget* list = dialog.List();
+    ASSERT_EQ(list->rowCount(), 4);
+    EXPECT_EQ(list->item(0, 0)->text(), "Call");
+    list->item(1, 0)->setCheckState(Qt::Unchecked);              // Band hidden
+    static_cast<QSpinBox*>(list->cellWidget(0, 1))->setValue(123);  // Call 123 px
+    dialog.MoveRow(3, -1);                                        // Freq before Mode
+    EXPECT_EQ(list->currentRow(), 2);
+    dialog.MoveRow(0, -1);                                        // nothing above the first
+    dialog.accept();
+  }
+  EXPECT_EQ(grid.VisualOrder(), QStringList({"Call", "Band", "Freq", "Mode"}));
+  EXPECT_TRUE(grid.view.isColumnHidden(1));
+  EXPECT_FALSE(grid.view.isColumnHidden(3));
+  EXPECT_EQ(grid.view.columnWidth(0), 123);
+  SaveGridLayout(&grid.view, ini);
+
+  TGrid again({"Call", "Band", "Mode", "Freq"});
+  RestoreGridLayout(&again.view, ini);
+  EXPECT_EQ(again.VisualOrder(), QStringList({"Call", "Band", "Freq", "Mode"}));
+  EXPECT_TRUE(again.view.isColumnHidden(1));
+  EXPECT_EQ(again.view.columnWidth(0), 123);
+
+  std::vector<TColumnChoice> none = CurrentColumns(&again.view);
+  for (TColumnChoice& c : none) c.visible = false;
+  ApplyColumns(&again.view, none);
+  EXPECT_FALSE(again.view.isColumnHidden(0));
+  EXPECT_TRUE(again.view.isColumnHidden(2));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "qso/StatusLooks.h"
 #include "radio/TrxData.h"
 #include "settings/TvFont.h"
+#include "settings/ui/GridLayout.h"
 #include "settings/ui/QtValues.h"
 #include "settings/TvIniFile.h"
 
@@ -126,6 +127,8 @@ class TClusterForm : public TToolForm {
                             ReadColor(QStringLiteral("ClusterGrid_Color"), cluster_->GridColor()));
       const int tag = view_->ReadInteger(kSection, QStringLiteral("ClusterTable_Tag"), 0);
       if (tag > 0) cluster_->SetFilterTag(tag);
+      // The columns as "Setup columns" left them.
+      RestoreGridLayout(cluster_->Table(), *view_);
     }
     cluster_->RefreshSpots();
     connect(cluster_, &TClusterView::CaptionChanged, this, &QWidget::setWindowTitle);
@@ -141,6 +144,7 @@ class TClusterForm : public TToolForm {
   }
   ~TClusterForm() override {
     if (!view_) return;
+    SaveGridLayout(cluster_->Table(), *view_);
     view_->WriteBool(kSection, QStringLiteral("DoubleClickMenu_Checked"), cluster_->doubleClick);
     view_->WriteBool(kSection, QStringLiteral("HighlightCallMenu_Checked"), cluster_->HighlightCallOnly());
     view_->WriteBool(kSection, QStringLiteral("AutoConnectLocalhostMenu_Checked"), cluster_->autoConnectLocalhost);

@@ -5,6 +5,7 @@
 #include "cluster/ui/SpotTableModel.h"
 #include "cluster/ui/TvMemo.h"
 #include "common/DateTime.h"
+#include "settings/ui/ColumnSetupForm.h"
 
 #include <QColorDialog>
 #include <QContextMenuEvent>
@@ -340,6 +341,10 @@ void TClusterView::BuildSpotsMenu() {
   });
   if (hooks_.showOnMaps) menu.addAction(QStringLiteral("Show spots on maps"), this, [this] { hooks_.showOnMaps(); });
   if (hooks_.selectBands) menu.addAction(QStringLiteral("Select visible Bands"), this, [this] { hooks_.selectBands(); });
+  menu.addAction(QStringLiteral("Setup columns"), this, [this] {
+    TColumnSetupForm dialog(table_, this);
+    dialog.exec();
+  });
   menu.addAction(QStringLiteral("Grid font"), this, [this] {
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, table_->font(), this);
