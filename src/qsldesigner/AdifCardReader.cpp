@@ -5,6 +5,11 @@
 #include <QFile>
 #include <QHash>
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 #include <algorithm>
 #include <array>
 
@@ -38,20 +43,37 @@ struct TTagInfo {
 
 int CardIndex(const char* name) { return CardFieldSlot(QString::fromLatin1(name)) - kFirstCardSlot; }
 
-// Known tags by upper-case name. The prefix value is worked out, never read.
-const QHash<QByteArray, TTagInfo>& KnownTags() {
-  static const QHash<QByteArray, TTagInfo> tags = [] {
-    QHash<QByteArray, TTagInfo> t;
-    const QStringList& names = CardFieldNames();
-    for (int i = 0; i < names.size(); ++i)
-      if (names[i] != QLatin1String("PREFIX")) t.insert(names[i].toLatin1(), {i, false});
-    for (const auto& [name, field] : kContactFields) t.insert(QByteArray(name), {field, false});
+// Known tags by upper-case name. The prefix value is worked out, never read. The names are
+// kept in a list that lives as long as the program, so the map's keys can be views.
+const std::unordered_map<std::string_view, TTagInfo>& KnownTags() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const QString& name : CardFieldNames()) n.push_back(name.toStdString());
+    for (const auto& [name, field] : kContactFields) n.emplace_back(name);
+    return n;
+  }();
+  static const std::unordered_map<std::string_view, TTagInfo> tags = [] {
+    std::unordered_map<std::string_view, TTagInfo> t;
+    const QStringList& cardNames = CardFieldNames();
+    for (int i = 0; i < cardNames.size(); ++i)
+      if (cardNames[i] != QLatin1String("PREFIX")) t[names[static_cast<size_t>(i)]] = {i, false};
+    for (size_t k = 0; k < kContactFields.size(); ++k)
+      t[names[static_cast<size_t>(cardNames.size()) + k]] = {kContactFields[k].second, false};
     for (const char* d : {"QSO_DATE", "QSLRDATE", "QSLSDATE", "LOTW_QSLRDATE", "LOTW_QSLSDATE", "EQSL_QSLRDATE",
-                          "EQSL_QSLSDATE"})
-      t[QByteArray(d)].date = true;
+                          "EQSL_QSLSDATE"}) {
+      const auto it = t.find(d);
+      if (it != t.end()) it->second.date = true;
+    }
     return t;
   }();
   return tags;
+}
+
+// A value as text: plain ASCII (the usual case) without the UTF-8 decoder's checks.
+QString ValueText(QByteArrayView bytes) {
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return QString::fromUtf8(bytes);
+  return QString::fromLatin1(bytes);
 }
 
 struct TFieldIds {
@@ -92,26 +114,31 @@ TLineResult ParseLine(QByteArrayView line, TRecord& r, std::array<bool, kRecordF
   const auto& tags = KnownTags();
   const qsizetype size = line.size();
   qsizetype pos = 0;
-  QByteArray name;
+  // Tag names longer than any known one are unknown: only their length is needed.
+  constexpr qsizetype kNameRoom = 32;
+  char name[kNameRoom];
   while (pos < size) {
     const qsizetype lt = line.indexOf('<', pos);
     if (lt < 0) break;
     qsizetype i = lt + 1;
     while (i < size && line[i] != ':' && line[i] != '>') ++i;
     if (i >= size) break;
-    name.resize(i - lt - 1);
-    for (qsizetype k = 0; k < name.size(); ++k) name[k] = Upper(line[lt + 1 + k]);
+    const qsizetype nameLength = i - lt - 1;
+    const bool fits = nameLength <= kNameRoom;
+    if (fits)
+      for (qsizetype k = 0; k < nameLength; ++k) name[k] = Upper(line[lt + 1 + k]);
+    const std::string_view upperName(name, fits ? static_cast<size_t>(nameLength) : 0);
     if (line[i] == '>') {
-      if (name == "EOR") return TLineResult::Record;
+      if (fits && upperName == "EOR") return TLineResult::Record;
       pos = i + 1;
       continue;
     }
     const qsizetype gt = line.indexOf('>', i + 1);
-    const auto tag = tags.constFind(name);
-    const bool known = tag != tags.constEnd();
+    const auto tag = fits && nameLength > 0 ? tags.find(upperName) : tags.end();
+    const bool known = tag != tags.end();
     QByteArrayView lengthText = line.sliced(i + 1, (gt < 0 ? size : gt) - i - 1);
     qint64 n = -1;
-    const bool typedDate = known && tag->date && gt >= 0 && lengthText.size() == 3 && lengthText[0] == '8' &&
+    const bool typedDate = known && tag->second.date && gt >= 0 && lengthText.size() == 3 && lengthText[0] == '8' &&
                            lengthText[1] == ':' && Upper(lengthText[2]) == 'D';
     if (typedDate)
       n = 8;
@@ -130,9 +157,9 @@ TLineResult ParseLine(QByteArrayView line, TRecord& r, std::array<bool, kRecordF
     if (n < 0 || gt < 0) return TLineResult::Bad;
     const qsizetype start = gt + 1;
     const qsizetype take = static_cast<qsizetype>(std::min<qint64>(n, size - start));
-    if (known && !seen[static_cast<size_t>(tag->field)]) {
-      seen[static_cast<size_t>(tag->field)] = true;
-      r[static_cast<size_t>(tag->field)] = QString::fromUtf8(line.sliced(start, take));
+    if (known && !seen[static_cast<size_t>(tag->second.field)]) {
+      seen[static_cast<size_t>(tag->second.field)] = true;
+      r[static_cast<size_t>(tag->second.field)] = ValueText(line.sliced(start, take));
     }
     pos = start + take;
   }
