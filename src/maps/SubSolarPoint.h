@@ -5,5 +5,5 @@
 
 #include <QDateTime>
 
-// `utc` is taken as UTC whatever its time spec says.
+// `utc` is taken as UTC whatever time zone it is marked with.
 TGeoPosition SubSolarPoint(const QDateTime& utc);
