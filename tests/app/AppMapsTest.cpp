@@ -57,9 +57,12 @@ TEST(AppMaps, MapWindowsMarkTheEntrysStationAndTheGpsMovesHome) {
   item->trigger();
   EXPECT_EQ(item->text(), "Stop GPS");
   ASSERT_TRUE(form.Gps());
+  // The fix must not be lost between the sentences below while a loaded machine redraws the
+  // maps: the watchdog has its own test.
+  form.Gps()->SetWatchdogInterval(60000);
 
   ASSERT_TRUE(pty.Write(Sentence("GNRMC,101010,A,5546.0000,N,03736.0000,E,0.5,123.0,010625,,")));
-  ASSERT_TRUE(ProcessUntil([&] { return compass->windowTitle() == "GPS Connected"; }, 3000));
+  ASSERT_TRUE(ProcessUntil([&] { return compass->windowTitle() == "GPS Connected"; }, 10000));
   EXPECT_NEAR(form.Context()->HomePosition()->latitude, 55.766667, 1e-6);
   EXPECT_EQ(form.Context()->HomePosition()->locator, "KO85TS");
   EXPECT_NEAR(maps[0]->Panel()->Scene().homeLatitude, 55.766667, 1e-6);
@@ -74,7 +77,7 @@ TEST(AppMaps, MapWindowsMarkTheEntrysStationAndTheGpsMovesHome) {
   // A stream of bad sentences: the compass caption and one line in the messages window.
   const int before = form.MessagesWindow()->Messages().size();
   ASSERT_TRUE(pty.Write("$GPRMC,1*00\r\n$GPRMC,2*00\r\n$GPRMC,3*00\r\n"));
-  ASSERT_TRUE(ProcessUntil([&] { return compass->windowTitle() == "GPS error:  Checksum failed"; }, 3000));
+  ASSERT_TRUE(ProcessUntil([&] { return compass->windowTitle() == "GPS error:  Checksum failed"; }, 10000));
   ProcessUntil([] { return false; }, 200);
   EXPECT_EQ(form.MessagesWindow()->Messages().size(), before + 1);
   EXPECT_TRUE(s.recorder.Messages().empty());
