@@ -143,7 +143,8 @@ TEST(ClusterWindows, SpotsFromANodeColouredAndAClickTunesTheRadio) {
   });
   poll.start(20);
   const QString freqText = QString::number(label.spot.Freq, 'f', 1);
-  QTest::keyClicks(callEdit, label.spot.DXCall);
+  // The spot taken from the band map before the window opened is still in the entry.
+  EXPECT_EQ(callEdit->text(), label.spot.DXCall);
   QTest::keyClick(callEdit, Qt::Key_D, Qt::ControlModifier);
   EXPECT_EQ(prefilled, label.spot.DXCall + " " + freqText);
   ASSERT_TRUE(ProcessUntil([&] { return received.contains(("DX " + freqText + " " + label.spot.DXCall + " tnx\r\n").toLatin1()); }))

@@ -118,10 +118,14 @@ TEST(QsoEntryForm, PopupOptionsShowFieldsAndAreKept) {
   EXPECT_TRUE(view.ReadBool("QSOEntryForm", "ShowMoreFields1Menu.Checked", false));
   EXPECT_EQ(view.ReadInteger("QSO_Entry", "Dop9Edit_Tag", 0), 112);
   context.Entry().Options = TQsoEntryOptions{};
+  // A call put into the entry while the window was closed (a spot taken from the cluster)
+  // is still there when the window opens again.
+  context.Entry().SetText(TQsoEntry::kCall, "VP8XX");
   TQsoEntryForm again(context.Entry(), &view, TStatusLooks());
   again.show();
   EXPECT_TRUE(again.findChild<QLineEdit*>("Dop9Edit")->isVisible());
   EXPECT_TRUE(again.findChild<QAction*>("NextCallMenu")->isChecked());
+  EXPECT_EQ(again.Edit(TQsoEntry::kCall)->text(), "VP8XX");
 }
 
 }  // namespace

@@ -75,7 +75,11 @@ TQsoEntryForm::TQsoEntryForm(TQsoEntry& entry, TTvIniFile* view, const TStatusLo
 
   ApplyOptions();
   entry_.RadioChanged();
-  entry_.ClearFields();
+  // The entry outlives its window: a call already in it (typed before the window was
+  // closed, or taken from a spot meanwhile) stays; an empty entry starts cleared.
+  if (entry_.Field(TQsoEntry::kCall).text.isEmpty()) entry_.ClearFields();
+  RefreshFields();
+  RefreshDisplays();
   entry_.CheckDupes();
 }
 
