@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 struct TCliCommand {
   QString name;   // first word after tovak-cli, e.g. "ini"
@@ -26,6 +27,8 @@ int CliFail(const QString& message);  // one line on stderr, returns 1
 int CliUsage(const QString& usage);
 // Reads all of standard input.
 QByteArray CliReadStdin();
+// A number as the user typed it (surrounding blanks allowed); nullopt when it is not one.
+std::optional<double> CliNumber(const QString& text);
 
 #define TOVAK_CLI_CONCAT2(a, b) a##b
 #define TOVAK_CLI_CONCAT(a, b) TOVAK_CLI_CONCAT2(a, b)

@@ -15,17 +15,11 @@ const char kLocatorUsage[] = "locator LOCATOR\nlocator LAT LON";
 const char kPathUsage[] = "path FROM TO   (each a locator or LAT,LON)";
 const char kSunUsage[] = "sun LAT LON ZONE YYYY-MM-DD   (ZONE: whole hours east of UTC)";
 
-std::optional<double> Number(const QString& text) {
-  double v = 0;
-  if (!TryStrToFloat(text.trimmed(), &v)) return std::nullopt;
-  return v;
-}
-
 std::optional<TGeoPosition> ParsePlace(const QString& text) {
   const QStringList parts = text.split(QLatin1Char(','));
   if (parts.size() == 2) {
-    const auto lat = Number(parts[0]);
-    const auto lon = Number(parts[1]);
+    const auto lat = CliNumber(parts[0]);
+    const auto lon = CliNumber(parts[1]);
     if (!lat || !lon || std::fabs(*lat) > 90 || std::fabs(*lon) > 180) return std::nullopt;
     return TGeoPosition{*lat, *lon};
   }
@@ -40,8 +34,8 @@ int RunLocator(const QStringList& args) {
     return 0;
   }
   if (args.size() == 2) {
-    const auto lat = Number(args[0]);
-    const auto lon = Number(args[1]);
+    const auto lat = CliNumber(args[0]);
+    const auto lon = CliNumber(args[1]);
     if (!lat || !lon) return CliUsage(QString::fromLatin1(kLocatorUsage));
     const QString loc = PositionToLocator(*lat, *lon);
     CliOut(loc);
@@ -65,8 +59,8 @@ int RunPath(const QStringList& args) {
 
 int RunSun(const QStringList& args) {
   if (args.size() != 4) return CliUsage(QString::fromLatin1(kSunUsage));
-  const auto lat = Number(args[0]);
-  const auto lon = Number(args[1]);
+  const auto lat = CliNumber(args[0]);
+  const auto lon = CliNumber(args[1]);
   bool zoneOk = false;
   const int zone = args[2].trimmed().toInt(&zoneOk);
   const QDate date = QDate::fromString(args[3].trimmed(), QStringLiteral("yyyy-MM-dd"));

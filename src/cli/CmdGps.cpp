@@ -14,12 +14,6 @@ const char kGpsUsage[] =
     "             fix, lat, lon, utc, variation, error)\n"
     "gps declination LAT LON ALT_KM DECIMAL_YEAR";
 
-std::optional<double> Number(const QString& text) {
-  double v = 0;
-  if (!TryStrToFloat(text.trimmed(), &v)) return std::nullopt;
-  return v;
-}
-
 int RunParse(const QStringList& args) {
   if (!args.isEmpty()) return CliUsage(QString::fromLatin1(kGpsUsage));
   TGpsData data;
@@ -40,10 +34,10 @@ int RunParse(const QStringList& args) {
 
 int RunDeclination(const QStringList& args) {
   if (args.size() != 4) return CliUsage(QString::fromLatin1(kGpsUsage));
-  const auto lat = Number(args[0]);
-  const auto lon = Number(args[1]);
-  const auto alt = Number(args[2]);
-  const auto year = Number(args[3]);
+  const auto lat = CliNumber(args[0]);
+  const auto lon = CliNumber(args[1]);
+  const auto alt = CliNumber(args[2]);
+  const auto year = CliNumber(args[3]);
   if (!lat || !lon || std::fabs(*lat) > 90 || std::fabs(*lon) > 360) return CliFail(QStringLiteral("Bad position"));
   if (!alt || *alt < -10 || *alt > 1000) return CliFail(QStringLiteral("Bad height: ") + args[2]);
   if (!year || *year < 1900 || *year > 2200) return CliFail(QStringLiteral("Bad year: ") + args[3]);

@@ -18,12 +18,6 @@ const char kMapUsage[] =
     "map project world|azimuth|globe LAT LON --size W[xH] [--home LAT,LON] [--tilt T --turn T]\n"
     "map outlines [FILE]";
 
-std::optional<double> Number(const QString& text) {
-  double v = 0;
-  if (!TryStrToFloat(text.trimmed(), &v)) return std::nullopt;
-  return v;
-}
-
 QString Fixed(double v, int decimals) {
   // No "-0.00".
   const double scale = std::pow(10.0, decimals);
@@ -45,8 +39,8 @@ int RunSubsolar(const QStringList& args) {
 int RunProject(const QStringList& args) {
   if (args.size() < 3) return CliUsage(QString::fromLatin1(kMapUsage));
   const QString kind = args[0].toLower();
-  const auto lat = Number(args[1]);
-  const auto lon = Number(args[2]);
+  const auto lat = CliNumber(args[1]);
+  const auto lon = CliNumber(args[2]);
   if (!lat || !lon || std::fabs(*lat) > 90 || std::fabs(*lon) > 180) return CliFail(QStringLiteral("Bad position"));
   int width = 0, height = -1;
   double homeLat = 0, homeLon = 0, tilt = 0, turn = 0;
@@ -67,13 +61,13 @@ int RunProject(const QStringList& args) {
       }
     } else if (opt == QLatin1String("--home")) {
       const QStringList parts = value.split(QLatin1Char(','));
-      const auto a = parts.size() == 2 ? Number(parts[0]) : std::nullopt;
-      const auto b = parts.size() == 2 ? Number(parts[1]) : std::nullopt;
+      const auto a = parts.size() == 2 ? CliNumber(parts[0]) : std::nullopt;
+      const auto b = parts.size() == 2 ? CliNumber(parts[1]) : std::nullopt;
       if (!a || !b || std::fabs(*a) > 90 || std::fabs(*b) > 180) return CliFail(QStringLiteral("Bad home: ") + value);
       homeLat = *a;
       homeLon = *b;
     } else if (opt == QLatin1String("--tilt") || opt == QLatin1String("--turn")) {
-      const auto v = Number(value);
+      const auto v = CliNumber(value);
       if (!v) return CliFail(QStringLiteral("Bad angle: ") + value);
       if (opt == QLatin1String("--tilt")) tilt = ClampTilt(*v);
       else turn = WrapTurn(*v);

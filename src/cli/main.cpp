@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
 #include "common/Messages.h"
+#include "common/Numbers.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -67,6 +68,12 @@ int CliUsage(const QString& usage) {
   for (const QString& line : usage.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
     CliErr(QStringLiteral("usage: tovak-cli ") + line);
   return 1;
+}
+
+std::optional<double> CliNumber(const QString& text) {
+  double v = 0;
+  if (!TryStrToFloat(text.trimmed(), &v)) return std::nullopt;
+  return v;
 }
 
 QByteArray CliReadStdin() {
