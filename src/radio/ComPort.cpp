@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -367,6 +368,7 @@ int TComPort::Read(void* buffer, int count) {
     }
     if (r != TPollResult::Ready) break;
   }
+  bytesRead_ += got;
   CheckLineErrors(op.fd);
   return got;
 }
@@ -474,6 +476,7 @@ void TComPort::ReaderLoop(int fd, int wakeFd, uint64_t generation) {
       std::lock_guard lock(readerMutex_);
       readerAck_ = false;
     }
+    const int64_t readBefore = bytesRead_.load();
     QPointer<TComPort> self(this);
     QMetaObject::invokeMethod(
         this,
@@ -492,8 +495,11 @@ void TComPort::ReaderLoop(int fd, int wakeFd, uint64_t generation) {
     readerCv_.wait(lock, [this] { return readerAck_ || readerStop_; });
     if (readerStop_) break;
     lock.unlock();
+    // Only what the handler chose not to read of the reported bytes is old; bytes that
+    // arrived while it ran are reported next time round.
+    const int64_t unreadOfReport = std::max<int64_t>(0, count - (bytesRead_.load() - readBefore));
     const int left = serialline::InQueue(fd);
-    leftAfterHandler = left < 0 ? 0 : left;
+    leftAfterHandler = static_cast<int>(std::clamp<int64_t>(left, 0, unreadOfReport));
   }
   readerDone_ = true;
 }

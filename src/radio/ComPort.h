@@ -181,4 +181,7 @@ class TComPort : public QObject {
   std::condition_variable readerCv_;
   bool readerStop_ = false;
   bool readerAck_ = false;
+  // Bytes Read has taken, so the reader thread can tell bytes the handler left behind from
+  // bytes that arrived while it ran.
+  std::atomic<int64_t> bytesRead_{0};
 };

@@ -77,7 +77,8 @@ TEST(AppMaps, MapWindowsMarkTheEntrysStationAndTheGpsMovesHome) {
   // A stream of bad sentences: the compass caption and one line in the messages window.
   const int before = form.MessagesWindow()->Messages().size();
   ASSERT_TRUE(pty.Write("$GPRMC,1*00\r\n$GPRMC,2*00\r\n$GPRMC,3*00\r\n"));
-  ASSERT_TRUE(ProcessUntil([&] { return compass->windowTitle() == "GPS error:  Checksum failed"; }, 10000));
+  ASSERT_TRUE(ProcessUntil([&] { return compass->windowTitle() == "GPS error:  Checksum failed"; }, 10000))
+      << compass->windowTitle().toStdString();
   ProcessUntil([] { return false; }, 200);
   EXPECT_EQ(form.MessagesWindow()->Messages().size(), before + 1);
   EXPECT_TRUE(s.recorder.Messages().empty());
