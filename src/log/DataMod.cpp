@@ -253,17 +253,11 @@ bool TDataMod::OpenLog(const QString& path, QString* error) {
   const std::optional<TFileStamp> stamp = StampOfFile(path);
   try {
     LogTable.SetTableName(path);
-    // The order is set before the open so the view is sorted once.
     LogTable.SetSortOptions((Settings.logAscending ? 0 : vsoDescendSort) | vsoInsertInOrder);
-    LogTable.SetIndexFieldNames(Settings.logOrder);
-    try {
-      LogTable.Open();
-    } catch (const ETarnError&) {
-      if (LogTable.IndexFieldNames() == QLatin1String("DateQSO;TimeQSO")) throw;
-      // An order naming fields this log lacks falls back to date and time.
-      LogTable.SetIndexFieldNames(QStringLiteral("DateQSO;TimeQSO"));
-      LogTable.Open();
-    }
+    // Opened in file order: the statistics records are found by scans that walk the
+    // records as they lie in memory, and the view is sorted once, after they are gone.
+    LogTable.SetIndexFieldNames(QString());
+    LogTable.Open();
   } catch (const ETarnError& e) {
     if (error) *error = e.Message();
     lock_.Release();
@@ -276,6 +270,21 @@ bool TDataMod::OpenLog(const QString& path, QString* error) {
     RemoveStatisticRecords();
   }
   LogTable.CommitChanges();  // the removed statistics record is not an unsaved change
+  try {
+    try {
+      LogTable.SetIndexFieldNames(Settings.logOrder);
+    } catch (const ETarnError&) {
+      if (Settings.logOrder == QLatin1String("DateQSO;TimeQSO")) throw;
+      // An order naming fields this log lacks falls back to date and time.
+      LogTable.SetIndexFieldNames(QStringLiteral("DateQSO;TimeQSO"));
+    }
+  } catch (const ETarnError& e) {
+    if (error) *error = e.Message();
+    LogTable.Close();
+    logPath_.clear();
+    lock_.Release();
+    return false;
+  }
   RefreshClones();
   LogTable.Last();
   CapturePreset();

@@ -320,6 +320,9 @@ bool KeyMatches(const TTarnField& f, const TTarnRecordData& data, const QByteArr
     std::string_view have = RawText(f, data);
     const std::string_view want(wantedText.constData(), static_cast<size_t>(wantedText.size()));
     const bool ci = (options & loCaseInsensitive) != 0;
+    // An exact search settles most records on their first byte.
+    if (!ci && !(options & loPartialKey))
+      return have.size() == want.size() && (want.empty() || (have[0] == want[0] && have == want));
     if (options & loPartialKey) {
       if (have.size() < want.size()) return false;
       have = have.substr(0, want.size());

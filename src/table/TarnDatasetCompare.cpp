@@ -298,6 +298,24 @@ void TTarnSortKeys::Add(const TTarnRecordData& r) {
   prefixes_.push_back(qFromBigEndian(prefix));
 }
 
+TTarnSortKeys TTarnSortKeys::EmptyLike() const {
+  TTarnSortKeys keys;
+  keys.parts_ = parts_;
+  keys.ci_ = ci_;
+  keys.desc_ = desc_;
+  keys.upper_ = upper_;
+  return keys;
+}
+
+void TTarnSortKeys::Append(const TTarnSortKeys& other) {
+  const size_t base = used_;
+  std::memcpy(Room(other.used_), other.bytes_.get(), other.used_);
+  used_ += other.used_;
+  offsets_.reserve(offsets_.size() + other.Count());
+  for (size_t i = 1; i < other.offsets_.size(); ++i) offsets_.push_back(base + other.offsets_[i]);
+  prefixes_.insert(prefixes_.end(), other.prefixes_.begin(), other.prefixes_.end());
+}
+
 int TTarnSortKeys::CompareKeys(size_t a, size_t b) const {
   if (prefixes_[a] != prefixes_[b]) return prefixes_[a] < prefixes_[b] ? -1 : 1;
   const std::string_view x(bytes_.get() + offsets_[a], offsets_[a + 1] - offsets_[a]);
@@ -326,6 +344,26 @@ namespace {
 // Below this many records one thread sorts: a thread costs more than it saves.
 constexpr size_t kParallelSortMinimum = 16384;
 }  // namespace
+
+void TTarnSortKeys::AddAll(size_t count, const std::function<const TTarnRecordData&(size_t)>& record) {
+  if (count < kParallelSortMinimum) {
+    Reserve(Count() + count);
+    for (size_t i = 0; i < count; ++i) Add(record(i));
+    return;
+  }
+  // Building the keys costs as much as sorting them: the second half is keyed on its own
+  // thread into a set of its own, then copied after the first.
+  const size_t half = count / 2;
+  TTarnSortKeys second = EmptyLike();
+  auto secondHalf = std::async(std::launch::async, [&] {
+    second.Reserve(count - half);
+    for (size_t i = half; i < count; ++i) second.Add(record(i));
+  });
+  Reserve(Count() + count);
+  for (size_t i = 0; i < half; ++i) Add(record(i));
+  secondHalf.get();
+  Append(second);
+}
 
 std::vector<uint32_t> TTarnSortKeys::SortedOrder() const {
   // Each entry carries its key's first eight bytes, so most comparisons stay inside the

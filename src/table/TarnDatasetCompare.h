@@ -32,6 +32,7 @@ std::string_view RawText(const TTarnField& f, const TTarnRecordData& r);
 QByteArray UpperBytes(const QByteArray& bytes);
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,9 @@ class TTarnSortKeys {
                 bool caseInsensitive, bool descending);
   void Reserve(size_t records);
   void Add(const TTarnRecordData& record);
+  // Adds `count` records, record(i) giving the i-th. A large set is keyed in two halves on
+  // two threads, which only read the records meanwhile.
+  void AddAll(size_t count, const std::function<const TTarnRecordData&(size_t)>& record);
   size_t Count() const { return prefixes_.size(); }
   // <0, 0, >0 between the records added as number a and number b.
   int Compare(size_t a, size_t b) const;
@@ -66,6 +70,11 @@ class TTarnSortKeys {
     if (capacity_ - used_ < bytes) Grow(bytes);
     return bytes_.get() + used_;
   }
+  TTarnSortKeys() = default;
+  // An empty set keyed the same way as this one.
+  TTarnSortKeys EmptyLike() const;
+  // Puts `other`'s keys after these.
+  void Append(const TTarnSortKeys& other);
   void Grow(size_t bytes);
   void AddText(std::string_view text, bool escapeNul);
   int CompareKeys(size_t a, size_t b) const;  // ascending, ignoring `desc_`
@@ -78,7 +87,7 @@ class TTarnSortKeys {
     int longIndex; // LongText, LongBinary
   };
   std::vector<Part> parts_;
-  bool ci_, desc_;
+  bool ci_ = false, desc_ = false;
   std::array<unsigned char, 256> upper_{};
   std::unique_ptr<char[]> bytes_;     // every key, one after the other, in [0, used_)
   size_t used_ = 0, capacity_ = 0;

@@ -58,8 +58,7 @@ void TTarnDataset::SortRecords(std::vector<TTarnRecordPtr>& records) const {
   for (int i = 0; i < cursor_->fields.Count(); ++i) right[static_cast<size_t>(i)] = FieldRightAligned(i);
   TTarnSortKeys keys(cursor_->fields, indexFields_, right, (sortOptions_ & vsoCaseInsensitive) != 0,
                      (sortOptions_ & vsoDescendSort) != 0);
-  keys.Reserve(records.size());
-  for (const TTarnRecordPtr& r : records) keys.Add(*r->data);
+  keys.AddAll(records.size(), [&records](size_t i) -> const TTarnRecordData& { return *records[i]->data; });
   // Records read back from a file saved in index order, or taken from a table in the same
   // order, are in order already: one pass finds that and saves the sort.
   if (keys.InOrder()) return;

@@ -55,6 +55,34 @@ TTarnRecordData::TTarnRecordData(const char* fixed, int fixedSize, const QByteAr
   }
 }
 
+namespace {
+// The block itself when it owns its bytes (shared, as QByteArray shares), else a copy.
+QByteArray OwnedBlock(const QByteArray& block) {
+  if (block.isEmpty() || const_cast<QByteArray&>(block).data_ptr().d_ptr()) return block;
+  return QByteArray(block.constData(), block.size());
+}
+}  // namespace
+
+TTarnRecordData::TTarnRecordData(const TTarnRecordData& other)
+    : block_(OwnedBlock(other.block_)), fixedSize_(other.fixedSize_), longCount_(other.longCount_) {}
+
+TTarnRecordData& TTarnRecordData::operator=(const TTarnRecordData& other) {
+  if (this != &other) {
+    block_ = OwnedBlock(other.block_);
+    fixedSize_ = other.fixedSize_;
+    longCount_ = other.longCount_;
+  }
+  return *this;
+}
+
+TTarnRecordData TTarnRecordData::FromBlock(QByteArray block, int fixedSize, int longCount) {
+  TTarnRecordData r;
+  r.block_ = std::move(block);
+  r.fixedSize_ = fixedSize;
+  r.longCount_ = longCount;
+  return r;
+}
+
 std::uint32_t TTarnRecordData::Start(int i) const {
   return ReadLE<std::uint32_t>(block_.constData() + fixedSize_ + 4 * i);
 }

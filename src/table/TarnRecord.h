@@ -48,6 +48,19 @@ class TTarnRecordData {
   // The caller enforces the field's size limits (see TarnValue.h).
   void SetBytes(const TTarnField& f, const QByteArray& bytes);
 
+  // Copies own their bytes: a record the image reader built may keep its block in memory
+  // that the reader's arena owns (see FromBlock), which lives only as long as that arena.
+  TTarnRecordData(const TTarnRecordData& other);
+  TTarnRecordData& operator=(const TTarnRecordData& other);
+  TTarnRecordData(TTarnRecordData&&) noexcept = default;
+  TTarnRecordData& operator=(TTarnRecordData&&) noexcept = default;
+
+  // A record whose block the image reader laid out itself as described above: `fixedSize`
+  // slot bytes, then longCount + 1 starts, then the long values. The block may be raw data
+  // (QByteArray::fromRawData) in memory owned by whoever owns this record object; a change
+  // to the record then copies it first, as QByteArray does.
+  static TTarnRecordData FromBlock(QByteArray block, int fixedSize, int longCount);
+
   // Raw access for the image reader and writer.
   QByteArrayView Fixed() const { return QByteArrayView(block_.constData(), fixedSize_); }
   int LongCount() const { return longCount_; }

@@ -318,6 +318,52 @@ TEST_F(ImageFormat, ZeroValuesAreNotWritten) {
   EXPECT_EQ(Write(c), PlainImage(1, 2, Section({"XXX.F f", "XXX.S s50"}), Bytes({0, 4}) + I32(2) + "ab"));
 }
 
+// A large table is built in two halves on two threads: the records must come back in file
+// order with their own values, the same as through the one-thread path a load filter takes;
+// damage in the second half keeps, in partial mode, exactly the records before it.
+TEST_F(ImageFormat, LargeTablesReadTheSameOnTwoThreads) {
+  TTableImageContent c = AllKindsContent(false);
+  const TTarnFieldList& f = c.fields;
+  c.records.clear();
+  const int count = 40000;
+  for (int i = 0; i < count; ++i) {
+    auto r = std::make_shared<TTarnRecordData>(f);
+    r->SetInt32(f[1], i);
+    r->SetInt32(f[9], (i * 7919) % count);
+    if (i % 3) r->SetBytes(f[10], QByteArray::number(i % 1000));
+    if (i % 5) r->SetBytes(f[12], QByteArray(i % 40, 'a' + i % 26));
+    c.records.push_back(r);
+  }
+  QByteArray image;
+  ASSERT_TRUE(WriteTableImage(c, {}, &image, nullptr));
+  const TTableReadResult both = ReadTableImage(image, {});
+  ExpectSameContent(c, both);
+  TTableReadOptions filtered;
+  filtered.loadFilter = [](const TTarnRecordData&) { return true; };
+  const TTableReadResult one = ReadTableImage(image, filtered);
+  ASSERT_EQ(one.content.records.size(), both.content.records.size());
+  for (size_t i = 0; i < one.content.records.size(); ++i)
+    ASSERT_TRUE(*one.content.records[i] == *both.content.records[i]) << i;
+  EXPECT_EQ(both.lastAutoInc, count - 1);
+  EXPECT_EQ(one.lastAutoInc, count - 1);
+
+  // Cut inside a record of the second half: partial mode keeps the records before it, the
+  // same on both paths, and without partial mode nothing opens.
+  const QByteArray cut = image.left(image.size() * 4 / 5 + 3);
+  TTableReadOptions partial;
+  partial.partial = true;
+  const TTableReadResult kept = ReadTableImage(cut, partial);
+  ASSERT_TRUE(kept.ok);
+  EXPECT_TRUE(kept.partialFailure);
+  ASSERT_GT(kept.content.records.size(), static_cast<size_t>(count / 2));
+  ASSERT_LT(kept.content.records.size(), static_cast<size_t>(count));
+  for (size_t i = 0; i < kept.content.records.size(); ++i)
+    ASSERT_EQ(kept.content.records[i]->GetInt32(f[1]), static_cast<qint32>(i));
+  partial.loadFilter = filtered.loadFilter;
+  EXPECT_EQ(ReadTableImage(cut, partial).content.records.size(), kept.content.records.size());
+  EXPECT_FALSE(ReadTableImage(cut, {}).ok);
+}
+
 TEST_F(ImageFormat, ProgressCountsRecords) {
   TTableImageContent c = AllKindsContent(false);
   for (int i = 0; i < 198; ++i) c.records.push_back(c.records[0]);

@@ -88,4 +88,24 @@ TEST(SortKeys, OrderEqualsFieldComparisonForEveryKindAndOption) {
   }
 }
 
+// A large set is keyed in two halves on two threads; the joined keys must be those of the
+// records added one by one, across the seam between the halves too.
+TEST(SortKeys, KeysBuiltInTwoHalvesEqualKeysAddedOneByOne) {
+  const Fixture fx = MakeRecords();
+  std::vector<bool> right(static_cast<size_t>(fx.fields.Count()), false);
+  right[1] = true;
+  const std::vector<int> index = {8, 0, 5, 1};
+  const size_t count = 40000;  // above the size that splits the work
+  auto record = [&fx](size_t i) -> const TTarnRecordData& { return fx.records[(i * 7) % fx.records.size()]; };
+  TTarnSortKeys together(fx.fields, index, right, false, false);
+  together.AddAll(count, record);
+  TTarnSortKeys oneByOne(fx.fields, index, right, false, false);
+  for (size_t i = 0; i < count; ++i) oneByOne.Add(record(i));
+  ASSERT_EQ(together.Count(), count);
+  for (size_t a : {size_t{0}, count / 2 - 1, count / 2, count / 2 + 1, count - 1})
+    for (size_t b = 0; b < count; b += 97)
+      ASSERT_EQ(Sign(together.Compare(a, b)), Sign(oneByOne.Compare(a, b))) << a << ", " << b;
+  EXPECT_EQ(together.SortedOrder(), oneByOne.SortedOrder());
+}
+
 }  // namespace
