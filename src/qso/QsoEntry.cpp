@@ -283,6 +283,10 @@ bool TQsoEntry::Bind(int index, int tag, const QString& caption) {
   if (f.tag <= 100 || tag <= 100 || !SpecOf(tag)) return false;
   f.tag = tag;
   if (!caption.isEmpty()) f.caption = caption;
+  // The text as the new field takes it (upper case, length).
+  const QString text = f.text;
+  f.text.clear();
+  SetText(index, text);
   return true;
 }
 
@@ -292,33 +296,19 @@ void TQsoEntry::SetTabOrder(int index, int order, bool stop) {
   fields_[size_t(index)].tabStop = stop;
 }
 
+std::vector<bool> TQsoEntry::Visibility() const {
+  std::vector<bool> shown;
+  for (int i = 0; i < FieldCount(); ++i) shown.push_back(FieldVisible(i));
+  return shown;
+}
+
 QStringList TQsoEntry::CheckDupes() {
-  QStringList dupes;
-  for (int i = 0; i < FieldCount(); ++i) {
-    if (!FieldVisible(i) || fields_[size_t(i)].tag <= 0) continue;
-    for (int j = i + 1; j < FieldCount(); ++j) {
-      if (!FieldVisible(j) || fields_[size_t(j)].tag != fields_[size_t(i)].tag) continue;
-      const QString name = LogFieldName(fields_[size_t(i)].tag);
-      if (dupes.contains(name)) continue;
-      dupes.append(name);
-      ShowMessage(QStringLiteral("QSO Entry:\nField ") + name + QStringLiteral(" is dupe!"), QStringLiteral("Warning!"),
-                  TMsgKind::Warning);
-    }
-  }
+  const QStringList dupes = DupeLogFields(fields_, Visibility());
+  for (const QString& name : dupes) ShowMessage(DupeFieldMessage(name), QStringLiteral("Warning!"), TMsgKind::Warning);
   return dupes;
 }
 
-QStringList TQsoEntry::FreeFields(int index) const {
-  QStringList out;
-  for (const TLogFieldSpec& s : LogFieldSpecs()) {
-    if (s.tag <= 100) continue;
-    bool used = false;
-    for (int i = 0; i < FieldCount(); ++i)
-      if (i != index && FieldVisible(i) && fields_[size_t(i)].tag == s.tag) used = true;
-    if (!used) out.append(QString::fromLatin1(s.name));
-  }
-  return out;
-}
+QStringList TQsoEntry::FreeFields(int index) const { return FreeLogFields(fields_, Visibility(), index); }
 
 void TQsoEntry::ReadLayout(const TTvIniFile& view) {
   for (int i = 0; i < FieldCount(); ++i) {

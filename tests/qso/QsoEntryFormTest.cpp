@@ -6,6 +6,7 @@
 #include "log/DataMod.h"
 #include "qso/QsoEntry.h"
 #include "qso/ui/QsoEntryForm.h"
+#include "qso/ui/SetFieldsDialog.h"
 #include "settings/TvIniFile.h"
 #include "support/TestSupport.h"
 
@@ -15,8 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QComboBox>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +31,20 @@ void Press(QWidget* w, int key, std::uint32_t scan, const QString& text, Qt::Key
   QApplication::sendEvent(w, &press);
   QKeyEvent release(QEvent::KeyRelease, key, mods, scan, 0, 0, text);
   QApplication::sendEvent(w, &release);
+}
+
+// Answers the next modal "Set fields" dialog: `fill` sets its controls, then OK.
+void AnswerSetFields(std::function<void(TSetFieldsDialog*)> fill) {
+  QTimer::singleShot(0, [fill] {
+    auto* d = qobject_cast<TSetFieldsDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    fill(d);
+    d->accept();
+  });
+}
+
+QAction* MenuItem(TQsoEntryForm& form, QWidget* component, const char* name) {
+  return form.MenuFor(component)->findChild<QAction*>(name);
 }
 
 TEST(QsoEntryForm, CyrillicLayoutTypesALatinCallAndCtrlEnterLogsIt) {
@@ -98,8 +116,9 @@ TEST(QsoEntryForm, PopupOptionsShowFieldsAndAreKept) {
   {
     TQsoEntryForm form(context.Entry(), &view, TStatusLooks());
     form.show();
-    const QList<QAction*> options = form.PopupMenu()->actions();
-    ASSERT_EQ(options.size(), 9);
+    int options = 0;
+    for (QAction* a : form.PopupMenu()->actions()) options += a->isCheckable();
+    EXPECT_EQ(options, 9);
     QLineEdit* iota = form.findChild<QLineEdit*>("Dop9Edit");
     ASSERT_TRUE(iota);
     EXPECT_FALSE(iota->isVisible());
@@ -126,6 +145,78 @@ TEST(QsoEntryForm, PopupOptionsShowFieldsAndAreKept) {
   EXPECT_TRUE(again.findChild<QLineEdit*>("Dop9Edit")->isVisible());
   EXPECT_TRUE(again.findChild<QAction*>("NextCallMenu")->isChecked());
   EXPECT_EQ(again.Edit(TQsoEntry::kCall)->text(), "VP8XX");
+}
+
+TEST(QsoEntryForm, SetLogFieldRebindsAnEditRenamesAFixedCaptionAndBothAreKept) {
+  TTestDataFolder folder;
+  ASSERT_TRUE(LoadCountryList(CountryListPath()));
+  TTvIniFile view(folder.File("tovak_view.ini"));
+  TLogContext context;
+  TLogContextSettings s;
+  s.readOnlyPlan = true;
+  ASSERT_TRUE(context.Create(s));
+  TMessageRecorder messages;
+  TQsoEntry& entry = context.Entry();
+  const int qthIndex = entry.IndexOfComponent("Dop2Edit");
+  {
+    TQsoEntryForm form(entry, &view, TStatusLooks());
+    form.show();
+    QLineEdit* qth = form.Edit(qthIndex);
+    // Only edits bound above 100 and the fixed captions can be set.
+    EXPECT_FALSE(MenuItem(form, form.Edit(TQsoEntry::kCall), "SetLogFieldMenu")->isEnabled());
+    EXPECT_FALSE(MenuItem(form, form.Edit(TQsoEntry::kNextCall), "SetLogFieldMenu")->isEnabled());
+    EXPECT_FALSE(MenuItem(form, form.InfoLabel("CountryLabel"), "SetLogFieldMenu")->isEnabled());
+    EXPECT_TRUE(MenuItem(form, form.InfoLabel("FreqCaptionLabel"), "SetLogFieldMenu")->isEnabled());
+
+    // QTH re-bound to IOTA (free while its own edit is hidden), with a caption and tab order.
+    QStringList offered;
+    AnswerSetFields([&offered](TSetFieldsDialog* d) {
+      for (int i = 0; i < d->FieldBox()->count(); ++i) offered << d->FieldBox()->itemText(i);
+      EXPECT_EQ(d->Field(), "QTH");
+      EXPECT_EQ(d->Caption(), "QTH");
+      d->FieldBox()->setCurrentText("IOTA");
+      d->CaptionEdit()->setText("Island");
+      d->TabOrderBox()->setValue(30);
+    });
+    MenuItem(form, qth, "SetLogFieldMenu")->trigger();
+    EXPECT_TRUE(offered.contains("QTH"));
+    EXPECT_TRUE(offered.contains("IOTA"));
+    EXPECT_FALSE(offered.contains("Name"));  // Dop1Edit has it
+    EXPECT_FALSE(offered.contains("Call"));
+    EXPECT_EQ(entry.FieldEdit("IOTA"), qthIndex);
+    EXPECT_EQ(entry.FieldEdit("QTH"), -1);
+    EXPECT_EQ(form.InfoLabel("Dop2EditLabel")->text(), "Island");
+    EXPECT_EQ(entry.Field(qthIndex).tabOrder, 30);
+    // The IOTA reactions: upper case, six characters at most.
+    qth->setText("eu-005x");
+    EXPECT_EQ(qth->text(), "EU-005");
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    // Showing the IOTA edit too makes two visible edits on one field.
+    form.findChild<QAction*>("ShowMoreFields1Menu")->setChecked(true);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, "QSO Entry:\nField IOTA is dupe!");
+    EXPECT_EQ(messages.Messages()[0].caption, "Warning!");
+
+    // A fixed caption label: the caption only.
+    AnswerSetFields([](TSetFieldsDialog* d) {
+      EXPECT_EQ(d->FieldBox(), nullptr);
+      EXPECT_EQ(d->Caption(), "Freq:");
+      d->CaptionEdit()->setText("QRG:");
+    });
+    MenuItem(form, form.InfoLabel("FreqCaptionLabel"), "SetLogFieldMenu")->trigger();
+    EXPECT_EQ(form.InfoLabel("FreqCaptionLabel")->text(), "QRG:");
+    form.SaveSettings();
+  }
+  EXPECT_EQ(view.ReadInteger("QSO_Entry", "Dop2Edit_Tag", 0), 112);
+  EXPECT_EQ(view.ReadString("QSO_Entry", "Dop2EditLabel_Caption", ""), "Island");
+  EXPECT_EQ(view.ReadString("QSO_Entry", "FreqCaptionLabel_Caption", ""), "QRG:");
+  // A new entry reads the binding back; the window its captions.
+  TLogContext again;
+  ASSERT_TRUE(again.Create(s));
+  TQsoEntryForm form(again.Entry(), &view, TStatusLooks());
+  EXPECT_EQ(again.Entry().Field(qthIndex).tag, 112);
+  EXPECT_EQ(form.InfoLabel("Dop2EditLabel")->text(), "Island");
+  EXPECT_EQ(form.InfoLabel("FreqCaptionLabel")->text(), "QRG:");
 }
 
 }  // namespace
