@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -167,6 +168,14 @@ TEST(QsoEntryForm, SetLogFieldRebindsAnEditRenamesAFixedCaptionAndBothAreKept) {
     EXPECT_FALSE(MenuItem(form, form.Edit(TQsoEntry::kNextCall), "SetLogFieldMenu")->isEnabled());
     EXPECT_FALSE(MenuItem(form, form.InfoLabel("CountryLabel"), "SetLogFieldMenu")->isEnabled());
     EXPECT_TRUE(MenuItem(form, form.InfoLabel("FreqCaptionLabel"), "SetLogFieldMenu")->isEnabled());
+    // A right click in an edit opens the window's menu for that edit.
+    for (QLineEdit* edit : {form.Edit(TQsoEntry::kCall), qth}) {
+      QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(3, 3), edit->mapToGlobal(QPoint(3, 3)));
+      QApplication::sendEvent(edit, &click);
+      EXPECT_TRUE(form.PopupMenu()->isVisible());
+      EXPECT_EQ(form.PopupMenu()->findChild<QAction*>("SetLogFieldMenu")->isEnabled(), edit == qth);
+      form.PopupMenu()->hide();
+    }
 
     // QTH re-bound to IOTA (free while its own edit is hidden), with a caption and tab order.
     QStringList offered;
@@ -217,6 +226,69 @@ TEST(QsoEntryForm, SetLogFieldRebindsAnEditRenamesAFixedCaptionAndBothAreKept) {
   EXPECT_EQ(again.Entry().Field(qthIndex).tag, 112);
   EXPECT_EQ(form.InfoLabel("Dop2EditLabel")->text(), "Island");
   EXPECT_EQ(form.InfoLabel("FreqCaptionLabel")->text(), "QRG:");
+}
+
+TEST(QsoEntryForm, FontsAndColoursOfComponentsAreKeptInTheViewSettings) {
+  TTestDataFolder folder;
+  ASSERT_TRUE(LoadCountryList(CountryListPath()));
+  TTvIniFile view(folder.File("tovak_view.ini"));
+  TLogContext context;
+  TLogContextSettings s;
+  s.readOnlyPlan = true;
+  ASSERT_TRUE(context.Create(s));
+  const QColor teal(0x12, 0x80, 0x80), sand(0xE0, 0xD0, 0xA0);
+  QFont big("DejaVu Serif");
+  big.setPointSize(24);
+  QFont small("DejaVu Sans Mono");
+  small.setPointSize(8);
+  small.setItalic(true);
+  {
+    TQsoEntryForm form(context.Entry(), &view, TStatusLooks());
+    form.show();
+    QLineEdit* name = form.findChild<QLineEdit*>("Dop1Edit");
+    const int heightBefore = name->height();
+    // Cancelled dialogs change nothing.
+    form.ChooseFont = [](const QFont&) { return std::optional<QFont>(); };
+    form.ChooseColor = [](const QColor&) { return QColor(); };
+    MenuItem(form, name, "FontMenu")->trigger();
+    MenuItem(form, name, "ColorMenu")->trigger();
+    form.SaveSettings();
+    EXPECT_EQ(view.ReadString("QSO_Entry", "Dop1Edit", ""), "");
+    EXPECT_EQ(view.ReadString("QSO_Entry", "Dop1Edit_Color", ""), "");
+
+    // "Set all fonts": every label, edit and panel; the rows grow with the font.
+    form.ChooseFont = [&big](const QFont&) { return std::optional<QFont>(big); };
+    MenuItem(form, form.InfoLabel("CountryLabel"), "SetAllFontsMenu")->trigger();
+    for (const char* c : {"Dop1Edit", "Dop1EditLabel", "CountryLabel", "BottomPanel0", "FreqCaptionLabel"})
+      EXPECT_EQ(form.findChild<QWidget*>(c)->font().pointSize(), 24) << c;
+    EXPECT_GT(name->height(), heightBefore);
+    // "Font" and "Color": the component under the mouse only.
+    form.ChooseFont = [&small](const QFont&) { return std::optional<QFont>(small); };
+    MenuItem(form, form.InfoLabel("CountryLabel"), "FontMenu")->trigger();
+    EXPECT_EQ(form.InfoLabel("CountryLabel")->font().pointSize(), 8);
+    EXPECT_EQ(form.InfoLabel("AzDistLabel")->font().pointSize(), 24);
+    form.ChooseColor = [&teal](const QColor&) { return teal; };
+    MenuItem(form, name, "ColorMenu")->trigger();
+    EXPECT_EQ(name->palette().color(QPalette::Base), teal);
+    EXPECT_NE(form.findChild<QLineEdit*>("Dop2Edit")->palette().color(QPalette::Base), teal);
+    // The window's own colour replaces silver outside edit mode.
+    form.ChooseColor = [&sand](const QColor&) { return sand; };
+    MenuItem(form, &form, "ColorMenu")->trigger();
+    EXPECT_EQ(form.palette().color(QPalette::Window), sand);
+    form.SaveSettings();
+  }
+  EXPECT_FALSE(view.ReadString("QSO_Entry", "CountryLabel", "").isEmpty());
+  EXPECT_FALSE(view.ReadString("QSO_Entry", "Dop1Edit_Color", "").isEmpty());
+  TQsoEntryForm form(context.Entry(), &view, TStatusLooks());
+  form.show();
+  const QFont country = form.InfoLabel("CountryLabel")->font();
+  EXPECT_EQ(country.family(), small.family());
+  EXPECT_EQ(country.pointSize(), 8);
+  EXPECT_TRUE(country.italic());
+  EXPECT_EQ(form.findChild<QWidget*>("Dop3Edit")->font().pointSize(), 24);
+  EXPECT_EQ(form.findChild<QWidget*>("BottomPanel2")->font().family(), big.family());
+  EXPECT_EQ(form.findChild<QLineEdit*>("Dop1Edit")->palette().color(QPalette::Base), teal);
+  EXPECT_EQ(form.palette().color(QPalette::Window), sand);
 }
 
 }  // namespace
