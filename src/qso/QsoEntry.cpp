@@ -9,6 +9,7 @@
 #include "log/FreqFormat.h"
 #include "log/LogSchema.h"
 #include "qso/BandModeData.h"
+#include "qso/ContestIdList.h"
 #include "qso/EntryCommand.h"
 #include "qso/IotaReference.h"
 #include "settings/TvIniFile.h"
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -666,6 +668,55 @@ void TQsoEntry::DoubleClick(int index) {
     }
   }
   emit FieldsChanged();
+}
+
+std::optional<TEntryChoiceList> TQsoEntry::ChoiceList(int index) {
+  if (index <= kNextCall || index >= FieldCount()) return std::nullopt;
+  const int tag = fields_[size_t(index)].tag;
+  TEntryChoiceList list;
+  list.current = fields_[size_t(index)].text.trimmed();
+  // The rows of an area table whose key fields hold the given values.
+  const auto areas = [&list](TTarnTable& table, const QStringList& keys, const QStringList& values, const char* code,
+                             const char* description) {
+    if (!table.Active()) return;
+    std::vector<const TField*> keyFields;
+    for (const QString& k : keys) keyFields.push_back(table.FieldByName(k));
+    const TField* codeField = table.FieldByName(QLatin1String(code));
+    const TField* descriptionField = table.FieldByName(QLatin1String(description));
+    for (int row = 0; row < table.RecordCount(); ++row) {
+      bool all = true;
+      for (size_t k = 0; k < keyFields.size() && all; ++k)
+        all = table.DisplayTextAt(row, keyFields[k]).trimmed().compare(values[qsizetype(k)], Qt::CaseInsensitive) == 0;
+      if (all)
+        list.rows.emplace_back(table.DisplayTextAt(row, codeField).trimmed(),
+                               table.DisplayTextAt(row, descriptionField).trimmed());
+    }
+    std::stable_sort(list.rows.begin(), list.rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  };
+  switch (tag) {
+    case 113:  // State
+      list.title = QStringLiteral("States/Oblast/etc.");
+      areas(dataMod_.PrimaryAreasTable, {QStringLiteral("Country")}, {country_.MainPrefix}, "Code", "Description");
+      return list;
+    case 114:  // County
+      list.title = QStringLiteral("County/RDA/etc.");
+      areas(dataMod_.SecondaryAreasTable, {QStringLiteral("DXCC"), QStringLiteral("PrimaryAdminCode")},
+            {country_.MainPrefix, FieldText(QStringLiteral("State")).trimmed()}, "SecondaryAdminCode",
+            "SecondaryAdminDescription");
+      return list;
+    case 121: {  // ContestName
+      list.title = QStringLiteral("ContestID");
+      const auto ids = ReadContestIds(ContestIdFile.isEmpty() ? ContestIdPath() : ContestIdFile);
+      if (!ids) {
+        ShowMessage(QStringLiteral("File ContestID.dat not found!"), QStringLiteral("Error!"));
+        return list;
+      }
+      for (const TContestId& c : *ids) list.rows.emplace_back(c.id, c.description);
+      return list;
+    }
+    default:
+      return std::nullopt;
+  }
 }
 
 // ---- displays

@@ -137,6 +137,14 @@ struct TEntryKeyResult {
   std::vector<TEntryAction> actions;
 };
 
+// A list a double click in a field opens: the state list, the county list or the contest
+// identifiers. The chosen row's code goes into the field.
+struct TEntryChoiceList {
+  QString title;
+  std::vector<std::pair<QString, QString>> rows;  // code, description
+  QString current;                                // the field's text: the row to start on
+};
+
 // How a field bound to a log field behaves.
 struct TFieldBehaviour {
   bool upper = false;
@@ -210,6 +218,15 @@ class TQsoEntry : public QObject {
   void FieldLeft(int index);
   // Double click in an edit: fills it from earlier contacts with this call.
   void DoubleClick(int index);
+  // The list a double click in edit `index` opens instead: for State the primary areas of
+  // the call's country ("States/Oblast/etc."), for County the secondary areas of that
+  // country and the entered state ("County/RDA/etc."), for ContestName the contest
+  // identifiers ("ContestID"; a missing file gives "File ContestID.dat not found!" and an
+  // empty list). Rows ordered by code. Nullopt for other fields.
+  std::optional<TEntryChoiceList> ChoiceList(int index);
+  // The contest identifier file (when empty: "DATA/ContestID.dat" of the data folder, else
+  // the one the program ships).
+  QString ContestIdFile;
 
   // --- displays
   const TStationTexts& Station() const { return station_; }

@@ -6,6 +6,7 @@
 #include "log/DataMod.h"
 #include "qso/QsoEntry.h"
 #include "qso/ui/QsoEntryForm.h"
+#include "qso/ui/ChoiceListDialog.h"
 #include "qso/ui/SetFieldsDialog.h"
 #include "settings/TvIniFile.h"
 #include "support/TestSupport.h"
@@ -20,6 +21,7 @@
 #include <QContextMenuEvent>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -289,6 +291,55 @@ TEST(QsoEntryForm, FontsAndColoursOfComponentsAreKeptInTheViewSettings) {
   EXPECT_EQ(form.findChild<QWidget*>("BottomPanel2")->font().family(), big.family());
   EXPECT_EQ(form.findChild<QLineEdit*>("Dop1Edit")->palette().color(QPalette::Base), teal);
   EXPECT_EQ(form.palette().color(QPalette::Window), sand);
+}
+
+TEST(QsoEntryForm, DoubleClickInTheStateFieldChoosesFromTheCountrysStates) {
+  TTestDataFolder folder;
+  ASSERT_TRUE(LoadCountryList(CountryListPath()));
+  TLogContext context;
+  TLogContextSettings s;
+  s.readOnlyPlan = true;
+  ASSERT_TRUE(context.Create(s));
+  QString error;
+  ASSERT_TRUE(context.DataMod().OpenAuxTables(&error)) << error.toStdString();
+  TTarnTable& primary = context.DataMod().PrimaryAreasTable;
+  for (const char* code : {"SP", "MA", "KL"}) {
+    primary.Append();
+    primary.FieldByName("Country")->SetAsString("UA");
+    primary.FieldByName("Code")->SetAsString(code);
+    primary.Post();
+  }
+  TQsoEntryForm form(context.Entry(), nullptr, TStatusLooks());
+  form.show();
+  context.Entry().SetText(TQsoEntry::kCall, "RA1ABC");
+  QLineEdit* state = form.findChild<QLineEdit*>("Dop3Edit");
+  ASSERT_EQ(context.Entry().FieldEdit("State"), context.Entry().IndexOfComponent("Dop3Edit"));
+  state->setText("MA");
+  const auto answer = [](bool ok, QStringList* codes, QString* title, int* startRow) {
+    QTimer::singleShot(0, [=] {
+      auto* d = qobject_cast<TChoiceListDialog*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(d);
+      *title = d->windowTitle();
+      *startRow = d->Table()->currentRow();
+      for (int r = 0; r < d->Table()->rowCount(); ++r) *codes << d->Table()->item(r, 0)->text();
+      d->Table()->selectRow(2);
+      ok ? d->accept() : d->reject();
+    });
+  };
+  QStringList codes;
+  QString title;
+  int startRow = -1;
+  answer(false, &codes, &title, &startRow);
+  QTest::mouseDClick(state, Qt::LeftButton);
+  EXPECT_EQ(title, "States/Oblast/etc.");
+  EXPECT_EQ(codes, (QStringList{"KL", "MA", "SP"}));
+  EXPECT_EQ(startRow, 1);  // on the field's value
+  EXPECT_EQ(state->text(), "MA");  // cancelled
+  codes.clear();
+  answer(true, &codes, &title, &startRow);
+  QTest::mouseDClick(state, Qt::LeftButton);
+  EXPECT_EQ(state->text(), "SP");
+  EXPECT_EQ(context.Entry().FieldText("State"), "SP");
 }
 
 }  // namespace

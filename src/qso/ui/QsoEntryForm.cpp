@@ -1,5 +1,6 @@
 #include "qso/ui/QsoEntryForm.h"
 
+#include "qso/ui/ChoiceListDialog.h"
 #include "qso/ui/KeyboardGroup.h"
 #include "qso/ui/SetFieldsDialog.h"
 #include "qso/ui/WorkedConfirmedForm.h"
@@ -536,7 +537,18 @@ bool TQsoEntryForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched != edits_[size_t(i)]) continue;
     if (event->type() == QEvent::FocusIn) entry_.FieldEntered(i);
     if (event->type() == QEvent::FocusOut) entry_.FieldLeft(i);
-    if (event->type() == QEvent::MouseButtonDblClick) entry_.DoubleClick(i);
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      if (auto list = entry_.ChoiceList(i)) {
+        // State, county and contest name: chosen from their list.
+        TChoiceListDialog dialog(*list, this);
+        if (dialog.exec() == QDialog::Accepted && !dialog.Chosen().isEmpty()) {
+          entry_.SetText(i, dialog.Chosen());
+          RefreshFields();
+        }
+        return true;
+      }
+      entry_.DoubleClick(i);
+    }
     if (event->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(event);
     const TEntryKeyResult r = entry_.KeyPress(i, EntryKeyOf(*k));
