@@ -8,7 +8,10 @@
 #include "qso/ui/QsoEntryForm.h"
 #include "qso/ui/ChoiceListDialog.h"
 #include "qso/ui/SetFieldsDialog.h"
+#include "common/DataFolder.h"
+#include "settings/LanguageFile.h"
 #include "settings/TvIniFile.h"
+#include "settings/ui/WidgetTranslator.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -340,6 +343,68 @@ TEST(QsoEntryForm, DoubleClickInTheStateFieldChoosesFromTheCountrysStates) {
   QTest::mouseDClick(state, Qt::LeftButton);
   EXPECT_EQ(state->text(), "SP");
   EXPECT_EQ(context.Entry().FieldText("State"), "SP");
+}
+
+TEST(QsoEntryForm, RussianLanguageFileCoversTheWindowItsDialogsAndMessages) {
+  TTestDataFolder folder;
+  ASSERT_TRUE(LoadCountryList(CountryListPath()));
+  TLogContext context;
+  TLogContextSettings s;
+  s.readOnlyPlan = true;
+  ASSERT_TRUE(context.Create(s));
+  auto russian = std::make_shared<TLanguageFile>();
+  ASSERT_TRUE(russian->Load(ProgramPath("Language/Russian.lng")));
+  // Texts that read the same in Russian.
+  const QStringList same = {"QTH", "IOTA"};
+
+  // The English texts of every caption and menu item, by component.
+  QHash<QString, QString> english;
+  {
+    TQsoEntryForm plain(context.Entry(), nullptr, TStatusLooks());
+    for (QLabel* l : plain.findChildren<QLabel*>())
+      if (l->objectName().endsWith("EditLabel") || l->objectName().endsWith("CaptionLabel")) english[l->objectName()] = l->text();
+    for (QAction* a : plain.PopupMenu()->actions())
+      if (!a->isSeparator()) english[a->objectName()] = a->text();
+  }
+  ASSERT_GT(english.size(), 30);
+
+  SetCurrentLanguage(russian);
+  struct Reset {
+    ~Reset() { SetCurrentLanguage(nullptr); }
+  } reset;
+  TQsoEntryForm form(context.Entry(), nullptr, TStatusLooks());
+  TranslateWidgetTree(&form, *russian);  // as the main window does with a tool window
+  form.show();
+  const auto untranslated = [&] {
+    QStringList out;
+    for (QLabel* l : form.findChildren<QLabel*>())
+      if (english.contains(l->objectName()) && !same.contains(l->text()) && l->text() == english[l->objectName()])
+        out << l->text();
+    for (QAction* a : form.PopupMenu()->actions())
+      if (english.contains(a->objectName()) && a->text() == english[a->objectName()]) out << a->text();
+    return out;
+  };
+  EXPECT_EQ(untranslated(), QStringList());
+  // Captions set again when fields are shown stay in the language.
+  form.findChild<QAction*>("ShowMoreFields1Menu")->setChecked(true);
+  form.findChild<QAction*>("ShowMoreFields2Menu")->setChecked(true);
+  EXPECT_EQ(untranslated(), QStringList());
+  EXPECT_EQ(form.InfoLabel("Dop8EditLabel")->text(), QString::fromUtf8("Инфо"));
+  EXPECT_TRUE(form.Caption().startsWith(QString::fromUtf8("Ввод QSO ("))) << form.Caption().toStdString();
+  // The dialogs.
+  QString title;
+  AnswerSetFields([&title](TSetFieldsDialog* d) { title = d->windowTitle(); });
+  MenuItem(form, form.findChild<QLineEdit*>("Dop1Edit"), "SetLogFieldMenu")->trigger();
+  EXPECT_EQ(title, QString::fromUtf8("Настройка полей"));
+  // The messages and display texts the window shows.
+  QStringList missing;
+  for (const char* text :
+       {"Wrong letter", "Field \"State\" is not finding for this country!", "Field \"County\" is not finding for this state!",
+        "Field \"IOTA\" not valid!", "Error save to log!", "Error save Name", "Invalid IOTA", "File ContestID.dat not found!",
+        "Edit mode!", "Big digit... change freq format", "Sun up all day", "Sun down all day", "States/Oblast/etc.",
+        "County/RDA/etc.", "ContestID", "Warning!", "Error!", "Save QSO"})
+    if (russian->Translate(text) == text) missing << text;
+  EXPECT_EQ(missing, QStringList());
 }
 
 }  // namespace

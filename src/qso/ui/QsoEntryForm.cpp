@@ -4,8 +4,10 @@
 #include "qso/ui/KeyboardGroup.h"
 #include "qso/ui/SetFieldsDialog.h"
 #include "qso/ui/WorkedConfirmedForm.h"
+#include "settings/LanguageFile.h"
 #include "settings/TvIniFile.h"
 #include "settings/ui/QtValues.h"
+#include "settings/ui/WidgetTranslator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +32,11 @@ const char* const kOptionTexts[] = {"On top",          "Show more fields(1)",   
                                     "Mouse click - clear fields", "Enter - save QSO", "Auto clear call field"};
 const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
 const QColor kSilver(0xC0, 0xC0, 0xC0);
+
+// A dialog opened from the window speaks the program's language.
+void Translate(QWidget* dialog) {
+  if (auto language = CurrentLanguage()) TranslateWidgetTree(dialog, *language);
+}
 }  // namespace
 
 TEntryKey EntryKeyOf(const QKeyEvent& e) {
@@ -100,7 +107,7 @@ TQsoEntryForm::TQsoEntryForm(TQsoEntry& entry, TTvIniFile* view, const TStatusLo
   });
   connect(&lookupTimer_, &QTimer::timeout, &entry_, &TQsoEntry::CheckLookup);
   lookupTimer_.start(500);
-  connect(&captionTimer_, &QTimer::timeout, this, [this] { emit CaptionChanged(entry_.Caption()); });
+  connect(&captionTimer_, &QTimer::timeout, this, [this] { emit CaptionChanged(Caption()); });
   captionTimer_.start(1000);
 
   ApplyOptions();
@@ -140,6 +147,7 @@ void TQsoEntryForm::SetLogField() {
   for (QLabel* l : fixedCaptions_) {
     if (target != l) continue;
     TSetFieldsDialog dialog(l->text(), this);
+    Translate(&dialog);
     if (dialog.exec() != QDialog::Accepted) return;
     l->setText(dialog.Caption());
     entryLooks_.SetCaption(l->objectName(), dialog.Caption());
@@ -150,6 +158,7 @@ void TQsoEntryForm::SetLogField() {
     if (target != edits_[size_t(i)] || entry_.Field(i).tag <= 100) continue;
     const TEntryField& f = entry_.Field(i);
     TSetFieldsDialog dialog(entry_.FreeFields(i), LogFieldName(f.tag), f.caption, f.tabOrder, f.tabStop, this);
+    Translate(&dialog);
     if (dialog.exec() != QDialog::Accepted) return;
     entry_.Bind(i, LogFieldNumber(dialog.Field()), dialog.Caption());
     entry_.SetTabOrder(i, dialog.TabOrder(), dialog.TabStop());
@@ -222,6 +231,8 @@ void TQsoEntryForm::ChangeColor() {
   ApplyLook(target);
   SaveLooks();
 }
+
+QString TQsoEntryForm::Caption() const { return TranslateMessage(entry_.Caption()); }
 
 QLabel* TQsoEntryForm::InfoLabel(const QString& name) const { return findChild<QLabel*>(name); }
 
@@ -370,7 +381,7 @@ void TQsoEntryForm::ApplyOptions() {
     grid->removeWidget(edits_[size_t(i)]);
     captions_[size_t(i)]->setVisible(shown);
     edits_[size_t(i)]->setVisible(shown);
-    captions_[size_t(i)]->setText(entry_.Field(i).caption);
+    captions_[size_t(i)]->setText(TranslateMessage(entry_.Field(i).caption));
     // The bound field's length (it changes when the edit is re-bound).
     const int maxLength = entry_.Behaviour(i).maxLength;
     edits_[size_t(i)]->setMaxLength(maxLength > 0 ? maxLength : 32767);
@@ -422,7 +433,7 @@ void TQsoEntryForm::RefreshDisplays() {
   setPalette(window);
   window.setColor(QPalette::Window, entry_.EditMode() ? kSkyBlue : info.isValid() ? info : own.isValid() ? own : kSilver);
   infoPanel_->setPalette(window);
-  freqLabel_->setText(entry_.FreqText());
+  freqLabel_->setText(TranslateMessage(entry_.FreqText()));
   modeLabel_->setText(entry_.ModeText());
   bandLabel_->setText(entry_.BandText());
   const TStationTexts& s = entry_.Station();
@@ -430,7 +441,7 @@ void TQsoEntryForm::RefreshDisplays() {
   azDistLabel_->setText(s.azDist);
   latLonLabel_->setText(s.latLon);
   zonesLabel_->setText(s.zones);
-  sunLabel_->setText(s.sun);
+  sunLabel_->setText(TranslateMessage(s.sun));
   for (int i = 0; i < 4; ++i) panels_[size_t(i)]->setText(s.panels[size_t(i)]);
   // The heading panel is green while the rotor link is up.
   QPalette headingPalette = panels_[1]->palette();
@@ -457,7 +468,7 @@ void TQsoEntryForm::RefreshDisplays() {
   if (callFont_.bold()) font.setBold(true);
   call->setFont(font);
 
-  emit CaptionChanged(entry_.Caption());
+  emit CaptionChanged(Caption());
 }
 
 int TQsoEntryForm::NextIndex(int from, int step) const {
@@ -541,6 +552,7 @@ bool TQsoEntryForm::eventFilter(QObject* watched, QEvent* event) {
       if (auto list = entry_.ChoiceList(i)) {
         // State, county and contest name: chosen from their list.
         TChoiceListDialog dialog(*list, this);
+        Translate(&dialog);
         if (dialog.exec() == QDialog::Accepted && !dialog.Chosen().isEmpty()) {
           entry_.SetText(i, dialog.Chosen());
           RefreshFields();

@@ -44,8 +44,8 @@ class TQsoEntryForm : public QWidget {
   // invalid colour leaves the look as it is.
   std::function<std::optional<QFont>(const QFont& current)> ChooseFont;
   std::function<QColor(const QColor& current)> ChooseColor;
-  // The window toggle's caption follows this.
-  QString Caption() const { return entry_.Caption(); }
+  // The window toggle's caption follows this (in the program's language).
+  QString Caption() const;
   // Writes the options and the layout.
   void SaveSettings();
 
