@@ -7,6 +7,7 @@
 #include "qso/QsoEntry.h"
 #include "qso/ui/QsoEntryForm.h"
 #include "qso/ui/ChoiceListDialog.h"
+#include "qso/ui/KeyboardGroup.h"
 #include "qso/ui/SetFieldsDialog.h"
 #include "common/DataFolder.h"
 #include "settings/LanguageFile.h"
@@ -27,6 +28,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -405,6 +408,71 @@ TEST(QsoEntryForm, RussianLanguageFileCoversTheWindowItsDialogsAndMessages) {
         "County/RDA/etc.", "ContestID", "Warning!", "Error!", "Save QSO"})
     if (russian->Translate(text) == text) missing << text;
   EXPECT_EQ(missing, QStringList());
+}
+
+TEST(QsoEntryForm, HeadingPanelTurnsTheRotorAndNameFieldsSwitchTheKeyboardGroup) {
+  TTestDataFolder folder;
+  ASSERT_TRUE(LoadCountryList(CountryListPath()));
+  TTvIniFile main(folder.File("tovak.ini"));
+  main.WriteString("MainSetup", "LatitudeGr", "50");
+  main.WriteString("MainSetup", "LongitudeGr", "7");
+  TLogContext context;
+  TLogContextSettings s;
+  s.main = &main;
+  s.readOnlyPlan = true;
+  ASSERT_TRUE(context.Create(s));
+  TQsoEntry& entry = context.Entry();
+  bool rotorUp = false;
+  std::vector<double> turns;
+  entry.Hooks.rotorConnected = [&rotorUp] { return rotorUp; };
+  entry.Hooks.turnRotor = [&turns](double azimuth) { turns.push_back(azimuth); };
+  entry.Options.switchToRussian = true;
+
+  TQsoEntryForm form(entry, nullptr, TStatusLooks());
+  QStringList groups;
+  form.SwitchGroup = [&groups](const QString& group) {
+    groups << group;
+    return true;
+  };
+  form.show();
+  QLabel* heading = form.findChild<QLabel*>("BottomPanel1");
+  ASSERT_TRUE(heading);
+  // No call: nothing to turn to.
+  rotorUp = true;
+  QTest::mouseClick(heading, Qt::LeftButton);
+  EXPECT_TRUE(turns.empty());
+
+  form.Edit(TQsoEntry::kCall)->setText("RA1ABC");
+  const TStationTexts& station = entry.Station();
+  ASSERT_TRUE(station.hasHeading);
+  // Rotor link down: the click does nothing.
+  rotorUp = false;
+  QTest::mouseClick(heading, Qt::LeftButton);
+  EXPECT_TRUE(turns.empty());
+  // Left button the short path, right button the long path; the panel is green while the link is up.
+  rotorUp = true;
+  QTest::mouseClick(heading, Qt::LeftButton);
+  QTest::mouseClick(heading, Qt::RightButton);
+  ASSERT_EQ(turns.size(), 2u);
+  EXPECT_DOUBLE_EQ(turns[0], station.shortPath);
+  EXPECT_DOUBLE_EQ(turns[1], station.longPath);
+  EXPECT_NEAR(std::fmod(turns[0] + 180, 360), turns[1], 1e-9);
+  entry.RadioChanged();
+  EXPECT_EQ(heading->palette().color(QPalette::Window), QColor(Qt::green));
+
+  // Entering and leaving the name field of a Russian station: the Russian group, then US English.
+  QLineEdit* name = form.findChild<QLineEdit*>("Dop1Edit");
+  QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+  QApplication::sendEvent(name, &in);
+  QApplication::sendEvent(name, &out);
+  EXPECT_EQ(groups, (QStringList{KeyboardGroupName(true), KeyboardGroupName(false)}));
+  EXPECT_EQ(groups, (QStringList{"Russian", "English (US)"}));
+  // Another country: the layout stays.
+  groups.clear();
+  form.Edit(TQsoEntry::kCall)->setText("K1ABC");
+  QApplication::sendEvent(name, &in);
+  QApplication::sendEvent(name, &out);
+  EXPECT_TRUE(groups.isEmpty());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -478,6 +479,32 @@ TEST_F(QsoEntryTest, DoubleClickListsStatesCountiesAndContestIdentifiers) {
   EXPECT_EQ(messages_.Texts(), QStringList{"File ContestID.dat not found!"});
   WriteWholeFile(folder_.File("DATA/ContestID.dat"), "RDXC # Russian DX Contest\nCQ-WPX-SSB#CQ WPX (SSB)\n");
   EXPECT_EQ(entry().ChoiceList(contest)->rows, (Rows{{"CQ-WPX-SSB", "CQ WPX (SSB)"}, {"RDXC", "Russian DX Contest"}}));
+}
+
+TEST_F(QsoEntryTest, NameFieldsAskForTheRussianLayoutForRussianAndUkrainianStations) {
+  const struct Case {
+    const char* call;
+    const char* field;
+    bool option;
+    QList<bool> wanted;  // on entering, then on leaving the field
+  } cases[] = {
+      {"RA1ABC", "Name", true, {true, false}},   // UA
+      {"RA9AA", "QTH", true, {true, false}},     // UA9
+      {"UR5EAA", "Name", true, {true, false}},   // UR
+      {"K1ABC", "Name", true, {}},
+      {"RA1ABC", "Name", false, {}},             // [Language] SwitchToRussian off
+      {"RA1ABC", "Via", true, {}},               // not a name field
+  };
+  for (const Case& c : cases) {
+    entry().Options.switchToRussian = c.option;
+    entry().SetText(TQsoEntry::kCall, c.call);
+    QSignalSpy spy(&entry(), &TQsoEntry::KeyboardLayoutWanted);
+    entry().FieldEntered(Index(c.field));
+    entry().FieldLeft(Index(c.field));
+    QList<bool> wanted;
+    for (const QList<QVariant>& args : spy) wanted << args.at(0).toBool();
+    EXPECT_EQ(wanted, c.wanted) << c.call << " " << c.field;
+  }
 }
 
 TEST_F(QsoEntryTest, UtcComesFromTheClockAtEveryUse) {

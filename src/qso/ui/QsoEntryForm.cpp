@@ -53,6 +53,7 @@ TQsoEntryForm::TQsoEntryForm(TQsoEntry& entry, TTvIniFile* view, const TStatusLo
     return ok ? std::optional<QFont>(f) : std::nullopt;
   };
   ChooseColor = [this](const QColor& current) { return QColorDialog::getColor(current, this); };
+  SwitchGroup = SwitchKeyboardGroup;
   if (view_) {
     entry_.ReadLayout(*view_);
     for (int i = 0; i < 9; ++i)
@@ -102,8 +103,8 @@ TQsoEntryForm::TQsoEntryForm(TQsoEntry& entry, TTvIniFile* view, const TStatusLo
     callList_->addItems(entry_.CallList());
     callList_->setVisible(entry_.CallListOpen());
   });
-  connect(&entry_, &TQsoEntry::KeyboardLayoutWanted, this, [](bool russian) {
-    SwitchKeyboardGroup(russian ? QStringLiteral("Russian") : QStringLiteral("English (US)"));
+  connect(&entry_, &TQsoEntry::KeyboardLayoutWanted, this, [this](bool russian) {
+    if (SwitchGroup) SwitchGroup(KeyboardGroupName(russian));
   });
   connect(&lookupTimer_, &QTimer::timeout, &entry_, &TQsoEntry::CheckLookup);
   lookupTimer_.start(500);

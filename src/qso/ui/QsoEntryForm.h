@@ -44,6 +44,8 @@ class TQsoEntryForm : public QWidget {
   // invalid colour leaves the look as it is.
   std::function<std::optional<QFont>(const QFont& current)> ChooseFont;
   std::function<QColor(const QColor& current)> ChooseColor;
+  // Switches the keyboard to the named XKB group (tests watch what a name field asks for).
+  std::function<bool(const QString& group)> SwitchGroup;
   // The window toggle's caption follows this (in the program's language).
   QString Caption() const;
   // Writes the options and the layout.
