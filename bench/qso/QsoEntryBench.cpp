@@ -93,7 +93,8 @@ void BM_EntrySaveQSO(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     e.SetText(TQsoEntry::kCall, b.calls[i++ % b.calls.size()]);
-    // With a name the calls table learns it and is written to its file at once.
+    // With a name the calls table learns it; the snapshot for its file's background write is
+    // taken in the measured time, the write itself is not.
     e.SetFieldText(QStringLiteral("Name"), state.range(0) ? QStringLiteral("Bench") : QString());
     state.ResumeTiming();
     if (!e.SaveQSO()) state.SkipWithError("save refused");

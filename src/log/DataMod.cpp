@@ -132,6 +132,8 @@ void TDataMod::CheckCallSettled() {
 }
 
 TDataMod::~TDataMod() {
+  // Background writes of the calls table (and of a log save still running) end first.
+  TLogSaver::Instance().Wait();
   TLogSaver::Instance().SetFailureSink({});
   scrollTimer_.stop();
   for (TTarnTable* clone : {&CheckTable, &CallSearchTable, &CountrySearchTable}) clone->Close();
@@ -346,6 +348,8 @@ bool TDataMod::CloseLog(QString* error) {
     if (!ok && error) *error = TLogSaver::Instance().LastError(logPath_);
   }
   logChanged_ = false;
+  // The calls table's background write (an unchanged log has no save to wait for).
+  TLogSaver::Instance().Wait();
   for (TTarnTable* clone : {&CheckTable, &CallSearchTable, &CountrySearchTable}) clone->Close();
   LogTable.Close();
   if (!logPath_.isEmpty()) TLogSaver::Instance().ExpectFile(logPath_, std::nullopt);
@@ -631,7 +635,10 @@ void TDataMod::UpdateCallsTable(const QString& call, const QString& name, const 
     if (!name.isEmpty()) F(CallsTable, "Name")->SetAsString(name.left(15));
     if (!qth.isEmpty()) F(CallsTable, "QTH")->SetAsString(qth.left(20));
     CallsTable.Post();
-    CallsTable.SaveChanges();
+    // The file is written by its own background writer from a snapshot taken now, so a post
+    // never waits for the disk; a failure reaches SaveFailed, and closing the log or the
+    // data module waits for the write.
+    SaveLogInBackground(CallsTable, CallsTable.FilePath(), false);
     CallsTable.CommitChanges();
   } catch (const ETarnError& e) {
     CallsTable.Cancel();

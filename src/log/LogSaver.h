@@ -1,5 +1,5 @@
 #pragma once
-// Background saves of the log.
+// Background saves of the log, and of the calls table after a post taught it a name.
 //
 // The UI thread takes an immutable snapshot of the records (cheap: the record data is
 // shared, not copied) and hands it to the writer thread of the target file. Each file has

@@ -9,6 +9,7 @@
 #include "log/FreqFormat.h"
 #include "log/LogSchema.h"
 #include "qso/BandModeData.h"
+#include "qso/ContestIdList.h"
 #include "qso/EntryCommand.h"
 #include "qso/IotaReference.h"
 #include "settings/TvIniFile.h"
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -283,6 +285,10 @@ bool TQsoEntry::Bind(int index, int tag, const QString& caption) {
   if (f.tag <= 100 || tag <= 100 || !SpecOf(tag)) return false;
   f.tag = tag;
   if (!caption.isEmpty()) f.caption = caption;
+  // The text as the new field takes it (upper case, length).
+  const QString text = f.text;
+  f.text.clear();
+  SetText(index, text);
   return true;
 }
 
@@ -292,33 +298,19 @@ void TQsoEntry::SetTabOrder(int index, int order, bool stop) {
   fields_[size_t(index)].tabStop = stop;
 }
 
+std::vector<bool> TQsoEntry::Visibility() const {
+  std::vector<bool> shown;
+  for (int i = 0; i < FieldCount(); ++i) shown.push_back(FieldVisible(i));
+  return shown;
+}
+
 QStringList TQsoEntry::CheckDupes() {
-  QStringList dupes;
-  for (int i = 0; i < FieldCount(); ++i) {
-    if (!FieldVisible(i) || fields_[size_t(i)].tag <= 0) continue;
-    for (int j = i + 1; j < FieldCount(); ++j) {
-      if (!FieldVisible(j) || fields_[size_t(j)].tag != fields_[size_t(i)].tag) continue;
-      const QString name = LogFieldName(fields_[size_t(i)].tag);
-      if (dupes.contains(name)) continue;
-      dupes.append(name);
-      ShowMessage(QStringLiteral("QSO Entry:\nField ") + name + QStringLiteral(" is dupe!"), QStringLiteral("Warning!"),
-                  TMsgKind::Warning);
-    }
-  }
+  const QStringList dupes = DupeLogFields(fields_, Visibility());
+  for (const QString& name : dupes) ShowMessage(DupeFieldMessage(name), QStringLiteral("Warning!"), TMsgKind::Warning);
   return dupes;
 }
 
-QStringList TQsoEntry::FreeFields(int index) const {
-  QStringList out;
-  for (const TLogFieldSpec& s : LogFieldSpecs()) {
-    if (s.tag <= 100) continue;
-    bool used = false;
-    for (int i = 0; i < FieldCount(); ++i)
-      if (i != index && FieldVisible(i) && fields_[size_t(i)].tag == s.tag) used = true;
-    if (!used) out.append(QString::fromLatin1(s.name));
-  }
-  return out;
-}
+QStringList TQsoEntry::FreeFields(int index) const { return FreeLogFields(fields_, Visibility(), index); }
 
 void TQsoEntry::ReadLayout(const TTvIniFile& view) {
   for (int i = 0; i < FieldCount(); ++i) {
@@ -676,6 +668,55 @@ void TQsoEntry::DoubleClick(int index) {
     }
   }
   emit FieldsChanged();
+}
+
+std::optional<TEntryChoiceList> TQsoEntry::ChoiceList(int index) {
+  if (index <= kNextCall || index >= FieldCount()) return std::nullopt;
+  const int tag = fields_[size_t(index)].tag;
+  TEntryChoiceList list;
+  list.current = fields_[size_t(index)].text.trimmed();
+  // The rows of an area table whose key fields hold the given values.
+  const auto areas = [&list](TTarnTable& table, const QStringList& keys, const QStringList& values, const char* code,
+                             const char* description) {
+    if (!table.Active()) return;
+    std::vector<const TField*> keyFields;
+    for (const QString& k : keys) keyFields.push_back(table.FieldByName(k));
+    const TField* codeField = table.FieldByName(QLatin1String(code));
+    const TField* descriptionField = table.FieldByName(QLatin1String(description));
+    for (int row = 0; row < table.RecordCount(); ++row) {
+      bool all = true;
+      for (size_t k = 0; k < keyFields.size() && all; ++k)
+        all = table.DisplayTextAt(row, keyFields[k]).trimmed().compare(values[qsizetype(k)], Qt::CaseInsensitive) == 0;
+      if (all)
+        list.rows.emplace_back(table.DisplayTextAt(row, codeField).trimmed(),
+                               table.DisplayTextAt(row, descriptionField).trimmed());
+    }
+    std::stable_sort(list.rows.begin(), list.rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  };
+  switch (tag) {
+    case 113:  // State
+      list.title = QStringLiteral("States/Oblast/etc.");
+      areas(dataMod_.PrimaryAreasTable, {QStringLiteral("Country")}, {country_.MainPrefix}, "Code", "Description");
+      return list;
+    case 114:  // County
+      list.title = QStringLiteral("County/RDA/etc.");
+      areas(dataMod_.SecondaryAreasTable, {QStringLiteral("DXCC"), QStringLiteral("PrimaryAdminCode")},
+            {country_.MainPrefix, FieldText(QStringLiteral("State")).trimmed()}, "SecondaryAdminCode",
+            "SecondaryAdminDescription");
+      return list;
+    case 121: {  // ContestName
+      list.title = QStringLiteral("ContestID");
+      const auto ids = ReadContestIds(ContestIdFile.isEmpty() ? ContestIdPath() : ContestIdFile);
+      if (!ids) {
+        ShowMessage(QStringLiteral("File ContestID.dat not found!"), QStringLiteral("Error!"));
+        return list;
+      }
+      for (const TContestId& c : *ids) list.rows.emplace_back(c.id, c.description);
+      return list;
+    }
+    default:
+      return std::nullopt;
+  }
 }
 
 // ---- displays

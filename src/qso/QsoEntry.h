@@ -12,6 +12,7 @@
 // online look-ups) are reached through the std::function members of TEntryRadio and
 // TEntryHooks; one that is not set leaves its step out.
 #include "callsign/CountryList.h"
+#include "qso/EntryFields.h"
 #include "qso/EntryKeys.h"
 #include "qso/EntryStation.h"
 #include "qso/HomePosition.h"
@@ -115,17 +116,6 @@ void ReadEntryMainOptions(const TTvIniFile& main, TQsoEntryOptions* options);
 const QStringList& EntryOptionKeys();
 bool* EntryOption(TQsoEntryOptions& options, int index);
 
-// One field edit of the window.
-struct TEntryField {
-  QString component;  // "CallEdit", "NextCallEdit", "Dop1Edit" ...
-  QString caption;    // its label's caption
-  int tag = 0;        // the bound log field's number; 0 for the next-call field
-  int group = 0;      // 0 always shown, 1 with "Show more fields(1)", 2 with "(2)"
-  int tabOrder = 0;
-  bool tabStop = true;
-  QString text;
-};
-
 // What the window does after a key.
 enum class TEntryAction {
   NextField,
@@ -145,6 +135,14 @@ struct TEntryKeyResult {
   bool consumed = false;  // the edit must not see the key
   QString insert;         // text to type at the caret
   std::vector<TEntryAction> actions;
+};
+
+// A list a double click in a field opens: the state list, the county list or the contest
+// identifiers. The chosen row's code goes into the field.
+struct TEntryChoiceList {
+  QString title;
+  std::vector<std::pair<QString, QString>> rows;  // code, description
+  QString current;                                // the field's text: the row to start on
 };
 
 // How a field bound to a log field behaves.
@@ -197,7 +195,9 @@ class TQsoEntry : public QObject {
   QString SetText(int index, const QString& text);
   TFieldBehaviour Behaviour(int index) const;
 
-  // Re-binds an edit (numbers above 100 only) and gives its label a caption.
+  // Re-binds an edit (numbers above 100 only) and gives its label a caption; the edit's
+  // reactions follow the new field at once (its text is brought to the field's case and
+  // length).
   bool Bind(int index, int tag, const QString& caption);
   void SetTabOrder(int index, int order, bool stop);
   // After a change of the visible fields: "QSO Entry:\nField <name> is dupe!" (caption
@@ -205,6 +205,8 @@ class TQsoEntry : public QObject {
   QStringList CheckDupes();
   // The log fields above 100 an edit may be bound to: those no visible edit uses, and its own.
   QStringList FreeFields(int index) const;
+  // Whether each edit is shown, in field order.
+  std::vector<bool> Visibility() const;
   // [QSO_Entry] of the view settings: "_Tag", "_Caption", "_TabOrder", "_TabStop".
   void ReadLayout(const TTvIniFile& view);
   void WriteLayout(TTvIniFile& view) const;
@@ -216,6 +218,15 @@ class TQsoEntry : public QObject {
   void FieldLeft(int index);
   // Double click in an edit: fills it from earlier contacts with this call.
   void DoubleClick(int index);
+  // The list a double click in edit `index` opens instead: for State the primary areas of
+  // the call's country ("States/Oblast/etc."), for County the secondary areas of that
+  // country and the entered state ("County/RDA/etc."), for ContestName the contest
+  // identifiers ("ContestID"; a missing file gives "File ContestID.dat not found!" and an
+  // empty list). Rows ordered by code. Nullopt for other fields.
+  std::optional<TEntryChoiceList> ChoiceList(int index);
+  // The contest identifier file (when empty: "DATA/ContestID.dat" of the data folder, else
+  // the one the program ships).
+  QString ContestIdFile;
 
   // --- displays
   const TStationTexts& Station() const { return station_; }

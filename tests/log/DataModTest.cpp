@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 #include "table/TableImage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -266,10 +267,67 @@ TEST_F(DataModTest, CallsTableLearnsNamesFromPosts) {
   ASSERT_TRUE(dm_.CallsTable.Locate("Call", {"UA3ABC"}));
   EXPECT_EQ(dm_.CallsTable.FieldByName("Name")->AsString(), "Ivan");
   EXPECT_EQ(dm_.CallsTable.FieldByName("QTH")->AsString(), "Moscow");
+  // Written in the background: complete once the saves are waited for.
+  ASSERT_TRUE(TLogSaver::Instance().Wait());
   TTarnTable calls;
   calls.SetTableName(data_.File("DATA/Calls.dat"));
   calls.Open();
-  EXPECT_EQ(calls.RecordCount(), 1);
+  ASSERT_EQ(calls.RecordCount(), 1);
+  EXPECT_EQ(calls.FieldByName("Name")->AsString(), "Ivan");
+  EXPECT_EQ(calls.FieldByName("QTH")->AsString(), "Moscow");
+}
+
+TEST(DataModCallsFile, APostTaughtJustBeforeTheEndIsInTheFile) {
+  TTestDataFolder data;
+  {
+    TDataMod dm{TLogSettings{}};
+    QString error;
+    ASSERT_TRUE(dm.CreateNewLog(data.File("Log/End.tvk"), &error)) << error.toStdString();
+    InstallBandHooks(dm);
+    ASSERT_TRUE(dm.OpenAuxTables(&error)) << error.toStdString();
+    for (int i = 0; i < 200; ++i) {
+      dm.LogTable.Append();
+      dm.LogTable.FieldByName("Call")->SetAsString(QStringLiteral("DL%1AA").arg(i));
+      dm.LogTable.FieldByName("Freq")->SetAsFloat(14.025);
+      dm.LogTable.FieldByName("Mode")->SetAsString("CW");
+      dm.LogTable.FieldByName("Name")->SetAsString(QStringLiteral("Op%1").arg(i));
+      dm.LogTable.Post();
+    }
+    // The program ends at once: the data module goes without anyone waiting for the saves.
+  }
+  TTarnTable calls;
+  calls.SetTableName(data.File("DATA/Calls.dat"));
+  calls.Open();
+  ASSERT_EQ(calls.RecordCount(), 200);
+  ASSERT_TRUE(calls.Locate("Call", {"DL199AA"}));
+  EXPECT_EQ(calls.FieldByName("Name")->AsString(), "Op199");
+}
+
+TEST(DataModCallsFile, AFailedWriteIsReported) {
+  TTestDataFolder data;
+  TDataMod dm{TLogSettings{}};
+  QString error;
+  ASSERT_TRUE(dm.CreateNewLog(data.File("Log/Fail.tvk"), &error)) << error.toStdString();
+  InstallBandHooks(dm);
+  ASSERT_TRUE(dm.OpenAuxTables(&error)) << error.toStdString();
+  // A folder where the file must go: the write cannot replace it.
+  const QString path = data.File("DATA/Calls.dat");
+  ASSERT_TRUE(QFile::remove(path));
+  ASSERT_TRUE(QDir().mkpath(path));
+  QSignalSpy failed(&dm, &TDataMod::SaveFailed);
+  dm.LogTable.Append();
+  dm.LogTable.FieldByName("Call")->SetAsString("UA3ABC");
+  dm.LogTable.FieldByName("Freq")->SetAsFloat(14.025);
+  dm.LogTable.FieldByName("Mode")->SetAsString("CW");
+  dm.LogTable.FieldByName("Name")->SetAsString("Ivan");
+  dm.LogTable.Post();
+  EXPECT_FALSE(TLogSaver::Instance().Wait());
+  ASSERT_TRUE(ProcessUntil([&] { return failed.count() > 0; }));
+  EXPECT_EQ(QFileInfo(failed.at(0).at(0).toString()).absoluteFilePath(), QFileInfo(path).absoluteFilePath());
+  EXPECT_FALSE(failed.at(0).at(1).toString().isEmpty());
+  // The table itself keeps what it learnt.
+  EXPECT_TRUE(dm.CallsTable.Locate("Call", {"UA3ABC"}));
+  QDir(path).removeRecursively();
 }
 
 TEST_F(DataModTest, RecordFilterCriteria) {

@@ -1,5 +1,6 @@
 // tovak-cli entry: what the QSO entry shows, does on Enter and saves, as scripts see it.
 #include "support/TestSupport.h"
+#include "table/TarnTable.h"
 
 #include <QFile>
 
@@ -65,6 +66,13 @@ TEST(QsoEntryCli, LogSavesThroughTheEntryAndARefusedContactLeavesTheFile) {
   EXPECT_EQ(fields[6], "20M");
   EXPECT_EQ(fields[7], "599");
   EXPECT_EQ(fields[9], "Hiram");
+  // The calls table learnt the name, and its file is complete although the program ended
+  // right after the post.
+  TTarnTable calls;
+  calls.SetTableName(folder.File("DATA/Calls.dat"));
+  calls.Open();
+  ASSERT_TRUE(calls.Locate("Call", {"W1AW"}));
+  EXPECT_EQ(calls.FieldByName("Name")->AsString(), "Hiram");
   // The record is in the file, and the statistics with it.
   const TCliResult list = RunCli({"log", "list", log});
   EXPECT_EQ(list.out.trimmed(), ok.out.trimmed());

@@ -13,7 +13,9 @@
 #include "support/RigctldDaemon.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -430,6 +432,79 @@ TEST_F(QsoEntryTest, TakeSpotLoadsCallIotaAndManagerAndTunes) {
   EXPECT_EQ(FindIotaReference("OC-001 EU-1234"), "OC-001");
   EXPECT_EQ(FindQslManager("qsl EA5ZZ"), "EA5ZZ");
   EXPECT_EQ(FindQslManager("up 2 via the bureau"), "");
+}
+
+TEST_F(QsoEntryTest, DoubleClickListsStatesCountiesAndContestIdentifiers) {
+  const auto add = [](TTarnTable& t, std::initializer_list<std::pair<const char*, const char*>> values) {
+    t.Append();
+    for (const auto& [field, value] : values) t.FieldByName(field)->SetAsString(value);
+    t.Post();
+  };
+  TTarnTable& primary = dm().PrimaryAreasTable;
+  add(primary, {{"Country", "UA"}, {"Code", "SP"}, {"Description", "St. Petersburg"}});
+  add(primary, {{"Country", "UR"}, {"Code", "KV"}, {"Description", "Kyiv"}});
+  add(primary, {{"Country", "UA"}, {"Code", "MA"}, {"Description", "Moscow"}});
+  TTarnTable& secondary = dm().SecondaryAreasTable;
+  add(secondary, {{"DXCC", "UA"}, {"PrimaryAdminCode", "SP"}, {"SecondaryAdminCode", "SP-02"}, {"SecondaryAdminDescription", "Kolpino"}});
+  add(secondary, {{"DXCC", "UA"}, {"PrimaryAdminCode", "MA"}, {"SecondaryAdminCode", "MA-01"}, {"SecondaryAdminDescription", "Arbat"}});
+  add(secondary, {{"DXCC", "UA"}, {"PrimaryAdminCode", "SP"}, {"SecondaryAdminCode", "SP-01"}, {"SecondaryAdminDescription", "Admiralteysky"}});
+  entry().SetText(TQsoEntry::kCall, "RA1ABC");
+  Put("State", "SP");
+
+  using Rows = std::vector<std::pair<QString, QString>>;
+  const auto states = entry().ChoiceList(Index("State"));
+  ASSERT_TRUE(states);
+  EXPECT_EQ(states->title, "States/Oblast/etc.");
+  EXPECT_EQ(states->rows, (Rows{{"MA", "Moscow"}, {"SP", "St. Petersburg"}}));
+  EXPECT_EQ(states->current, "SP");
+  const auto counties = entry().ChoiceList(Index("County"));
+  ASSERT_TRUE(counties);
+  EXPECT_EQ(counties->title, "County/RDA/etc.");
+  EXPECT_EQ(counties->rows, (Rows{{"SP-01", "Admiralteysky"}, {"SP-02", "Kolpino"}}));
+  // Another country: none of these.
+  entry().SetText(TQsoEntry::kCall, "K1ABC");
+  EXPECT_TRUE(entry().ChoiceList(Index("State"))->rows.empty());
+  // Other fields fill themselves from earlier contacts.
+  EXPECT_FALSE(entry().ChoiceList(Index("Name")));
+
+  // The contest name: its identifier file; a missing one says so and lists nothing.
+  ASSERT_TRUE(entry().Bind(Index("Via"), LogFieldNumber("ContestName"), "Contest"));
+  const int contest = Index("ContestName");
+  ASSERT_GE(contest, 0);
+  entry().ContestIdFile = folder_.File("DATA/ContestID.dat");
+  ASSERT_TRUE(QDir().mkpath(folder_.File("DATA")));
+  const auto none = entry().ChoiceList(contest);
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->rows.empty());
+  EXPECT_EQ(messages_.Texts(), QStringList{"File ContestID.dat not found!"});
+  WriteWholeFile(folder_.File("DATA/ContestID.dat"), "RDXC # Russian DX Contest\nCQ-WPX-SSB#CQ WPX (SSB)\n");
+  EXPECT_EQ(entry().ChoiceList(contest)->rows, (Rows{{"CQ-WPX-SSB", "CQ WPX (SSB)"}, {"RDXC", "Russian DX Contest"}}));
+}
+
+TEST_F(QsoEntryTest, NameFieldsAskForTheRussianLayoutForRussianAndUkrainianStations) {
+  const struct Case {
+    const char* call;
+    const char* field;
+    bool option;
+    QList<bool> wanted;  // on entering, then on leaving the field
+  } cases[] = {
+      {"RA1ABC", "Name", true, {true, false}},   // UA
+      {"RA9AA", "QTH", true, {true, false}},     // UA9
+      {"UR5EAA", "Name", true, {true, false}},   // UR
+      {"K1ABC", "Name", true, {}},
+      {"RA1ABC", "Name", false, {}},             // [Language] SwitchToRussian off
+      {"RA1ABC", "Via", true, {}},               // not a name field
+  };
+  for (const Case& c : cases) {
+    entry().Options.switchToRussian = c.option;
+    entry().SetText(TQsoEntry::kCall, c.call);
+    QSignalSpy spy(&entry(), &TQsoEntry::KeyboardLayoutWanted);
+    entry().FieldEntered(Index(c.field));
+    entry().FieldLeft(Index(c.field));
+    QList<bool> wanted;
+    for (const QList<QVariant>& args : spy) wanted << args.at(0).toBool();
+    EXPECT_EQ(wanted, c.wanted) << c.call << " " << c.field;
+  }
 }
 
 TEST_F(QsoEntryTest, UtcComesFromTheClockAtEveryUse) {

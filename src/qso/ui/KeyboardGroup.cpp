@@ -5,11 +5,18 @@
 
 #include <X11/XKBlib.h>
 
+QString KeyboardGroupName(bool russian) {
+  return russian ? QStringLiteral("Russian") : QStringLiteral("English (US)");
+}
+
 bool SwitchKeyboardGroup(const QString& name) {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  Display* display = x11 ? x11->display() : nullptr;
-  if (!display) return false;
+  return LockKeyboardGroup(x11 ? x11->display() : nullptr, name);
+}
+
+bool LockKeyboardGroup(Display* display, const QString& name) {
+  if (!display || name.isEmpty()) return false;
   XkbDescPtr desc = XkbAllocKeyboard();
   if (!desc) return false;
   bool done = false;

@@ -1,10 +1,18 @@
 #include "qso/ui/QsoEntryForm.h"
 
+#include "qso/ui/ChoiceListDialog.h"
 #include "qso/ui/KeyboardGroup.h"
+#include "qso/ui/SetFieldsDialog.h"
 #include "qso/ui/WorkedConfirmedForm.h"
+#include "settings/LanguageFile.h"
 #include "settings/TvIniFile.h"
+#include "settings/ui/QtValues.h"
+#include "settings/ui/WidgetTranslator.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,6 +32,11 @@ const char* const kOptionTexts[] = {"On top",          "Show more fields(1)",   
                                     "Mouse click - clear fields", "Enter - save QSO", "Auto clear call field"};
 const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
 const QColor kSilver(0xC0, 0xC0, 0xC0);
+
+// A dialog opened from the window speaks the program's language.
+void Translate(QWidget* dialog) {
+  if (auto language = CurrentLanguage()) TranslateWidgetTree(dialog, *language);
+}
 }  // namespace
 
 TEntryKey EntryKeyOf(const QKeyEvent& e) {
@@ -34,12 +47,28 @@ TQsoEntryForm::TQsoEntryForm(TQsoEntry& entry, TTvIniFile* view, const TStatusLo
     : QWidget(parent), entry_(entry), view_(view), looks_(looks) {
   setObjectName(QStringLiteral("QSOEntryPanel"));
   setAutoFillBackground(true);
+  ChooseFont = [this](const QFont& current) -> std::optional<QFont> {
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, current, this);
+    return ok ? std::optional<QFont>(f) : std::nullopt;
+  };
+  ChooseColor = [this](const QColor& current) { return QColorDialog::getColor(current, this); };
+  SwitchGroup = SwitchKeyboardGroup;
   if (view_) {
     entry_.ReadLayout(*view_);
     for (int i = 0; i < 9; ++i)
       *EntryOption(entry_.Options, i) = view_->ReadBool(kOwnSection, EntryOptionKeys()[i], *EntryOption(entry_.Options, i));
   }
   BuildLayout();
+  if (view_) {
+    QStringList components, captionLabels;
+    for (QWidget* w : LookComponents()) components << w->objectName();
+    for (QLabel* l : fixedCaptions_) captionLabels << l->objectName();
+    entryLooks_.Read(*view_, components, captionLabels);
+  }
+  for (QLabel* l : fixedCaptions_)
+    if (const auto caption = entryLooks_.Caption(l->objectName())) l->setText(*caption);
+  for (QWidget* w : LookComponents()) ApplyLook(w);
 
   menu_ = new QMenu(this);
   for (int i = 0; i < 9; ++i) {
@@ -55,6 +84,15 @@ TQsoEntryForm::TQsoEntryForm(TQsoEntry& entry, TTvIniFile* view, const TStatusLo
     });
     optionActions_.push_back(a);
   }
+  menu_->addSeparator();
+  setLogFieldAction_ = menu_->addAction(QStringLiteral("Set log field"), this, &TQsoEntryForm::SetLogField);
+  setLogFieldAction_->setObjectName(QStringLiteral("SetLogFieldMenu"));
+  fontAction_ = menu_->addAction(QStringLiteral("Font"), this, [this] { ChangeFont(false); });
+  fontAction_->setObjectName(QStringLiteral("FontMenu"));
+  colorAction_ = menu_->addAction(QStringLiteral("Color"), this, &TQsoEntryForm::ChangeColor);
+  colorAction_->setObjectName(QStringLiteral("ColorMenu"));
+  allFontsAction_ = menu_->addAction(QStringLiteral("Set all fonts"), this, [this] { ChangeFont(true); });
+  allFontsAction_->setObjectName(QStringLiteral("SetAllFontsMenu"));
 
   connect(&entry_, &TQsoEntry::FieldsChanged, this, &TQsoEntryForm::RefreshFields);
   connect(&entry_, &TQsoEntry::DisplayChanged, this, &TQsoEntryForm::RefreshDisplays);
@@ -65,12 +103,12 @@ TQsoEntryForm::TQsoEntryForm(TQsoEntry& entry, TTvIniFile* view, const TStatusLo
     callList_->addItems(entry_.CallList());
     callList_->setVisible(entry_.CallListOpen());
   });
-  connect(&entry_, &TQsoEntry::KeyboardLayoutWanted, this, [](bool russian) {
-    SwitchKeyboardGroup(russian ? QStringLiteral("Russian") : QStringLiteral("English (US)"));
+  connect(&entry_, &TQsoEntry::KeyboardLayoutWanted, this, [this](bool russian) {
+    if (SwitchGroup) SwitchGroup(KeyboardGroupName(russian));
   });
   connect(&lookupTimer_, &QTimer::timeout, &entry_, &TQsoEntry::CheckLookup);
   lookupTimer_.start(500);
-  connect(&captionTimer_, &QTimer::timeout, this, [this] { emit CaptionChanged(entry_.Caption()); });
+  connect(&captionTimer_, &QTimer::timeout, this, [this] { emit CaptionChanged(Caption()); });
   captionTimer_.start(1000);
 
   ApplyOptions();
@@ -89,7 +127,113 @@ void TQsoEntryForm::SaveSettings() {
   if (!view_) return;
   for (int i = 0; i < 9; ++i) view_->WriteBool(kOwnSection, EntryOptionKeys()[i], *EntryOption(entry_.Options, i));
   entry_.WriteLayout(*view_);
+  entryLooks_.Write(*view_);
 }
+
+// ---- the popup menu: fields, captions, fonts and colours
+
+QMenu* TQsoEntryForm::MenuFor(QWidget* component) {
+  popupTarget_ = component ? component : this;
+  bool settable = false;
+  for (int i = 0; i < int(edits_.size()); ++i)
+    if (popupTarget_ == edits_[size_t(i)]) settable = entry_.Field(i).tag > 100;
+  for (QLabel* l : fixedCaptions_)
+    if (popupTarget_ == l) settable = true;
+  setLogFieldAction_->setEnabled(settable);
+  return menu_;
+}
+
+void TQsoEntryForm::SetLogField() {
+  QWidget* target = popupTarget_;
+  for (QLabel* l : fixedCaptions_) {
+    if (target != l) continue;
+    TSetFieldsDialog dialog(l->text(), this);
+    Translate(&dialog);
+    if (dialog.exec() != QDialog::Accepted) return;
+    l->setText(dialog.Caption());
+    entryLooks_.SetCaption(l->objectName(), dialog.Caption());
+    SaveLooks();
+    return;
+  }
+  for (int i = 0; i < int(edits_.size()); ++i) {
+    if (target != edits_[size_t(i)] || entry_.Field(i).tag <= 100) continue;
+    const TEntryField& f = entry_.Field(i);
+    TSetFieldsDialog dialog(entry_.FreeFields(i), LogFieldName(f.tag), f.caption, f.tabOrder, f.tabStop, this);
+    Translate(&dialog);
+    if (dialog.exec() != QDialog::Accepted) return;
+    entry_.Bind(i, LogFieldNumber(dialog.Field()), dialog.Caption());
+    entry_.SetTabOrder(i, dialog.TabOrder(), dialog.TabStop());
+    ApplyOptions();
+    if (view_) entry_.WriteLayout(*view_);
+    entry_.CheckDupes();
+    return;
+  }
+}
+
+QList<QWidget*> TQsoEntryForm::LookComponents() const {
+  QList<QWidget*> out{const_cast<TQsoEntryForm*>(this), infoPanel_, bottomPanel_};
+  for (QLabel* l : findChildren<QLabel*>())
+    if (!l->objectName().isEmpty()) out << l;
+  for (QLineEdit* e : edits_) out << e;
+  return out;
+}
+
+QColor TQsoEntryForm::CustomColor(const QWidget* component) const {
+  const auto c = entryLooks_.Color(component->objectName());
+  return c ? ToQColor(*c) : QColor();
+}
+
+void TQsoEntryForm::ApplyLook(QWidget* w) {
+  if (const auto font = entryLooks_.Font(w->objectName())) {
+    const QFont f = ToQFont(*font);
+    w->setFont(f);
+    if (w == edits_[TQsoEntry::kCall]) callFont_ = f;
+  }
+  const QColor c = CustomColor(w);
+  if (!c.isValid() || w == this || w == infoPanel_) return;  // the window's colours follow edit mode
+  QPalette p = w->palette();
+  if (qobject_cast<QLineEdit*>(w)) {
+    p.setColor(QPalette::Base, c);
+  } else {
+    p.setColor(QPalette::Window, c);
+    w->setAutoFillBackground(true);
+  }
+  w->setPalette(p);
+}
+
+void TQsoEntryForm::SaveLooks() {
+  if (view_) entryLooks_.Write(*view_);
+  // Positions and heights follow the new fonts.
+  for (QWidget* w : LookComponents()) w->updateGeometry();
+  if (layout()) layout()->activate();
+  RefreshDisplays();
+}
+
+void TQsoEntryForm::ChangeFont(bool allComponents) {
+  QWidget* target = popupTarget_ ? popupTarget_.data() : this;
+  const std::optional<QFont> chosen = ChooseFont ? ChooseFont(target->font()) : std::nullopt;
+  if (!chosen) return;
+  const QList<QWidget*> targets = allComponents ? LookComponents() : QList<QWidget*>{target};
+  for (QWidget* w : targets) {
+    const auto old = entryLooks_.Font(w->objectName());
+    entryLooks_.SetFont(w->objectName(), FromQFont(*chosen, old ? old->color : tvcolor::clWindowText));
+    ApplyLook(w);
+  }
+  SaveLooks();
+}
+
+void TQsoEntryForm::ChangeColor() {
+  QWidget* target = popupTarget_ ? popupTarget_.data() : this;
+  const QColor current = qobject_cast<QLineEdit*>(target) ? target->palette().color(QPalette::Base)
+                                                          : target->palette().color(QPalette::Window);
+  const QColor chosen = ChooseColor ? ChooseColor(current) : QColor();
+  if (!chosen.isValid()) return;
+  entryLooks_.SetColor(target->objectName(), FromQColor(chosen));
+  ApplyLook(target);
+  SaveLooks();
+}
+
+QString TQsoEntryForm::Caption() const { return TranslateMessage(entry_.Caption()); }
 
 QLabel* TQsoEntryForm::InfoLabel(const QString& name) const { return findChild<QLabel*>(name); }
 
@@ -115,13 +259,16 @@ void TQsoEntryForm::BuildLayout() {
     l->setFont(big);
     l->installEventFilter(this);
   }
-  freqRow->addWidget(label("FreqCaptionLabel", QStringLiteral("Freq:")));
+  // The fixed captions; the operator may rename them ("Set log field").
+  fixedCaptions_ = {label("FreqCaptionLabel", QStringLiteral("Freq:")), label("ModeCaptionLabel", QStringLiteral("Mode:")),
+                    label("BandCaptionLabel", QStringLiteral("Band:"))};
+  freqRow->addWidget(fixedCaptions_[0]);
   freqRow->addWidget(freqLabel_);
   freqRow->addSpacing(12);
-  freqRow->addWidget(label("ModeCaptionLabel", QStringLiteral("Mode:")));
+  freqRow->addWidget(fixedCaptions_[1]);
   freqRow->addWidget(modeLabel_);
   freqRow->addSpacing(12);
-  freqRow->addWidget(label("BandCaptionLabel", QStringLiteral("Band:")));
+  freqRow->addWidget(fixedCaptions_[2]);
   freqRow->addWidget(bandLabel_);
   freqRow->addStretch();
   saveButton_ = new QPushButton(QStringLiteral("Save"), this);
@@ -142,9 +289,9 @@ void TQsoEntryForm::BuildLayout() {
     caption->setObjectName(f.component + QStringLiteral("Label"));
     auto* edit = new QLineEdit(this);
     edit->setObjectName(f.component);
-    const int maxLength = entry_.Behaviour(i).maxLength;
-    if (maxLength > 0) edit->setMaxLength(maxLength);
     edit->installEventFilter(this);
+    // The window's popup menu, with the edit as its component, instead of the edit's own.
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
     connect(edit, &QLineEdit::textChanged, this, [this, i, edit](const QString& text) {
       if (refreshing_) return;
       const QString shown = entry_.SetText(i, text);
@@ -212,6 +359,7 @@ void TQsoEntryForm::BuildLayout() {
     bottom->addWidget(panels_[size_t(i)], i == 0 ? 1 : 2);
   }
   panels_[1]->installEventFilter(this);
+  panels_[1]->setContextMenuPolicy(Qt::PreventContextMenu);  // its right button turns the rotor
   panels_[1]->setToolTip(QStringLiteral("Left button: short path, right button: long path"));
   top->addWidget(bottomPanel_);
   top->addStretch();
@@ -234,7 +382,10 @@ void TQsoEntryForm::ApplyOptions() {
     grid->removeWidget(edits_[size_t(i)]);
     captions_[size_t(i)]->setVisible(shown);
     edits_[size_t(i)]->setVisible(shown);
-    captions_[size_t(i)]->setText(entry_.Field(i).caption);
+    captions_[size_t(i)]->setText(TranslateMessage(entry_.Field(i).caption));
+    // The bound field's length (it changes when the edit is re-bound).
+    const int maxLength = entry_.Behaviour(i).maxLength;
+    edits_[size_t(i)]->setMaxLength(maxLength > 0 ? maxLength : 32767);
     if (!shown) continue;
     const int row = (slot / 5) * 2, col = slot % 5;
     grid->addWidget(captions_[size_t(i)], row, col);
@@ -276,7 +427,14 @@ void TQsoEntryForm::RefreshFields() {
 }
 
 void TQsoEntryForm::RefreshDisplays() {
-  freqLabel_->setText(entry_.FreqText());
+  // Sky blue while records are edited, silver (or the operator's colour) otherwise.
+  QPalette window = palette();
+  const QColor own = CustomColor(this), info = CustomColor(infoPanel_);
+  window.setColor(QPalette::Window, entry_.EditMode() ? kSkyBlue : own.isValid() ? own : kSilver);
+  setPalette(window);
+  window.setColor(QPalette::Window, entry_.EditMode() ? kSkyBlue : info.isValid() ? info : own.isValid() ? own : kSilver);
+  infoPanel_->setPalette(window);
+  freqLabel_->setText(TranslateMessage(entry_.FreqText()));
   modeLabel_->setText(entry_.ModeText());
   bandLabel_->setText(entry_.BandText());
   const TStationTexts& s = entry_.Station();
@@ -284,11 +442,14 @@ void TQsoEntryForm::RefreshDisplays() {
   azDistLabel_->setText(s.azDist);
   latLonLabel_->setText(s.latLon);
   zonesLabel_->setText(s.zones);
-  sunLabel_->setText(s.sun);
+  sunLabel_->setText(TranslateMessage(s.sun));
   for (int i = 0; i < 4; ++i) panels_[size_t(i)]->setText(s.panels[size_t(i)]);
   // The heading panel is green while the rotor link is up.
-  QPalette headingPalette = panels_[0]->palette();
-  if (entry_.Hooks.rotorConnected && entry_.Hooks.rotorConnected()) headingPalette.setColor(QPalette::Window, Qt::green);
+  QPalette headingPalette = panels_[1]->palette();
+  const QColor headingColor = CustomColor(panels_[1]);
+  headingPalette.setColor(QPalette::Window, entry_.Hooks.rotorConnected && entry_.Hooks.rotorConnected() ? QColor(Qt::green)
+                                            : headingColor.isValid() ? headingColor
+                                                                     : palette().color(QPalette::Window));
   panels_[1]->setPalette(headingPalette);
 
   // The call edit in the look of its status.
@@ -296,6 +457,9 @@ void TQsoEntryForm::RefreshDisplays() {
   const bool empty = entry_.Field(TQsoEntry::kCall).text.trimmed().isEmpty();
   const TStatusPaint paint = PaintStatus(empty ? wsNone : entry_.Status(), looks_, callFont_);
   QPalette p = edits_[TQsoEntry::kNextCall]->palette();
+  const QColor callColor = CustomColor(call);
+  p.setColor(QPalette::Base, callColor.isValid() ? callColor : QApplication::palette(call).color(QPalette::Base));
+  p.setColor(QPalette::Text, QApplication::palette(call).color(QPalette::Text));
   if (!empty && paint.background.isValid()) p.setColor(QPalette::Base, paint.background);
   if (!empty && paint.text.isValid()) p.setColor(QPalette::Text, paint.text);
   call->setPalette(p);
@@ -305,12 +469,7 @@ void TQsoEntryForm::RefreshDisplays() {
   if (callFont_.bold()) font.setBold(true);
   call->setFont(font);
 
-  // Sky blue while records are edited, silver otherwise.
-  QPalette window = palette();
-  window.setColor(QPalette::Window, entry_.EditMode() ? kSkyBlue : kSilver);
-  setPalette(window);
-  infoPanel_->setPalette(window);
-  emit CaptionChanged(entry_.Caption());
+  emit CaptionChanged(Caption());
 }
 
 int TQsoEntryForm::NextIndex(int from, int step) const {
@@ -390,7 +549,19 @@ bool TQsoEntryForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched != edits_[size_t(i)]) continue;
     if (event->type() == QEvent::FocusIn) entry_.FieldEntered(i);
     if (event->type() == QEvent::FocusOut) entry_.FieldLeft(i);
-    if (event->type() == QEvent::MouseButtonDblClick) entry_.DoubleClick(i);
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      if (auto list = entry_.ChoiceList(i)) {
+        // State, county and contest name: chosen from their list.
+        TChoiceListDialog dialog(*list, this);
+        Translate(&dialog);
+        if (dialog.exec() == QDialog::Accepted && !dialog.Chosen().isEmpty()) {
+          entry_.SetText(i, dialog.Chosen());
+          RefreshFields();
+        }
+        return true;
+      }
+      entry_.DoubleClick(i);
+    }
     if (event->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(event);
     const TEntryKeyResult r = entry_.KeyPress(i, EntryKeyOf(*k));
@@ -403,7 +574,9 @@ bool TQsoEntryForm::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TQsoEntryForm::contextMenuEvent(QContextMenuEvent* event) { menu_->popup(event->globalPos()); }
+void TQsoEntryForm::contextMenuEvent(QContextMenuEvent* event) {
+  MenuFor(childAt(event->pos()))->popup(event->globalPos());
+}
 
 void TQsoEntryForm::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && entry_.Options.clearOnClick) entry_.ClearFields();

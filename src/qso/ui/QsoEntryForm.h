@@ -2,14 +2,19 @@
 // The "QSO Entry" window: the face of TQsoEntry. Every key in a field edit goes to the
 // entry's rules and the window carries out the actions that come back; the displays show
 // what the entry computed. Nothing here decides anything about a contact.
+#include "qso/EntryLooks.h"
 #include "qso/QsoEntry.h"
 #include "qso/StatusLooks.h"
 
+#include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -31,8 +36,18 @@ class TQsoEntryForm : public QWidget {
   QLineEdit* Edit(int index) const { return edits_[size_t(index)]; }
   QLabel* InfoLabel(const QString& name) const;
   QMenu* PopupMenu() const { return menu_; }
-  // The window toggle's caption follows this.
-  QString Caption() const { return entry_.Caption(); }
+  // The popup menu for the component under the mouse (an edit, a label, a panel or the
+  // window itself): "Set log field" only for an edit bound to a field above 100 or a fixed
+  // caption label; "Font" and "Color" act on that component.
+  QMenu* MenuFor(QWidget* component);
+  // The font and colour dialogs; tests put their own choice here. An empty optional or an
+  // invalid colour leaves the look as it is.
+  std::function<std::optional<QFont>(const QFont& current)> ChooseFont;
+  std::function<QColor(const QColor& current)> ChooseColor;
+  // Switches the keyboard to the named XKB group (tests watch what a name field asks for).
+  std::function<bool(const QString& group)> SwitchGroup;
+  // The window toggle's caption follows this (in the program's language).
+  QString Caption() const;
   // Writes the options and the layout.
   void SaveSettings();
 
@@ -58,6 +73,15 @@ class TQsoEntryForm : public QWidget {
 
  private:
   void BuildLayout();
+  void SetLogField();
+  void ChangeFont(bool allComponents);
+  void ChangeColor();
+  // Every component whose font and colour the operator may change.
+  QList<QWidget*> LookComponents() const;
+  void ApplyLook(QWidget* component);
+  void SaveLooks();
+  // The operator's colour of a component, or an invalid colour.
+  QColor CustomColor(const QWidget* component) const;
   void ApplyOptions();
   void RefreshFields();
   void RefreshDisplays();
@@ -79,6 +103,10 @@ class TQsoEntryForm : public QWidget {
   QListWidget* callList_ = nullptr;
   QPushButton* saveButton_ = nullptr;
   QMenu* menu_ = nullptr;
+  QAction *setLogFieldAction_ = nullptr, *fontAction_ = nullptr, *colorAction_ = nullptr, *allFontsAction_ = nullptr;
+  QPointer<QWidget> popupTarget_;
+  TEntryLooks entryLooks_;
+  std::vector<QLabel*> fixedCaptions_;  // "Freq:", "Mode:", "Band:"
   std::vector<QAction*> optionActions_;
   QTimer lookupTimer_, captionTimer_;
   bool refreshing_ = false;
