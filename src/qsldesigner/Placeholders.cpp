@@ -96,27 +96,31 @@ QString SubstitutePlaceholders(const QString& textIn, const TQSORect* card, int 
   if (!t.contains(u'[')) return t;
   if (card) {
     j = std::clamp(j, 0, kMaxContactsPerCard - 1);
-    Replace(t, "[QSO_DATE]", FormatQsoDate(card->Contact(qsDate, j), s.DateFormat));
-    Replace(t, "[TIME_ON]", FormatTimeOn(card->Contact(qsTimeOn, j)));
-    Replace(t, "[FREQ]", FormatFreq(card->Contact(qsFreq, j), s.FreqFormat));
-    QString via = card->Card(QStringLiteral("QSL_VIA"));
-    if (s.ViaDetermine && !IsCallSignShape(via)) via.clear();
-    Replace(t, "[QSL_VIA]", via);
-    Replace(t, "[QSL_VIA:]", via.isEmpty() ? QString() : QStringLiteral("via: ") + via);
-    Replace(t, "[BAND]", card->Contact(qsBand, j));
-    Replace(t, "[MODE]", card->Contact(qsMode, j));
-    Replace(t, "[RST_RCVD]", card->Contact(qsRstRcvd, j));
-    Replace(t, "[RST_SENT]", card->Contact(qsRstSent, j));
-    Replace(t, "[OPERATOR]", card->Contact(qsOperator, j));
-    Replace(t, "[QSL]", card->Contact(qsQslText, j));
+    // A card's values are read only for the placeholders the text holds.
+    const auto contact = [&](int base) { return card->Contact(base, j); };
+    if (t.contains(QLatin1String("[QSO_DATE]"))) Replace(t, "[QSO_DATE]", FormatQsoDate(contact(qsDate), s.DateFormat));
+    if (t.contains(QLatin1String("[TIME_ON]"))) Replace(t, "[TIME_ON]", FormatTimeOn(contact(qsTimeOn)));
+    if (t.contains(QLatin1String("[FREQ]"))) Replace(t, "[FREQ]", FormatFreq(contact(qsFreq), s.FreqFormat));
+    if (t.contains(QLatin1String("[QSL_VIA"))) {
+      QString via = card->Card(QStringLiteral("QSL_VIA"));
+      if (s.ViaDetermine && !IsCallSignShape(via)) via.clear();
+      Replace(t, "[QSL_VIA]", via);
+      Replace(t, "[QSL_VIA:]", via.isEmpty() ? QString() : QStringLiteral("via: ") + via);
+    }
+    static const std::pair<const char*, int> kContactValues[] = {{"[BAND]", qsBand},         {"[MODE]", qsMode},
+                                                                 {"[RST_RCVD]", qsRstRcvd}, {"[RST_SENT]", qsRstSent},
+                                                                 {"[OPERATOR]", qsOperator}, {"[QSL]", qsQslText}};
+    for (const auto& [key, base] : kContactValues)
+      if (t.contains(QLatin1String(key))) Replace(t, key, contact(base));
     const QStringList& names = CardFieldNames();
     for (qsizetype i = 0; i < names.size(); ++i) {
       if (names[i] == QLatin1String("QSL_VIA")) continue;
       const QString key = u'[' + names[i] + u']';
-      if (t.contains(key)) t.replace(key, card->Values[kFirstCardSlot + i]);
+      if (t.contains(key)) t.replace(key, card->Slot(kFirstCardSlot + static_cast<int>(i)).toString());
     }
     // The editor's Macros list offers the prefix as "COUNTRY_PREFIX": both names give it.
-    Replace(t, "[COUNTRY_PREFIX]", card->Card(QStringLiteral("PREFIX")));
+    if (t.contains(QLatin1String("[COUNTRY_PREFIX]")))
+      Replace(t, "[COUNTRY_PREFIX]", card->Card(QStringLiteral("PREFIX")));
   }
   if (s.PreviewVisible) {
     Replace(t, "[PAGENUM]", QString::number(s.PageNum));
