@@ -141,6 +141,13 @@ bool IsAscii(QByteArrayView v) {
 
 qsizetype Find(QByteArrayView text, char c, qsizetype from) {
   if (from >= text.size()) return -1;
+  // The next tag or the end of a length is mostly a few bytes on: looked for in place
+  // before the library search.
+  const qsizetype near = std::min(text.size(), from + 16);
+  for (qsizetype k = from; k < near; ++k)
+    if (text[k] == c) return k;
+  from = near;
+  if (from >= text.size()) return -1;
   const void* at = std::memchr(text.data() + from, c, static_cast<size_t>(text.size() - from));
   return at ? static_cast<const char*>(at) - text.data() : -1;
 }
@@ -231,9 +238,15 @@ class TRecord {
 // A decimal length of digits only; -1 when it is not one. Lengths past any line are
 // capped (the value is cut at the line's end anyway).
 qint64 ParseLength(QByteArrayView text) {
+  qint64 n = 0;
+  qsizetype k = 0;
+  // The usual case: digits only.
+  for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k)
+    n = std::min<qint64>(n * 10 + (text[k] - '0'), kMaxAdifLineBytes);
+  if (k > 0 && k == text.size()) return n;
   text = TrimAscii(text);
   if (text.isEmpty()) return -1;
-  qint64 n = 0;
+  n = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return -1;
     n = std::min<qint64>(n * 10 + (c - '0'), kMaxAdifLineBytes);
@@ -243,37 +256,65 @@ qint64 ParseLength(QByteArrayView text) {
 
 enum class TLineResult { NoRecord, Record, Bad };
 
+// The tags of the line before, by their place on the line: an export writes the same
+// fields in the same order on every line, so most tags are known by comparing their name.
+struct TTagCache {
+  struct TEntry {
+    char raw[kNameRoom];  // as written
+    qsizetype length = 0;
+    const TTagInfo* tag = nullptr;
+  };
+  std::array<TEntry, 64> entries{};
+};
+
 // Reads the known fields of one line into `r` (the first occurrence of a tag counts) up to
 // the record's end tag, and says whether it met that tag. The scan steps over each value by its
 // length, so a value never runs past the line and text inside a value is never taken for
 // a tag.
-TLineResult ParseLine(QByteArrayView line, TRecord& r) {
+TLineResult ParseLine(QByteArrayView line, TRecord& r, TTagCache& cache) {
   const TTagTable& tags = KnownTags();
   const bool ascii = IsAscii(line);
   const qsizetype size = line.size();
   qsizetype pos = 0;
   char name[kNameRoom];
-  while (pos < size) {
+  for (size_t ordinal = 0; pos < size; ++ordinal) {
     const qsizetype lt = Find(line, '<', pos);
     if (lt < 0) break;
+    TTagCache::TEntry* cached = ordinal < cache.entries.size() ? &cache.entries[ordinal] : nullptr;
     qsizetype i = lt + 1;
-    while (i < size && line[i] != ':' && line[i] != '>') ++i;
-    if (i >= size) break;
-    const qsizetype nameLength = i - lt - 1;
-    const bool fits = nameLength <= kNameRoom;
-    quint32 hash = 2166136261u;
-    if (fits)
-      for (qsizetype k = 0; k < nameLength; ++k) {
-        name[k] = Upper(line[lt + 1 + k]);
-        hash = (hash ^ static_cast<unsigned char>(name[k])) * 16777619u;
+    const TTagInfo* tag = nullptr;
+    if (cached && cached->length > 0 && lt + 1 + cached->length < size && line[lt + 1 + cached->length] == ':' &&
+        std::memcmp(line.data() + lt + 1, cached->raw, static_cast<size_t>(cached->length)) == 0) {
+      // The same name as this tag's on the line before (no ':' or '>' in it, so the scan
+      // would stop at the same place).
+      i += cached->length;
+      tag = cached->tag;
+    } else {
+      while (i < size && line[i] != ':' && line[i] != '>') ++i;
+      if (i >= size) break;
+      const qsizetype nameLength = i - lt - 1;
+      const bool fits = nameLength <= kNameRoom;
+      quint32 hash = 2166136261u;
+      if (fits)
+        for (qsizetype k = 0; k < nameLength; ++k) {
+          name[k] = Upper(line[lt + 1 + k]);
+          hash = (hash ^ static_cast<unsigned char>(name[k])) * 16777619u;
+        }
+      if (line[i] == '>') {
+        if (nameLength == 3 && name[0] == 'E' && name[1] == 'O' && name[2] == 'R') return TLineResult::Record;
+        pos = i + 1;
+        continue;
       }
-    if (line[i] == '>') {
-      if (nameLength == 3 && name[0] == 'E' && name[1] == 'O' && name[2] == 'R') return TLineResult::Record;
-      pos = i + 1;
-      continue;
+      if (fits && nameLength > 0) {
+        tag = tags.Find(name, nameLength, hash);
+        if (cached) {
+          std::memcpy(cached->raw, line.data() + lt + 1, static_cast<size_t>(nameLength));
+          cached->length = nameLength;
+          cached->tag = tag;
+        }
+      }
     }
     const qsizetype gt = Find(line, '>', i + 1);
-    const TTagInfo* tag = fits && nameLength > 0 ? tags.Find(name, nameLength, hash) : nullptr;
     const QByteArrayView lengthText = line.sliced(i + 1, (gt < 0 ? size : gt) - i - 1);
     qint64 n = -1;
     const bool typedDate = tag && tag->date && gt >= 0 && lengthText.size() == 3 && lengthText[0] == '8' &&
@@ -384,6 +425,12 @@ void Normalise(TRecord& r) {
   Truncate(r, id.notes, 200);
 }
 
+size_t CallHash(QStringView call) {
+  size_t h = 1469598103934665603ull;
+  for (const QChar c : call) h = (h ^ c.unicode()) * 1099511628211ull;
+  return h;
+}
+
 QString PrefixOfView(QStringView call) {
   const TCountryData d = FindCountry(call);
   return d.IsFound() ? d.MainPrefix : QString();
@@ -405,7 +452,7 @@ class TCardBuilder {
       // The call as the cards hold it, to find the station's open card.
       call_.resize(call.Size());
       call.WriteTo(reinterpret_cast<char16_t*>(call_.data()));
-      const size_t hash = qHash(QStringView(call_));
+      const size_t hash = CallHash(call_);
       for (auto [it, last] = openCard_.equal_range(hash); it != last; ++it) {
         TQSORect& card = out_.cards[static_cast<size_t>(it->second)];
         if (card.Slot(callSlot) != QStringView(call_)) continue;
@@ -443,7 +490,7 @@ class TCardBuilder {
     AddContact(card, 0, r, qslText);
     card.SetContactCount(1);
     if (perCard_ > 1)
-      openCard_.emplace(qHash(QStringView(call_)), static_cast<int>(out_.cards.size() - 1));
+      openCard_.emplace(CallHash(call_), static_cast<int>(out_.cards.size() - 1));
     return true;
   }
 
@@ -477,6 +524,7 @@ TCardReadResult ReadCardsFromText(QByteArrayView text, const TCardReadOptions& o
   // Several kilobytes, kept for all lines.
   auto record = std::make_unique<TRecord>();
   TRecord& r = *record;
+  auto tagCache = std::make_unique<TTagCache>();
   qsizetype pos = 0;
   const qsizetype size = text.size();
   while (pos < size) {
@@ -487,7 +535,7 @@ TCardReadResult ReadCardsFromText(QByteArrayView text, const TCardReadOptions& o
     // Too long for a record line: skipped unread.
     if (line.size() > kMaxAdifLineBytes) continue;
     r.Begin();
-    const TLineResult result = ParseLine(TrimAscii(line), r);
+    const TLineResult result = ParseLine(TrimAscii(line), r, *tagCache);
     if (result == TLineResult::Bad) {
       out.ok = false;
       out.message = QString::fromLatin1(kAdifConvertError);

@@ -38,13 +38,13 @@ void TQSORect::SetSlot(int slot, QStringView v) {
   if (slot < 0 || slot >= kQsoRectSlots) return;
   // `v` may lie in this card's own text, which compacting or appending can move.
   const bool own = !v.isEmpty() && std::less_equal<>()(text_.constData(), v.data()) &&
-                   std::less<>()(v.data(), text_.constData() + text_.size());
+                   std::less<>()(v.data(), text_.constData() + used_);
   const QString copy = own ? v.toString() : QString();
   if (own) v = copy;
   if (const std::uint8_t at = at_[static_cast<size_t>(slot)]; at != 0 && spans_[at - 1u].length != 0) {
     spans_[at - 1u].length = 0;
     // The old characters stay until there are more of them than of live ones.
-    if (text_.size() > 64 && static_cast<size_t>(text_.size()) > 2 * LiveChars()) Compact();
+    if (used_ > 64 && used_ > 2 * LiveChars()) Compact();
   }
   if (v.isEmpty()) return;
   char16_t* out = AppendSlot(slot, v.size());
@@ -59,7 +59,7 @@ void TQSORect::SetCard(const QString& name, QStringView v) {
 }
 
 void TQSORect::Reserve(qsizetype chars, int values) {
-  text_.reserve(text_.size() + chars);
+  if (text_.size() < used_ + chars) text_.resize(used_ + chars);
   spans_.reserve(spans_.size() + static_cast<size_t>(std::max(values, 0)));
 }
 
@@ -69,9 +69,10 @@ char16_t* TQSORect::AppendSlot(int slot, qsizetype n) {
     spans_.emplace_back();
     at = static_cast<std::uint8_t>(spans_.size());
   }
-  const qsizetype offset = text_.size();
-  spans_[at - 1u] = {static_cast<quint32>(offset), static_cast<quint32>(n)};
-  text_.resize(offset + n);
+  const quint32 offset = used_;
+  spans_[at - 1u] = {offset, static_cast<quint32>(n)};
+  used_ += static_cast<quint32>(n);
+  if (text_.size() < used_) text_.resize(std::max<qsizetype>(used_, 2 * text_.size()));
   return reinterpret_cast<char16_t*>(text_.data()) + offset;
 }
 
@@ -82,12 +83,13 @@ size_t TQSORect::LiveChars() const {
 }
 
 void TQSORect::Compact() {
-  QString text;
-  text.reserve(static_cast<qsizetype>(LiveChars()));
+  QString text(static_cast<qsizetype>(LiveChars()), Qt::Uninitialized);
+  quint32 offset = 0;
   for (TSpan& s : spans_) {
-    const quint32 offset = static_cast<quint32>(text.size());
-    text.append(QStringView(text_).sliced(s.offset, s.length));
+    std::copy_n(text_.constData() + s.offset, s.length, text.data() + offset);
     s.offset = offset;
+    offset += s.length;
   }
   text_ = std::move(text);
+  used_ = offset;
 }

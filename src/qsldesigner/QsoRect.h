@@ -71,6 +71,7 @@ class TQSORect {
   // Drops the characters no value uses any more.
   void Compact();
 
+  // The characters of the values are text_'s first used_; the rest is room for more.
   QString text_;
   std::vector<TSpan> spans_;
   // Per slot: 1 + the index of its span, 0 when the slot never had a value. A slot keeps
@@ -78,5 +79,6 @@ class TQSORect {
   // more spans than slots.
   std::array<std::uint8_t, kQsoRectSlots> at_{};
   int count_ = 0;
+  quint32 used_ = 0;
 };
 static_assert(kQsoRectSlots < 256, "slot spans are counted in one byte");
