@@ -86,9 +86,9 @@ int RunCards(const QStringList& argsIn) {
     CliOut(QStringLiteral("%1\t%2\t%3\t%4\t%5")
                .arg(place.page + 1)
                .arg(place.place + 1)
-               .arg(card.Values[static_cast<size_t>(call)])
+               .arg(card.Slot(call))
                .arg(card.ContactCount())
-               .arg(card.Values[static_cast<size_t>(prefix)]));
+               .arg(card.Slot(prefix)));
   }
   CliOut(QStringLiteral("pages\t%1").arg(pages.PageCount()));
   return job->readOk ? 0 : 1;

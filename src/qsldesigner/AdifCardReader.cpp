@@ -4,14 +4,13 @@
 
 #include <QFile>
 #include <QHash>
-
-#include <string>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
+#include <QStringView>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -36,45 +35,76 @@ constexpr std::array<std::pair<int, int>, 8> kContactSlots = {{{cfDate, qsDate},
                                                                {cfRstRcvd, qsRstRcvd},
                                                                {cfOperator, qsOperator}}};
 
+// Tag names longer than any known one are unknown: only their length is needed.
+constexpr qsizetype kNameRoom = 32;
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+quint32 NameHash(const char* name, qsizetype n) {
+  quint32 h = 2166136261u;
+  for (qsizetype k = 0; k < n; ++k) h = (h ^ static_cast<unsigned char>(name[k])) * 16777619u;
+  return h;
+}
+
 struct TTagInfo {
   int field = -1;
   bool date = false;  // may carry the type indicator ":8:D"
 };
 
-int CardIndex(const char* name) { return CardFieldSlot(QString::fromLatin1(name)) - kFirstCardSlot; }
-
-// Known tags by upper-case name. The prefix value is worked out, never read. The names are
-// kept in a list that lives as long as the program, so the map's keys can be views.
-const std::unordered_map<std::string_view, TTagInfo>& KnownTags() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n;
-    for (const QString& name : CardFieldNames()) n.push_back(name.toStdString());
-    for (const auto& [name, field] : kContactFields) n.emplace_back(name);
-    return n;
-  }();
-  static const std::unordered_map<std::string_view, TTagInfo> tags = [] {
-    std::unordered_map<std::string_view, TTagInfo> t;
+// Known tags by upper-case name, in an open-addressed table: a line's thirty-odd tags are
+// looked up without building a key. The prefix value is worked out, never read.
+class TTagTable {
+ public:
+  TTagTable() {
     const QStringList& cardNames = CardFieldNames();
     for (int i = 0; i < cardNames.size(); ++i)
-      if (cardNames[i] != QLatin1String("PREFIX")) t[names[static_cast<size_t>(i)]] = {i, false};
-    for (size_t k = 0; k < kContactFields.size(); ++k)
-      t[names[static_cast<size_t>(cardNames.size()) + k]] = {kContactFields[k].second, false};
+      if (cardNames[i] != QLatin1String("PREFIX")) Add(cardNames[i].toLatin1(), {i, false});
+    for (const auto& [name, field] : kContactFields) Add(name, {field, false});
     for (const char* d : {"QSO_DATE", "QSLRDATE", "QSLSDATE", "LOTW_QSLRDATE", "LOTW_QSLSDATE", "EQSL_QSLRDATE",
-                          "EQSL_QSLSDATE"}) {
-      const auto it = t.find(d);
-      if (it != t.end()) it->second.date = true;
+                          "EQSL_QSLSDATE"})
+      Slot(d, static_cast<qsizetype>(std::strlen(d))).info.date = true;
+  }
+
+  // `name` is upper case, at most kNameRoom long; null when the tag is not known.
+  const TTagInfo* Find(const char* name, qsizetype n, quint32 hash) const {
+    for (size_t k = hash & kMask;; k = (k + 1) & kMask) {
+      const TEntry& e = entries_[k];
+      if (e.length == 0) return nullptr;
+      if (e.length == n && std::memcmp(e.name, name, static_cast<size_t>(n)) == 0) return &e.info;
     }
-    return t;
-  }();
+  }
+
+ private:
+  struct TEntry {
+    char name[kNameRoom];
+    qsizetype length = 0;
+    TTagInfo info;
+  };
+  static constexpr size_t kSize = 512;  // a power of two, some four times the names
+  static constexpr size_t kMask = kSize - 1;
+
+  TEntry& Slot(const char* name, qsizetype n) {
+    for (size_t k = NameHash(name, n) & kMask;; k = (k + 1) & kMask) {
+      TEntry& e = entries_[k];
+      if (e.length == 0 || (e.length == n && std::memcmp(e.name, name, static_cast<size_t>(n)) == 0)) return e;
+    }
+  }
+  void Add(QByteArrayView name, TTagInfo info) {
+    TEntry& e = Slot(name.data(), name.size());
+    std::memcpy(e.name, name.data(), static_cast<size_t>(name.size()));
+    e.length = name.size();
+    e.info = info;
+  }
+
+  std::array<TEntry, kSize> entries_{};
+};
+
+const TTagTable& KnownTags() {
+  static const TTagTable tags;
   return tags;
 }
 
-// A value as text: plain ASCII (the usual case) without the UTF-8 decoder's checks.
-QString ValueText(QByteArrayView bytes) {
-  for (const char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) return QString::fromUtf8(bytes);
-  return QString::fromLatin1(bytes);
-}
+int CardIndex(const char* name) { return CardFieldSlot(QString::fromLatin1(name)) - kFirstCardSlot; }
 
 struct TFieldIds {
   int call = CardIndex("CALL"), qslVia = CardIndex("QSL_VIA"), qslSent = CardIndex("QSL_SENT"),
@@ -87,14 +117,136 @@ const TFieldIds& Ids() {
   return ids;
 }
 
-using TRecord = std::array<QString, kRecordFields>;
+bool IsAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+QByteArrayView TrimAscii(QByteArrayView v) {
+  qsizetype b = 0, e = v.size();
+  while (b < e && IsAsciiSpace(v[b])) ++b;
+  while (e > b && IsAsciiSpace(v[e - 1])) --e;
+  return v.sliced(b, e - b);
+}
+
+bool IsAscii(QByteArrayView v) {
+  const char* p = v.data();
+  qsizetype n = v.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    if (w & 0x8080808080808080ull) return false;
+  }
+  for (; n > 0; ++p, --n)
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+  return true;
+}
+
+qsizetype Find(QByteArrayView text, char c, qsizetype from) {
+  if (from >= text.size()) return -1;
+  // The next tag or the end of a length is mostly a few bytes on: looked for in place
+  // before the library search.
+  const qsizetype near = std::min(text.size(), from + 16);
+  for (qsizetype k = from; k < near; ++k)
+    if (text[k] == c) return k;
+  from = near;
+  if (from >= text.size()) return -1;
+  const void* at = std::memchr(text.data() + from, c, static_cast<size_t>(text.size() - from));
+  return at ? static_cast<const char*>(at) - text.data() : -1;
+}
+
+// A value as it goes on a card: ASCII bytes (upper-cased on the way when `upper`), or
+// decoded text for a value with other characters (normalised as text).
+struct TValue {
+  QByteArrayView ascii;
+  const QString* text = nullptr;
+  bool upper = false;
+
+  qsizetype Size() const { return text ? text->size() : ascii.size(); }
+  bool IsEmpty() const { return Size() == 0; }
+  bool Is(const char* s) const { return !text && ascii == QByteArrayView(s); }
+  bool EqualsIgnoringCase(const char* s) const {
+    if (text) return text->compare(QLatin1String(s), Qt::CaseInsensitive) == 0;
+    const QByteArrayView other(s);
+    if (ascii.size() != other.size()) return false;
+    for (qsizetype k = 0; k < ascii.size(); ++k)
+      if (Upper(ascii[k]) != Upper(other[k])) return false;
+    return true;
+  }
+  void WriteTo(char16_t* out) const {
+    if (text) {
+      std::copy_n(text->utf16(), text->size(), out);
+      return;
+    }
+    const char* p = ascii.data();
+    const qsizetype n = ascii.size();
+    if (upper)
+      for (qsizetype k = 0; k < n; ++k) out[k] = static_cast<char16_t>(Upper(p[k]));
+    else
+      for (qsizetype k = 0; k < n; ++k) out[k] = static_cast<char16_t>(static_cast<unsigned char>(p[k]));
+  }
+};
+
+TValue Literal(const char* s) { return TValue{QByteArrayView(s)}; }
+
+// The values of the line being read. The arrays live across lines; a field counts as set
+// on this line when its stamp is the line's, so nothing is cleared between lines.
+class TRecord {
+ public:
+  void Begin() {
+    if (++line_ == 0) {
+      stamp_.fill(0);
+      line_ = 1;
+    }
+    count_ = 0;
+  }
+  bool Has(int f) const { return stamp_[static_cast<size_t>(f)] == line_; }
+  const TValue& Get(int f) const {
+    static const TValue none;
+    return Has(f) ? values_[static_cast<size_t>(f)] : none;
+  }
+  void Set(int f, const TValue& v) {
+    if (!Has(f)) {
+      stamp_[static_cast<size_t>(f)] = line_;
+      fields_[static_cast<size_t>(count_++)] = f;
+    }
+    values_[static_cast<size_t>(f)] = v;
+  }
+  // The first value of a field on the line; `ascii` says the line holds ASCII only.
+  void Read(int f, QByteArrayView bytes, bool ascii) {
+    if (Has(f)) return;
+    if (ascii || IsAscii(bytes)) {
+      Set(f, TValue{bytes});
+      return;
+    }
+    QString& text = decoded_[static_cast<size_t>(f)];
+    text = QString::fromUtf8(bytes);
+    Set(f, TValue{{}, &text});
+  }
+  // The decoded text of field f, which `Get(f).text` points to.
+  QString& Decoded(int f) { return decoded_[static_cast<size_t>(f)]; }
+  // The fields set on this line.
+  const int* begin() const { return fields_.data(); }
+  const int* end() const { return fields_.data() + count_; }
+
+ private:
+  std::array<TValue, kRecordFields> values_{};
+  std::array<QString, kRecordFields> decoded_;
+  std::array<quint32, kRecordFields> stamp_{};
+  std::array<int, kRecordFields> fields_{};
+  int count_ = 0;
+  quint32 line_ = 0;
+};
 
 // A decimal length of digits only; -1 when it is not one. Lengths past any line are
 // capped (the value is cut at the line's end anyway).
 qint64 ParseLength(QByteArrayView text) {
-  text = text.trimmed();
-  if (text.isEmpty()) return -1;
   qint64 n = 0;
+  qsizetype k = 0;
+  // The usual case: digits only.
+  for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k)
+    n = std::min<qint64>(n * 10 + (text[k] - '0'), kMaxAdifLineBytes);
+  if (k > 0 && k == text.size()) return n;
+  text = TrimAscii(text);
+  if (text.isEmpty()) return -1;
+  n = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return -1;
     n = std::min<qint64>(n * 10 + (c - '0'), kMaxAdifLineBytes);
@@ -102,47 +254,74 @@ qint64 ParseLength(QByteArrayView text) {
   return n;
 }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 enum class TLineResult { NoRecord, Record, Bad };
+
+// The tags of the line before, by their place on the line: an export writes the same
+// fields in the same order on every line, so most tags are known by comparing their name.
+struct TTagCache {
+  struct TEntry {
+    char raw[kNameRoom];  // as written
+    qsizetype length = 0;
+    const TTagInfo* tag = nullptr;
+  };
+  std::array<TEntry, 64> entries{};
+};
 
 // Reads the known fields of one line into `r` (the first occurrence of a tag counts) up to
 // the record's end tag, and says whether it met that tag. The scan steps over each value by its
 // length, so a value never runs past the line and text inside a value is never taken for
 // a tag.
-TLineResult ParseLine(QByteArrayView line, TRecord& r, std::array<bool, kRecordFields>& seen) {
-  const auto& tags = KnownTags();
+TLineResult ParseLine(QByteArrayView line, TRecord& r, TTagCache& cache) {
+  const TTagTable& tags = KnownTags();
+  const bool ascii = IsAscii(line);
   const qsizetype size = line.size();
   qsizetype pos = 0;
-  // Tag names longer than any known one are unknown: only their length is needed.
-  constexpr qsizetype kNameRoom = 32;
   char name[kNameRoom];
-  while (pos < size) {
-    const qsizetype lt = line.indexOf('<', pos);
+  for (size_t ordinal = 0; pos < size; ++ordinal) {
+    const qsizetype lt = Find(line, '<', pos);
     if (lt < 0) break;
+    TTagCache::TEntry* cached = ordinal < cache.entries.size() ? &cache.entries[ordinal] : nullptr;
     qsizetype i = lt + 1;
-    while (i < size && line[i] != ':' && line[i] != '>') ++i;
-    if (i >= size) break;
-    const qsizetype nameLength = i - lt - 1;
-    const bool fits = nameLength <= kNameRoom;
-    if (fits)
-      for (qsizetype k = 0; k < nameLength; ++k) name[k] = Upper(line[lt + 1 + k]);
-    const std::string_view upperName(name, fits ? static_cast<size_t>(nameLength) : 0);
-    if (line[i] == '>') {
-      if (fits && upperName == "EOR") return TLineResult::Record;
-      pos = i + 1;
-      continue;
+    const TTagInfo* tag = nullptr;
+    if (cached && cached->length > 0 && lt + 1 + cached->length < size && line[lt + 1 + cached->length] == ':' &&
+        std::memcmp(line.data() + lt + 1, cached->raw, static_cast<size_t>(cached->length)) == 0) {
+      // The same name as this tag's on the line before (no ':' or '>' in it, so the scan
+      // would stop at the same place).
+      i += cached->length;
+      tag = cached->tag;
+    } else {
+      while (i < size && line[i] != ':' && line[i] != '>') ++i;
+      if (i >= size) break;
+      const qsizetype nameLength = i - lt - 1;
+      const bool fits = nameLength <= kNameRoom;
+      quint32 hash = 2166136261u;
+      if (fits)
+        for (qsizetype k = 0; k < nameLength; ++k) {
+          name[k] = Upper(line[lt + 1 + k]);
+          hash = (hash ^ static_cast<unsigned char>(name[k])) * 16777619u;
+        }
+      if (line[i] == '>') {
+        if (nameLength == 3 && name[0] == 'E' && name[1] == 'O' && name[2] == 'R') return TLineResult::Record;
+        pos = i + 1;
+        continue;
+      }
+      if (fits && nameLength > 0) {
+        tag = tags.Find(name, nameLength, hash);
+        if (cached) {
+          std::memcpy(cached->raw, line.data() + lt + 1, static_cast<size_t>(nameLength));
+          cached->length = nameLength;
+          cached->tag = tag;
+        }
+      }
     }
-    const qsizetype gt = line.indexOf('>', i + 1);
-    const auto tag = fits && nameLength > 0 ? tags.find(upperName) : tags.end();
-    const bool known = tag != tags.end();
-    QByteArrayView lengthText = line.sliced(i + 1, (gt < 0 ? size : gt) - i - 1);
+    const qsizetype gt = Find(line, '>', i + 1);
+    const QByteArrayView lengthText = line.sliced(i + 1, (gt < 0 ? size : gt) - i - 1);
     qint64 n = -1;
-    const bool typedDate = known && tag->second.date && gt >= 0 && lengthText.size() == 3 && lengthText[0] == '8' &&
+    const bool typedDate = tag && tag->date && gt >= 0 && lengthText.size() == 3 && lengthText[0] == '8' &&
                            lengthText[1] == ':' && Upper(lengthText[2]) == 'D';
     if (typedDate)
       n = 8;
-    else if (known)
+    else if (tag)
       n = ParseLength(lengthText);
     else {
       // An unknown field may carry a type indicator; only its length matters, to step over it.
@@ -157,146 +336,206 @@ TLineResult ParseLine(QByteArrayView line, TRecord& r, std::array<bool, kRecordF
     if (n < 0 || gt < 0) return TLineResult::Bad;
     const qsizetype start = gt + 1;
     const qsizetype take = static_cast<qsizetype>(std::min<qint64>(n, size - start));
-    if (known && !seen[static_cast<size_t>(tag->second.field)]) {
-      seen[static_cast<size_t>(tag->second.field)] = true;
-      r[static_cast<size_t>(tag->second.field)] = ValueText(line.sliced(start, take));
-    }
+    if (tag) r.Read(tag->field, line.sliced(start, take), ascii);
     pos = start + take;
   }
   return TLineResult::NoRecord;
 }
 
 bool ContainsEor(QByteArrayView line) {
-  for (qsizetype i = line.indexOf('<'); i >= 0 && i + 5 <= line.size(); i = line.indexOf('<', i + 1))
+  for (qsizetype i = Find(line, '<', 0); i >= 0 && i + 5 <= line.size(); i = Find(line, '<', i + 1))
     if (Upper(line[i + 1]) == 'E' && Upper(line[i + 2]) == 'O' && Upper(line[i + 3]) == 'R' && line[i + 4] == '>')
       return true;
   return false;
 }
 
-// How many record ends the text holds at most.
-qsizetype CountEor(QByteArrayView text) {
-  qsizetype n = 0;
-  for (qsizetype i = text.indexOf('>'); i >= 0; i = text.indexOf('>', i + 1))
-    if (i >= 4 && Upper(text[i - 1]) == 'R' && Upper(text[i - 2]) == 'O' && Upper(text[i - 3]) == 'E' && text[i - 4] == '<')
-      ++n;
-  return n;
+// Field f upper-cased.
+void ToUpper(TRecord& r, int f) {
+  if (!r.Has(f)) return;
+  TValue v = r.Get(f);
+  if (v.text)
+    r.Decoded(f) = r.Decoded(f).toUpper();
+  else
+    v.upper = true;
+  r.Set(f, v);
 }
 
-QString& F(TRecord& r, int field) { return r[static_cast<size_t>(field)]; }
+// Field f cut to `n` characters.
+void Truncate(TRecord& r, int f, qsizetype n) {
+  if (!r.Has(f)) return;
+  TValue v = r.Get(f);
+  if (v.text)
+    r.Decoded(f).truncate(n);
+  else
+    v.ascii = v.ascii.first(std::min(n, v.ascii.size()));
+  r.Set(f, v);
+}
+
+// The QSL manager upper-cased; "QSL VIA W1AW" keeps the manager's call only.
+void NormaliseVia(TRecord& r, int f) {
+  if (!r.Has(f)) return;
+  TValue v = r.Get(f);
+  if (v.text) {
+    QString via = r.Decoded(f).toUpper();
+    const qsizetype at = via.indexOf(QLatin1String("QSL VIA"));
+    if (at >= 0) via = via.mid(at + 8);
+    r.Decoded(f) = via.trimmed().left(30);
+    r.Set(f, v);
+    return;
+  }
+  QByteArrayView via = v.ascii;
+  static constexpr char kVia[] = "QSL VIA";
+  constexpr qsizetype kViaLength = sizeof(kVia) - 1;
+  for (qsizetype at = 0; at + kViaLength <= via.size(); ++at) {
+    qsizetype k = 0;
+    while (k < kViaLength && Upper(via[at + k]) == kVia[k]) ++k;
+    if (k == kViaLength) {
+      via = at + 8 <= via.size() ? via.sliced(at + 8) : QByteArrayView();
+      break;
+    }
+  }
+  via = TrimAscii(via);
+  v.ascii = via.first(std::min<qsizetype>(via.size(), 30));
+  v.upper = true;
+  r.Set(f, v);
+}
 
 // The values as they go on a card.
 void Normalise(TRecord& r) {
   const TFieldIds& id = Ids();
-  if (!F(r, id.qslSent).isEmpty()) F(r, id.qslSent) = QStringLiteral("Y");
-  if (!F(r, id.qslRcvd).isEmpty()) F(r, id.qslRcvd) = QStringLiteral("L");
-  if (F(r, id.timeOff).isEmpty()) F(r, id.timeOff) = F(r, cfTimeOn);
-  if (F(r, id.ituz).isEmpty()) F(r, id.ituz) = QStringLiteral("0");
-  if (F(r, id.cqz).isEmpty()) F(r, id.cqz) = QStringLiteral("0");
-  QString& mode = F(r, cfMode);
-  if (mode.compare(QLatin1String("USB"), Qt::CaseInsensitive) == 0 ||
-      mode.compare(QLatin1String("LSB"), Qt::CaseInsensitive) == 0)
-    mode = QStringLiteral("SSB");
-  const bool cw = mode.compare(QLatin1String("CW"), Qt::CaseInsensitive) == 0;
-  const bool ssb = mode.compare(QLatin1String("SSB"), Qt::CaseInsensitive) == 0;
+  if (!r.Get(id.qslSent).IsEmpty()) r.Set(id.qslSent, Literal("Y"));
+  if (!r.Get(id.qslRcvd).IsEmpty()) r.Set(id.qslRcvd, Literal("L"));
+  if (r.Get(id.timeOff).IsEmpty()) r.Set(id.timeOff, r.Get(cfTimeOn));
+  if (r.Get(id.ituz).IsEmpty()) r.Set(id.ituz, Literal("0"));
+  if (r.Get(id.cqz).IsEmpty()) r.Set(id.cqz, Literal("0"));
+  TValue mode = r.Get(cfMode);
+  if (mode.EqualsIgnoringCase("USB") || mode.EqualsIgnoringCase("LSB")) {
+    mode = Literal("SSB");
+    r.Set(cfMode, mode);
+  }
+  const bool cw = mode.EqualsIgnoringCase("CW");
+  const bool ssb = mode.EqualsIgnoringCase("SSB");
   for (int f : {int(cfRstSent), int(cfRstRcvd)})
-    if (F(r, f).isEmpty() && (cw || ssb)) F(r, f) = cw ? QStringLiteral("599") : QStringLiteral("59");
-  F(r, id.iota) = F(r, id.iota).toUpper();
-  F(r, id.call) = F(r, id.call).toUpper();
-  QString via = F(r, id.qslVia).toUpper();
-  // "QSL VIA W1AW" keeps the manager's call only.
-  const qsizetype at = via.indexOf(QLatin1String("QSL VIA"));
-  if (at >= 0) via = via.mid(at + 8);
-  F(r, id.qslVia) = via.trimmed().left(30);
-  F(r, id.qth).truncate(60);
-  F(r, id.comment).truncate(200);
-  F(r, id.notes).truncate(200);
+    if (r.Get(f).IsEmpty() && (cw || ssb)) r.Set(f, Literal(cw ? "599" : "59"));
+  ToUpper(r, id.iota);
+  ToUpper(r, id.call);
+  NormaliseVia(r, id.qslVia);
+  Truncate(r, id.qth, 60);
+  Truncate(r, id.comment, 200);
+  Truncate(r, id.notes, 200);
+}
+
+size_t CallHash(QStringView call) {
+  size_t h = 1469598103934665603ull;
+  for (const QChar c : call) h = (h ^ c.unicode()) * 1099511628211ull;
+  return h;
+}
+
+QString PrefixOfView(QStringView call) {
+  const TCountryData d = FindCountry(call);
+  return d.IsFound() ? d.MainPrefix : QString();
 }
 
 class TCardBuilder {
  public:
-  // `records` is an upper bound of the records to come: the list gets its room at once
-  // (room is only address space until a card is made), since moving cards of two hundred
-  // values each as the list grows would cost more than the reading itself.
-  TCardBuilder(const TCardReadOptions& o, TCardReadResult& out, qsizetype records)
+  TCardBuilder(const TCardReadOptions& o, TCardReadResult& out)
       : perCard_(std::clamp(o.qsoCountOnQsl, 1, kMaxContactsPerCard)), options_(o), out_(out) {
     out_.cards.clear();
-    out_.cards.reserve(static_cast<size_t>(std::clamp<qsizetype>(records, 1000, std::max(1000, o.maxCards))));
   }
 
   // False when the card list is full.
-  bool Add(const TRecord& r, const QString& qslText) {
+  bool Add(const TRecord& r, const char* qslText) {
     const TFieldIds& id = Ids();
-    const QString& call = r[static_cast<size_t>(id.call)];
-    const auto open = openCard_.constFind(call);
-    if (open != openCard_.constEnd()) {
-      TQSORect& card = out_.cards[static_cast<size_t>(*open)];
-      const int j = card.ContactCount();
-      SetContact(card, j, r, qslText);
-      card.SetContactCount(j + 1);
-      const QString& via = r[static_cast<size_t>(id.qslVia)];
-      QString& cardVia = card.Values[static_cast<size_t>(kFirstCardSlot + id.qslVia)];
-      if (cardVia.isEmpty() && !via.isEmpty()) {
-        cardVia = via;
-        card.Values[static_cast<size_t>(kFirstCardSlot + id.prefix)] = Prefix(via);
+    const int callSlot = kFirstCardSlot + id.call, viaSlot = kFirstCardSlot + id.qslVia;
+    const TValue& call = r.Get(id.call);
+    if (perCard_ > 1) {
+      // The call as the cards hold it, to find the station's open card.
+      call_.resize(call.Size());
+      call.WriteTo(reinterpret_cast<char16_t*>(call_.data()));
+      const size_t hash = CallHash(call_);
+      for (auto [it, last] = openCard_.equal_range(hash); it != last; ++it) {
+        TQSORect& card = out_.cards[static_cast<size_t>(it->second)];
+        if (card.Slot(callSlot) != QStringView(call_)) continue;
+        const int j = card.ContactCount();
+        AddContact(card, j, r, qslText);
+        card.SetContactCount(j + 1);
+        const TValue& via = r.Get(id.qslVia);
+        if (card.Slot(viaSlot).isEmpty() && !via.IsEmpty()) {
+          via.WriteTo(card.AppendSlot(viaSlot, via.Size()));
+          card.SetSlot(kFirstCardSlot + id.prefix, Prefix(card.Slot(viaSlot)));
+        }
+        if (j + 1 >= perCard_) openCard_.erase(it);
+        return true;
       }
-      if (j + 1 >= perCard_) openCard_.erase(open);
-      return true;
     }
     if (static_cast<int>(out_.cards.size()) >= options_.maxCards) return false;
     TQSORect& card = out_.cards.emplace_back();
-    for (int f = 0; f < kCardFields; ++f) card.Values[static_cast<size_t>(kFirstCardSlot + f)] = r[static_cast<size_t>(f)];
-    const QString& via = r[static_cast<size_t>(id.qslVia)];
-    card.Values[static_cast<size_t>(kFirstCardSlot + id.prefix)] = Prefix(via.isEmpty() ? call : via);
-    SetContact(card, 0, r, qslText);
+    qsizetype cardChars = 0, contactChars = 3;  // the QSL text
+    int cardValues = 0;
+    for (int f : r)
+      if (f < kCardFields) {
+        cardChars += r.Get(f).Size();
+        ++cardValues;
+      } else {
+        contactChars += r.Get(f).Size();
+      }
+    // Room for the contacts to come and the prefix, so the text is allocated once.
+    card.Reserve(cardChars + contactChars * perCard_ + 8, cardValues + 9 * perCard_ + 1);
+    for (int f : r) {
+      const TValue& v = r.Get(f);
+      if (f < kCardFields && !v.IsEmpty()) v.WriteTo(card.AppendSlot(kFirstCardSlot + f, v.Size()));
+    }
+    const QStringView via = card.Slot(viaSlot);
+    card.SetSlot(kFirstCardSlot + id.prefix, Prefix(via.isEmpty() ? card.Slot(callSlot) : via));
+    AddContact(card, 0, r, qslText);
     card.SetContactCount(1);
-    if (perCard_ > 1) openCard_.insert(call, static_cast<int>(out_.cards.size() - 1));
+    if (perCard_ > 1)
+      openCard_.emplace(CallHash(call_), static_cast<int>(out_.cards.size() - 1));
     return true;
   }
 
  private:
-  static void SetContact(TQSORect& card, int j, const TRecord& r, const QString& qslText) {
-    for (const auto& [field, slot] : kContactSlots) card.SetContact(slot, j, r[static_cast<size_t>(field)]);
-    card.SetContact(qsQslText, j, qslText);
+  static void AddContact(TQSORect& card, int j, const TRecord& r, const char* qslText) {
+    for (const auto& [field, slot] : kContactSlots) {
+      const TValue& v = r.Get(field);
+      if (!v.IsEmpty()) v.WriteTo(card.AppendSlot(slot + 1 + j, v.Size()));
+    }
+    Literal(qslText).WriteTo(card.AppendSlot(qsQslText + 1 + j, 3));
   }
-  QString Prefix(const QString& call) const {
+  QString Prefix(QStringView call) const {
     if (call.isEmpty()) return QString();
-    return options_.prefixOf ? options_.prefixOf(call) : CountryPrefixOf(call);
+    return options_.prefixOf ? options_.prefixOf(call.toString()) : PrefixOfView(call);
   }
 
   const int perCard_;
   const TCardReadOptions& options_;
   TCardReadResult& out_;
-  // The card of each call that still has room (there is at most one: a new card is opened
-  // only when the earlier ones are full).
-  QHash<QString, int> openCard_;
+  QString call_;
+  // The card of each call that still has room, by the hash of the call (there is at most
+  // one per call: a new card is opened only when the earlier ones are full).
+  std::unordered_multimap<size_t, int> openCard_;
 };
-
-}  // namespace
-
-QString CountryPrefixOf(const QString& call) {
-  const TCountryData d = FindCountry(call);
-  return d.IsFound() ? d.MainPrefix : QString();
-}
-
-namespace {
 
 // The reading over the whole text, one line at a time.
 TCardReadResult ReadCardsFromText(QByteArrayView text, const TCardReadOptions& options) {
   TCardReadResult out;
-  TCardBuilder builder(options, out, CountEor(text));
+  TCardBuilder builder(options, out);
   const TFieldIds& id = Ids();
+  // Several kilobytes, kept for all lines.
+  auto record = std::make_unique<TRecord>();
+  TRecord& r = *record;
+  auto tagCache = std::make_unique<TTagCache>();
   qsizetype pos = 0;
   const qsizetype size = text.size();
   while (pos < size) {
-    qsizetype end = text.indexOf('\n', pos);
+    qsizetype end = Find(text, '\n', pos);
     if (end < 0) end = size;
     const QByteArrayView line = text.sliced(pos, end - pos);
     pos = end + 1;
     // Too long for a record line: skipped unread.
     if (line.size() > kMaxAdifLineBytes) continue;
-    TRecord r;
-    std::array<bool, kRecordFields> seen{};
-    const TLineResult result = ParseLine(line.trimmed(), r, seen);
+    r.Begin();
+    const TLineResult result = ParseLine(TrimAscii(line), r, *tagCache);
     if (result == TLineResult::Bad) {
       out.ok = false;
       out.message = QString::fromLatin1(kAdifConvertError);
@@ -306,7 +545,7 @@ TCardReadResult ReadCardsFromText(QByteArrayView text, const TCardReadOptions& o
     // that end (the value is then cut at the line's end).
     if (result != TLineResult::Record && !ContainsEor(line)) continue;
     // The QSL text is decided on the value as read, before it becomes "L".
-    const QString qslText = F(r, id.qslRcvd) == QLatin1String("Y") ? QStringLiteral("TNX") : QStringLiteral("PSE");
+    const char* qslText = r.Get(id.qslRcvd).Is("Y") ? "TNX" : "PSE";
     Normalise(r);
     if (!builder.Add(r, qslText)) {
       out.capped = true;
@@ -321,6 +560,8 @@ TCardReadResult ReadCardsFromText(QByteArrayView text, const TCardReadOptions& o
 }
 
 }  // namespace
+
+QString CountryPrefixOf(const QString& call) { return PrefixOfView(call); }
 
 TCardReadResult ReadAdifCards(QIODevice& device, const TCardReadOptions& options) {
   return ReadCardsFromText(device.readAll(), options);

@@ -12,8 +12,8 @@
 
 class QIODevice;
 
-// More cards than a print run ever needs; reading stops there (each card holds some
-// two hundred values, so the list stays within a few hundred megabytes at worst).
+// More cards than a print run ever needs; reading stops there (a card is a few hundred
+// bytes besides the text of its values, so the list itself stays within some ten megabytes).
 inline constexpr int kMaxPrintCards = 30000;
 // A record line longer than this is not a record the logging program wrote; it is
 // skipped unread rather than held in memory.

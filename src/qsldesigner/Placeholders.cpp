@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -22,6 +23,12 @@ QString FormatDate(const QDate& d, int dateFormat) {
 
 void Replace(QString& text, const char* name, const QString& value) {
   if (text.contains(QLatin1String(name))) text.replace(QLatin1String(name), value);
+}
+
+// As Replace, with the value worked out only when the text holds the placeholder.
+template <typename TValueOf>
+void ReplaceWith(QString& text, const char* name, TValueOf valueOf) {
+  if (text.contains(QLatin1String(name))) text.replace(QLatin1String(name), valueOf());
 }
 
 bool MatchPattern(const QString& v, const char* pattern) {
@@ -96,27 +103,29 @@ QString SubstitutePlaceholders(const QString& textIn, const TQSORect* card, int 
   if (!t.contains(u'[')) return t;
   if (card) {
     j = std::clamp(j, 0, kMaxContactsPerCard - 1);
-    Replace(t, "[QSO_DATE]", FormatQsoDate(card->Contact(qsDate, j), s.DateFormat));
-    Replace(t, "[TIME_ON]", FormatTimeOn(card->Contact(qsTimeOn, j)));
-    Replace(t, "[FREQ]", FormatFreq(card->Contact(qsFreq, j), s.FreqFormat));
-    QString via = card->Card(QStringLiteral("QSL_VIA"));
-    if (s.ViaDetermine && !IsCallSignShape(via)) via.clear();
-    Replace(t, "[QSL_VIA]", via);
-    Replace(t, "[QSL_VIA:]", via.isEmpty() ? QString() : QStringLiteral("via: ") + via);
-    Replace(t, "[BAND]", card->Contact(qsBand, j));
-    Replace(t, "[MODE]", card->Contact(qsMode, j));
-    Replace(t, "[RST_RCVD]", card->Contact(qsRstRcvd, j));
-    Replace(t, "[RST_SENT]", card->Contact(qsRstSent, j));
-    Replace(t, "[OPERATOR]", card->Contact(qsOperator, j));
-    Replace(t, "[QSL]", card->Contact(qsQslText, j));
+    // A card's values are read only for the placeholders the text holds.
+    const auto contact = [&](int base) { return card->Contact(base, j); };
+    ReplaceWith(t, "[QSO_DATE]", [&] { return FormatQsoDate(contact(qsDate), s.DateFormat); });
+    ReplaceWith(t, "[TIME_ON]", [&] { return FormatTimeOn(contact(qsTimeOn)); });
+    ReplaceWith(t, "[FREQ]", [&] { return FormatFreq(contact(qsFreq), s.FreqFormat); });
+    if (t.contains(QLatin1String("[QSL_VIA"))) {
+      QString via = card->Card(QStringLiteral("QSL_VIA"));
+      if (s.ViaDetermine && !IsCallSignShape(via)) via.clear();
+      Replace(t, "[QSL_VIA]", via);
+      Replace(t, "[QSL_VIA:]", via.isEmpty() ? QString() : QStringLiteral("via: ") + via);
+    }
+    static const std::pair<const char*, int> kContactValues[] = {{"[BAND]", qsBand},         {"[MODE]", qsMode},
+                                                                 {"[RST_RCVD]", qsRstRcvd}, {"[RST_SENT]", qsRstSent},
+                                                                 {"[OPERATOR]", qsOperator}, {"[QSL]", qsQslText}};
+    for (const auto& [key, base] : kContactValues) ReplaceWith(t, key, [&, b = base] { return contact(b); });
     const QStringList& names = CardFieldNames();
     for (qsizetype i = 0; i < names.size(); ++i) {
       if (names[i] == QLatin1String("QSL_VIA")) continue;
       const QString key = u'[' + names[i] + u']';
-      if (t.contains(key)) t.replace(key, card->Values[kFirstCardSlot + i]);
+      if (t.contains(key)) t.replace(key, card->Slot(kFirstCardSlot + static_cast<int>(i)).toString());
     }
     // The editor's Macros list offers the prefix as "COUNTRY_PREFIX": both names give it.
-    Replace(t, "[COUNTRY_PREFIX]", card->Card(QStringLiteral("PREFIX")));
+    ReplaceWith(t, "[COUNTRY_PREFIX]", [&] { return card->Card(QStringLiteral("PREFIX")); });
   }
   if (s.PreviewVisible) {
     Replace(t, "[PAGENUM]", QString::number(s.PageNum));

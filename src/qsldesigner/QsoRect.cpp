@@ -1,6 +1,7 @@
 #include "qsldesigner/QsoRect.h"
 
 #include <algorithm>
+#include <functional>
 
 const QStringList& CardFieldNames() {
   static const QStringList names = {
@@ -25,18 +26,70 @@ int CardFieldSlot(const QString& name) {
   return i < 0 ? -1 : kFirstCardSlot + static_cast<int>(i);
 }
 
-int TQSORect::ContactCount() const {
-  bool ok = false;
-  const int n = Values[qsContactCount].toInt(&ok);
-  return ok ? std::clamp(n, 0, kMaxContactsPerCard) : 0;
+int TQSORect::ContactCount() const { return std::clamp(count_, 0, kMaxContactsPerCard); }
+
+QStringView TQSORect::Slot(int slot) const {
+  if (slot < 0 || slot >= kQsoRectSlots || at_[static_cast<size_t>(slot)] == 0) return {};
+  const TSpan& s = spans_[at_[static_cast<size_t>(slot)] - 1u];
+  return QStringView(text_).sliced(s.offset, s.length);
 }
 
-QString TQSORect::Card(const QString& name) const {
-  const int slot = CardFieldSlot(name);
-  return slot < 0 ? QString() : Values[slot];
+void TQSORect::SetSlot(int slot, QStringView v) {
+  if (slot < 0 || slot >= kQsoRectSlots) return;
+  // `v` may lie in this card's own text, which compacting or appending can move.
+  const bool own = !v.isEmpty() && std::less_equal<>()(text_.constData(), v.data()) &&
+                   std::less<>()(v.data(), text_.constData() + used_);
+  const QString copy = own ? v.toString() : QString();
+  if (own) v = copy;
+  if (const std::uint8_t at = at_[static_cast<size_t>(slot)]; at != 0 && spans_[at - 1u].length != 0) {
+    spans_[at - 1u].length = 0;
+    // The old characters stay until there are more of them than of live ones.
+    if (used_ > 64 && used_ > 2 * LiveChars()) Compact();
+  }
+  if (v.isEmpty()) return;
+  char16_t* out = AppendSlot(slot, v.size());
+  std::copy(v.utf16(), v.utf16() + v.size(), out);
 }
 
-void TQSORect::SetCard(const QString& name, const QString& v) {
+QString TQSORect::Card(const QString& name) const { return Slot(CardFieldSlot(name)).toString(); }
+
+void TQSORect::SetCard(const QString& name, QStringView v) {
   const int slot = CardFieldSlot(name);
-  if (slot >= 0) Values[slot] = v;
+  if (slot >= 0) SetSlot(slot, v);
+}
+
+void TQSORect::Reserve(qsizetype chars, int values) {
+  if (text_.size() < used_ + chars) text_.resize(used_ + chars);
+  spans_.reserve(spans_.size() + static_cast<size_t>(std::max(values, 0)));
+}
+
+char16_t* TQSORect::AppendSlot(int slot, qsizetype n) {
+  std::uint8_t& at = at_[static_cast<size_t>(slot)];
+  if (at == 0) {
+    spans_.emplace_back();
+    at = static_cast<std::uint8_t>(spans_.size());
+  }
+  const quint32 offset = used_;
+  spans_[at - 1u] = {offset, static_cast<quint32>(n)};
+  used_ += static_cast<quint32>(n);
+  if (text_.size() < used_) text_.resize(std::max<qsizetype>(used_, 2 * text_.size()));
+  return reinterpret_cast<char16_t*>(text_.data()) + offset;
+}
+
+size_t TQSORect::LiveChars() const {
+  size_t n = 0;
+  for (const TSpan& s : spans_) n += s.length;
+  return n;
+}
+
+void TQSORect::Compact() {
+  QString text(static_cast<qsizetype>(LiveChars()), Qt::Uninitialized);
+  quint32 offset = 0;
+  for (TSpan& s : spans_) {
+    std::copy_n(text_.constData() + s.offset, s.length, text.data() + offset);
+    s.offset = offset;
+    offset += s.length;
+  }
+  text_ = std::move(text);
+  used_ = offset;
 }
