@@ -45,8 +45,13 @@ void FreeCountryList() { SetCurrentCountryList(TCountryList::Empty()); }
 
 QString CountryListPath() { return ReadableDataFile(QStringLiteral("country.dat")); }
 
-bool LoadProgramCountryList() {
-  if (LoadCountryList(CountryListPath())) return true;
+bool LoadProgramCountryList() { return SetProgramCountryList(TCountryList::FromFile(CountryListPath())); }
+
+bool SetProgramCountryList(std::shared_ptr<const TCountryList> list) {
+  if (list) {
+    SetCurrentCountryList(std::move(list));
+    return true;
+  }
   ShowMessage(QStringLiteral("Can not find country.dat!"), QStringLiteral("Error"));
   return false;
 }

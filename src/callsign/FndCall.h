@@ -28,6 +28,9 @@ QString CountryListPath();
 // Loads CountryListPath() at start-up or on a reload request. On failure shows "Can not
 // find country.dat!" (caption "Error") and returns false; the caller then ends the program.
 bool LoadProgramCountryList();
+// The same for a list read elsewhere (null when it could not be read), e.g. on a worker
+// thread while the program starts.
+bool SetProgramCountryList(std::shared_ptr<const TCountryList> list);
 
 TCountryData FindCountry(QStringView call);
 TCountryData MatchCountry(QStringView text, int* matchLength = nullptr);

@@ -6,6 +6,7 @@
 #include "common/Numbers.h"
 #include "common/ScopedRollback.h"
 #include "log/FreqFormat.h"
+#include "log/LogPreload.h"
 #include "log/LogSaver.h"
 #include "table/TableImage.h"
 
@@ -259,6 +260,8 @@ bool TDataMod::OpenLog(const QString& path, QString* error) {
     // Opened in file order: the statistics records are found by scans that walk the
     // records as they lie in memory, and the view is sorted once, after they are gone.
     LogTable.SetIndexFieldNames(QString());
+    // The file read ahead while the program started, when it is still this version.
+    if (std::optional<TTableReadResult> read = TakeLogPreload(path, stamp)) LogTable.SetPreparedImage(std::move(*read));
     LogTable.Open();
   } catch (const ETarnError& e) {
     if (error) *error = e.Message();

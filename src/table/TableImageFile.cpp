@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstdio>
+#include <unistd.h>
+
 QString BackupPathFor(const QString& path) {
   const QFileInfo info(path);
   const QString name = info.fileName();
@@ -36,13 +39,29 @@ bool WriteAtomically(const QByteArray& bytes, const QString& path, QString* erro
   }
   return true;
 }
+
+// The file at `path` becomes the backup without copying it: a second name for it (a hard
+// link under a temporary name) is renamed over the old backup in one step. The save that
+// follows replaces `path` by renaming its new file over it, so the backup keeps the old
+// content. False when the file system has no hard links; the caller then copies.
+bool LinkBackup(const QString& path, const QString& backup) {
+  const QByteArray from = QFile::encodeName(path);
+  const QByteArray temporary = QFile::encodeName(backup + QStringLiteral(".link"));
+  ::unlink(temporary.constData());
+  if (::link(from.constData(), temporary.constData()) != 0) return false;
+  if (::rename(temporary.constData(), QFile::encodeName(backup).constData()) != 0) {
+    ::unlink(temporary.constData());
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 bool SaveImageToFile(const QByteArray& image, const QString& path, bool autoBackup, QString* error) {
   QString err;
-  if (autoBackup && QFileInfo(path).isFile()) {
-    // The old file is copied the same atomic way, so an interrupted backup never leaves a
-    // broken ".~d" in place of the previous good one.
+  if (autoBackup && QFileInfo(path).isFile() && !LinkBackup(path, BackupPathFor(path))) {
+    // Without hard links the old file is copied the same atomic way, so an interrupted
+    // backup never leaves a broken ".~d" in place of the previous good one.
     QByteArray old;
     if (!LoadImageFile(path, &old, &err) || !WriteAtomically(old, BackupPathFor(path), &err)) {
       if (error) *error = err;

@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include <cstring>
+#include <future>
 #include <limits>
 
 using namespace tableimage;
@@ -216,6 +217,32 @@ char* WriteRecord(const std::vector<TFieldPlan>& plan, const TTarnRecordData& re
   return p;
 }
 
+// Below this many records one thread writes: a thread costs more than it saves.
+constexpr size_t kParallelWriteMinimum = 16384;
+
+// The image bytes of records [from, to), or the first record's error.
+struct TMeasure {
+  qint64 bytes = 0;
+  QString error;
+};
+
+TMeasure MeasureRecords(const TTableImageContent& content, const std::vector<TFieldPlan>& plan, size_t from, size_t to) {
+  TMeasure m;
+  for (size_t i = from; i < to; ++i) {
+    const TTarnRecordData* rec = content.records[i].get();
+    if (!rec) {
+      m.error = QStringLiteral("Record %1 has no data").arg(i + 1);
+      return m;
+    }
+    const qint64 n = RecordSize(content.fields, plan, *rec, static_cast<qint64>(i) + 1, &m.error);
+    if (n < 0) return m;
+    m.bytes += n;
+    // Stops counting early on a table that cannot be written anyway.
+    if (m.bytes > kMaxImageSize) return m;
+  }
+  return m;
+}
+
 // Record count, field count and section length.
 QByteArray HeaderBytes(qint32 records, qint32 fieldCount, const QByteArray& section) {
   QByteArray h(12, '\0');
@@ -255,12 +282,17 @@ bool WriteTableImage(const TTableImageContent& content, const TTableWriteOptions
   const std::vector<TFieldPlan> plan = PlanFields(fields);
   qint64 total = 5 + (protect ? kKeyBlockLength : 0) + 12 + section.size();
   if (content.comment) total += 3 + content.comment->size();
-  for (size_t i = 0; i < content.records.size(); ++i) {
-    const TTarnRecordData* rec = content.records[i].get();
-    if (!rec) return fail(QStringLiteral("Record %1 has no data").arg(i + 1));
-    const qint64 n = RecordSize(fields, plan, *rec, static_cast<qint64>(i) + 1, &err);
-    if (n < 0) return fail(err);
-    total += n;
+  // A large table is measured and written in two halves on two threads; the second half
+  // is written where the first one's bytes end.
+  const size_t count = content.records.size();
+  const size_t half = count >= kParallelWriteMinimum ? count / 2 : count;
+  const TMeasure firstSize = MeasureRecords(content, plan, 0, half);
+  auto secondSize = std::async(half < count ? std::launch::async : std::launch::deferred,
+                               [&] { return MeasureRecords(content, plan, half, count); });
+  const TMeasure measured = half < count ? secondSize.get() : TMeasure{};
+  for (const TMeasure* m : {&firstSize, &measured}) {
+    if (!m->error.isEmpty()) return fail(m->error);
+    total += m->bytes;
     if (total > kMaxImageSize) return fail(QStringLiteral("Table is too large to be written (more than %1 bytes)").arg(kMaxImageSize));
   }
 
@@ -292,13 +324,21 @@ bool WriteTableImage(const TTableImageContent& content, const TTableWriteOptions
     std::memcpy(p + 2, content.comment->constData(), static_cast<size_t>(content.comment->size()));
     p += 2 + content.comment->size();
   }
-  TProgress progress(options.progress, static_cast<qint64>(content.records.size()));
+  TProgress progress(options.progress, static_cast<qint64>(count));
   progress.Done(0);
-  for (size_t i = 0; i < content.records.size(); ++i) {
+  char* const secondAt = p + firstSize.bytes;
+  auto secondHalf = std::async(half < count ? std::launch::async : std::launch::deferred, [&] {
+    char* q = secondAt;
+    for (size_t i = half; i < count; ++i) q = WriteRecord(plan, *content.records[i], q);
+    return q;
+  });
+  for (size_t i = 0; i < half; ++i) {
     p = WriteRecord(plan, *content.records[i], p);
-    progress.Done(static_cast<qint64>(i) + 1);
+    progress.Done(static_cast<qint64>((i + 1) * count / std::max<size_t>(half, 1)));
   }
-  progress.Done(static_cast<qint64>(content.records.size()));
+  Q_ASSERT(p == secondAt);
+  if (half < count) p = secondHalf.get();
+  progress.Done(static_cast<qint64>(count));
   Q_ASSERT(p == image.data() + image.size());
   if (protect) {
     TSapphire(keyText.constData(), static_cast<size_t>(keyText.size()))

@@ -44,6 +44,12 @@ void TTarnTable::LoadImage(const QByteArray& image) {
   options.password = Password;
   if (OnCallback) options.progress = [this](int p) { OnCallback(*this, p); };
   TTableReadResult result = ReadTableImage(image, options);
+  ApplyImage(result);
+}
+
+void TTarnTable::SetPreparedImage(TTableReadResult read) { preparedImage_ = std::move(read); }
+
+void TTarnTable::ApplyImage(TTableReadResult& result) {
   if (!result.ok) {
     cursor_->Clear();
     throw ETarnError(QStringLiteral("Error opening table: ") + result.error);
@@ -79,6 +85,11 @@ void TTarnTable::DoOpenCursor() {
       break;
     }
     case TTarnLoadMode::lmFile: {
+      std::optional<TTableReadResult> prepared = std::exchange(preparedImage_, std::nullopt);
+      if (prepared && !PartialOpen && !LoadFilter) {
+        ApplyImage(*prepared);
+        break;
+      }
       QByteArray image;
       QString error;
       if (!LoadImageFile(FilePath(), &image, &error)) throw ETarnError(error);

@@ -1,12 +1,14 @@
 #pragma once
 // TTarnTable binds a data set to a file, a memory image, an empty set of field definitions,
 // or another table (a clone that shares the other table's records but keeps its own view).
+#include "table/TableImage.h"
 #include "table/TarnDataset.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 enum class TTarnLoadMode { lmClear, lmFile, lmClone, lmStream };
@@ -41,6 +43,10 @@ class TTarnTable : public TTarnDataset {
   // DatabasePath + TableName.
   QString FilePath() const;
   const std::vector<TTarnTable*>& Clones() const { return clones_; }
+  // The next open from the file takes this image, read already (by a read-ahead with the
+  // reader's default options), instead of reading the file. Used once; a table with a
+  // load filter or partial open reads the file itself.
+  void SetPreparedImage(TTableReadResult read);
 
  protected:
   void DoOpenCursor() override;
@@ -51,9 +57,11 @@ class TTarnTable : public TTarnDataset {
  private:
   friend class TTarnDataset;
   void LoadImage(const QByteArray& image);
+  void ApplyImage(TTableReadResult& result);
   QString tableName_;
   QByteArray streamImage_;
   bool hasStreamImage_ = false;
+  std::optional<TTableReadResult> preparedImage_;
   TTarnTable* cloneOf_ = nullptr;
   std::vector<TTarnTable*> clones_;
 };

@@ -10,6 +10,7 @@
 #include "common/Messages.h"
 #include "common/Numbers.h"
 #include "log/DataMod.h"
+#include "log/LogPreload.h"
 #include "log/LogSaver.h"
 #include "qso/BandModeData.h"
 #include "qso/HomePosition.h"
@@ -36,6 +37,7 @@
 #include "app/WsjtxLink.h"
 #include "app/DebugLog.h"
 #include "app/GeneralSetup.h"
+#include "app/StartupChoices.h"
 #include "app/ui/GeneralSetupForm.h"
 #include "app/ui/LoadingForm.h"
 #include "app/ui/LogToolForms.h"
@@ -60,6 +62,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QEventLoop>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QUrl>
@@ -70,10 +73,24 @@
 #include <QToolBar>
 
 #include <exception>
+#include <future>
 
 namespace {
 const QString kMainSetup = QStringLiteral("MainSetup");
 const QString kDateTime = QStringLiteral("DateTimeFormat");
+
+// Runs the event loop (painting and timers; no user input) until `done` says so, so a
+// window shown while workers load keeps painting.
+void WaitProcessingEvents(const std::function<bool()>& done) {
+  if (done()) return;
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (done()) loop.quit();
+  });
+  poll.start(5);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
 
 // A dialog or window built here speaks the program's language.
 void Translate(QWidget* window) {
@@ -198,6 +215,12 @@ bool TMainForm::Startup(const QStringList& parameters) {
     profilePath = NormalizeStoredPath(mainIni_->ReadString(kMainSetup, QStringLiteral("ProfilesIniFile"), profilePath));
   profileIni_ = std::make_unique<TTvIniFile>(profilePath);
   if (config_.contest) contestMacrosIni_ = std::make_unique<TTvIniFile>(config_.contestMacros);
+  // The country list and the log that will open are read on workers from here on, while
+  // the window is built and shown.
+  std::future<std::shared_ptr<const TCountryList>> countryList =
+      std::async(std::launch::async, [path = CountryListPath()] { return TCountryList::FromFile(path); });
+  StartLogPreload(::ChooseLogFile(parameters, mainIni_->ReadString(kMainSetup, QStringLiteral("Log"), QString()),
+                                DataFolder()));
   // A password an older installation kept in plain text leaves the file at once.
   if (MoveSettingsPasswords(*mainIni_)) mainIni_->Flush();
   if (config_.contest) BuildContestMenu();
@@ -226,7 +249,10 @@ bool TMainForm::Startup(const QStringList& parameters) {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
   // 9. The country list.
-  if (!LoadProgramCountryList()) {
+  WaitProcessingEvents(
+      [&countryList] { return countryList.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  if (!SetProgramCountryList(countryList.get())) {
+    DropLogPreload();
     terminated_ = true;
     loadingData_ = false;
     hide();
@@ -296,9 +322,13 @@ bool TMainForm::Startup(const QStringList& parameters) {
   if (mainIni_->ReadBool(QStringLiteral("HotKeys"), QStringLiteral("UseHotKeys"), false)) RegisterHotKeys();
 
   // 19. The loading window goes; 20-23. the log.
+  loading->SetProgress(80, QStringLiteral("Load log"));
+  WaitProcessingEvents([] { return LogPreloadFinished(); });
   // The loading window stays on top: it goes before the log's questions and messages can come.
   loading.reset();
-  if (!OpenStartupLog(parameters)) {
+  const bool logOpen = OpenStartupLog(parameters);
+  DropLogPreload();  // unused when another log opened
+  if (!logOpen) {
     loadingData_ = false;
     TerminateTovak(QStringLiteral("Can not open log file!"));
     return false;
@@ -314,6 +344,7 @@ bool TMainForm::Startup(const QStringList& parameters) {
       FirstShow();
     }
   }
+  DebugLog(QStringLiteral("Loading finished"));
   return true;
 }
 
