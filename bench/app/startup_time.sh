@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up time of Tovak, measured from outside: the time from starting the program to its
-# main window being mapped, and the time a second start takes to hand over to the first
-# and exit. Runs under its own Xvfb screen with a new data folder.
+# main window being mapped, to its data being loaded (the window takes input: the debug
+# log, kept with /debug, says "Loading finished"), and the time a second start takes to
+# hand over to the first and exit. Runs under its own Xvfb screen with a new data folder.
 #
 #   bench/app/startup_time.sh [RUNS] [CONTACTS]
 #
@@ -38,15 +39,22 @@ else
   "$BIN/tovak-cli" log new "$TOVAK_DATA_DIR/Log/NewLog.tvk" >/dev/null
 fi
 
-starts=(); seconds=()
+debuglog="$TOVAK_DATA_DIR/DebugLog.log"
+loaded() { [ -f "$debuglog" ] && grep -q 'Loading finished' "$debuglog"; }
+starts=(); readies=(); seconds=()
 for _ in $(seq 1 "$RUNS"); do
+  rm -f "$debuglog"
   t0=$(now_ms)
-  "$BIN/tovak" >/dev/null 2>&1 & pid=$!
+  "$BIN/tovak" /debug >/dev/null 2>&1 & pid=$!
   shown=0
   for _ in $(seq 1 3000); do if visible '^Tovak'; then shown=1; break; fi; sleep 0.01; done
   t1=$(now_ms)
   [ "$shown" = 1 ] || { echo "the main window did not show" >&2; kill -TERM "$pid"; exit 1; }
   starts+=($((t1 - t0)))
+  ready=0
+  for _ in $(seq 1 3000); do if loaded; then ready=1; break; fi; sleep 0.01; done
+  [ "$ready" = 1 ] || { echo "the data did not load" >&2; kill -TERM "$pid"; exit 1; }
+  readies+=($(( $(now_ms) - t0 )))
   sleep 0.5
   t2=$(now_ms)
   "$BIN/tovak" >/dev/null 2>&1 || { echo "a second start failed" >&2; kill -TERM "$pid"; exit 1; }
@@ -59,4 +67,5 @@ summary() {
 }
 echo "contacts in the log: $CONTACTS"
 printf 'start to main window shown: '; printf '%s\n' "${starts[@]}" | summary
+printf 'start to data loaded:       '; printf '%s\n' "${readies[@]}" | summary
 printf 'second start, handed over:  '; printf '%s\n' "${seconds[@]}" | summary

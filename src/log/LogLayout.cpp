@@ -14,10 +14,11 @@ TLogLayout ClassifyLogLayout(const TTarnFieldList& fields) {
 
 bool CheckLogFileLayout(const QString& path, TLogLayout* layout, QString* error) {
   QByteArray image;
-  if (!LoadImageFile(path, &image, error)) return false;
+  if (!LoadImageHead(path, &image, error)) return false;
   TTableReadOptions options;
-  // Only the field descriptions matter here: no record is kept.
-  options.loadFilter = [](const TTarnRecordData&) { return false; };
+  // Only the field descriptions matter here: the records are read (and checked) by the
+  // open or the conversion that follows.
+  options.fieldsOnly = true;
   const TTableReadResult read = ReadTableImage(image, options);
   if (!read.ok) {
     if (error) *error = read.error;

@@ -1,5 +1,6 @@
 #include "log/LogPreload.h"
 
+#include "table/ImageFileRead.h"
 #include "table/TableImageFormat.h"
 
 #include <QFileInfo>
@@ -28,9 +29,10 @@ TPreload& State() {
 TPreloaded ReadAhead(const QString& path) {
   TPreloaded out;
   const std::optional<TFileStamp> before = StampOfFile(path);
-  QByteArray image;
+  TImageFileRead file;
   QString error;
-  if (!before || !LoadImageFile(path, &image, &error)) return out;
+  if (!before || !file.Load(path, &error)) return out;
+  const QByteArray image = file.Image();
   if (image.size() < 5 || image[4] != tableimage::kKindPlain) return out;
   out.read = ReadTableImage(image, {});
   // A file written while it was read is read again by the open.

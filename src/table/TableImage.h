@@ -30,6 +30,7 @@ struct TTableReadOptions {
   QString password;                                        // the table's own password, tried first
   std::function<void(int percent)> progress;               // optional
   QString tableName;                                       // shown by the password prompt
+  bool fieldsOnly = false;  // stop after the field descriptions: no record is read or checked
 };
 
 struct TTableReadResult {
@@ -61,6 +62,8 @@ bool CreateEmptyImage(const TTarnFieldList& fields, QByteArray* out, QString* er
 bool SaveImageToFile(const QByteArray& image, const QString& path, bool autoBackup, QString* error);
 // Whole file; "Error opening file %s" (full path) when it does not exist or cannot be read.
 bool LoadImageFile(const QString& path, QByteArray* out, QString* error);
+// The start of the file, enough for its header and field descriptions (see fieldsOnly).
+bool LoadImageHead(const QString& path, QByteArray* out, QString* error);
 
 // Whether `bytes` (raw code-page bytes) fits the field as the image stores it: a SmallStr
 // holds at most its size, a String at most 8191 characters (up to the first NUL), a large

@@ -1,6 +1,7 @@
 #include "table/TableImage.h"
 
 #include "common/DataFolder.h"
+#include "table/TableImageFormat.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -72,6 +73,17 @@ bool SaveImageToFile(const QByteArray& image, const QString& path, bool autoBack
     if (error) *error = err;
     return false;
   }
+  return true;
+}
+
+bool LoadImageHead(const QString& path, QByteArray* out, QString* error) {
+  QFile file(path);
+  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (error) *error = QStringLiteral("Error opening file %1").arg(QFileInfo(path).absoluteFilePath());
+    return false;
+  }
+  // Length and kind, a key block, the three counts, the section.
+  *out = file.read(5 + tableimage::kKeyBlockLength + 12 + kMaxSectionLength);
   return true;
 }
 

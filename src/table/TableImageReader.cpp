@@ -1,6 +1,7 @@
 #include "table/TableImage.h"
 
 #include "common/CodePage.h"
+#include "table/BigBuffer.h"
 #include "table/Crc16.h"
 #include "table/Sapphire.h"
 #include "table/TableImageFormat.h"
@@ -13,7 +14,6 @@
 #include <limits>
 #include <optional>
 
-#include <sys/mman.h>
 
 using namespace tableimage;
 
@@ -265,45 +265,11 @@ inline void CopyShort(char* to, const char* from, int n) {
   }
 }
 
-// One piece of memory that holds the blocks of the records one decoding pass builds.
-// A large one is mapped with its pages present, so the kernel provides them in one go
-// instead of one fault per page, and two threads decoding at once do not take turns
-// growing the heap.
-class TBlockSlab {
- public:
-  explicit TBlockSlab(size_t bytes) : size_(bytes) {
-    if (bytes >= kMapMinimum) {
-      void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-      if (p != MAP_FAILED) {
-        data_ = static_cast<char*>(p);
-        mapped_ = true;
-        return;
-      }
-    }
-    data_ = new char[bytes];
-  }
-  ~TBlockSlab() {
-    if (mapped_) {
-      munmap(data_, size_);
-    } else {
-      delete[] data_;
-    }
-  }
-  TBlockSlab(const TBlockSlab&) = delete;
-  TBlockSlab& operator=(const TBlockSlab&) = delete;
-  char* Data() const { return data_; }
-
- private:
-  static constexpr size_t kMapMinimum = size_t{1} << 20;
-  char* data_ = nullptr;
-  size_t size_;
-  bool mapped_ = false;
-};
-
-// What the records of one decoding pass live in. The records' shared pointers share it, so
-// it goes when the last of them goes; the records go before the slab their blocks are in.
+// What the records of one decoding pass live in: the record objects, and one buffer for
+// all their blocks. The records' shared pointers share it, so it goes when the last of them
+// goes; the records go before the buffer their blocks are in.
 struct TRecordArena {
-  std::unique_ptr<TBlockSlab> slab;
+  std::unique_ptr<TBigBuffer> slab;
   std::deque<TTarnRecordData> records;
 };
 
@@ -368,7 +334,7 @@ TDecodeResult DecodeRecords(const TDecodeJob& job, size_t from, size_t to, std::
   auto arena = std::make_shared<TRecordArena>();
   qint64 total = 0;
   for (size_t r = from; r < to; ++r) total += BlockSize(job, (*job.spans)[r]);
-  if (total > 0) arena->slab = std::make_unique<TBlockSlab>(static_cast<size_t>(total));
+  if (total > 0) arena->slab = std::make_unique<TBigBuffer>(static_cast<size_t>(total));
   char* place = total > 0 ? arena->slab->Data() : nullptr;
   TDecodeResult result;
   for (size_t r = from; r < to; ++r) {
@@ -443,6 +409,10 @@ TTableReadResult ReadTableImage(const QByteArray& image, const TTableReadOptions
       at = end + 1;
     }
     pos += sectionLength;
+  }
+  if (options.fieldsOnly) {
+    result.ok = true;
+    return result;
   }
 
   // The rest is decrypted into a copy; a plain image is read where it is.

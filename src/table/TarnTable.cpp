@@ -2,6 +2,7 @@
 
 #include "common/DataFolder.h"
 #include "common/Messages.h"
+#include "table/ImageFileRead.h"
 #include "table/TableImage.h"
 
 #include <algorithm>
@@ -90,10 +91,10 @@ void TTarnTable::DoOpenCursor() {
         ApplyImage(*prepared);
         break;
       }
-      QByteArray image;
+      TImageFileRead file;
       QString error;
-      if (!LoadImageFile(FilePath(), &image, &error)) throw ETarnError(error);
-      LoadImage(image);
+      if (!file.Load(FilePath(), &error)) throw ETarnError(error);
+      LoadImage(file.Image());  // the records read own their bytes: the file's buffer goes
       break;
     }
     case TTarnLoadMode::lmStream: {

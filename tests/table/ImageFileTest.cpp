@@ -1,6 +1,7 @@
 // Table files on disk, and the table dump/create commands of tovak-cli.
 #include "ImageTestUtil.h"
 #include "support/TestSupport.h"
+#include "table/ImageFileRead.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,28 @@ TEST(ImageFile, FailuresAreReportedAndLeaveTheOldFile) {
   // Nor when the table's own name is a folder.
   QDir().mkpath(dir.filePath("folder.tvk"));
   EXPECT_FALSE(SaveImageToFile("new", dir.filePath("folder.tvk"), false, &error));
+}
+
+// The open's own read: the same bytes as LoadImageFile for a small file and for one large
+// enough to take the large-page buffer, and the same refusals.
+TEST(ImageFile, TheOpensReadGivesTheFileAsLoadImageFileDoes) {
+  QTemporaryDir dir;
+  QString error;
+  for (const qsizetype size : {qsizetype{5}, qsizetype{3} << 20}) {
+    QByteArray bytes(size, '\0');
+    for (qsizetype i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131) >> 3);
+    const QString path = dir.filePath(QStringLiteral("t%1.tvk").arg(size));
+    ASSERT_TRUE(SaveImageToFile(bytes, path, false, &error));
+    TImageFileRead file;
+    ASSERT_TRUE(file.Load(path, &error));
+    EXPECT_EQ(file.Image(), bytes) << size;
+  }
+  TImageFileRead file;
+  const QString missing = dir.filePath("none.tvk");
+  EXPECT_FALSE(file.Load(missing, &error));
+  EXPECT_EQ(error, "Error opening file " + missing);
+  EXPECT_TRUE(file.Image().isEmpty());
+  EXPECT_FALSE(file.Load(dir.path(), &error));
 }
 
 class ImageCli : public ::testing::Test {
