@@ -25,7 +25,7 @@ class TCodePage;
 class TCountryList;
 class TField;
 class TTarnDataset;
-class TTarnField;
+struct TTarnField;
 class TTarnRecordData;
 
 class TLogRowToAdif {
