@@ -79,8 +79,8 @@ void BM_ExportLog(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(QFileInfo(out).size()) / 1e6;
   TLogSaver::Instance().Wait();
 }
-// The lines are formatted on a second thread: wall time is the figure, and the CPU column
-// counts both threads.
+// The export's save of the log and its file writes run on other threads alongside the
+// walk: wall time is the figure, and the CPU column counts every thread.
 BENCHMARK(BM_ExportLog)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // Import into an empty log; the argument switches "Check dupes" on.

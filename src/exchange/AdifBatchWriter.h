@@ -1,7 +1,8 @@
 #pragma once
 // Writes records through a TAdifWriter on a second thread, in batches, while the caller
-// fills the next batch: reading a contact out of the log and formatting its line cost
-// about the same, so an export of a large log takes about half the time on two cores.
+// fills the next batch: for a producer of TQSORecords whose own work per record costs
+// about as much as formatting the line. (The log export writes its lines straight from
+// the rows instead, see TLogRowToAdif::AppendLine.)
 //
 // The caller fills Next(), then Commit()s it; records go out in the order committed.
 // The writer belongs to the second thread from the first Commit() until Finish() (or the

@@ -2,11 +2,11 @@
 
 #include "callsign/CountryList.h"
 #include "common/DataFolder.h"
-#include "exchange/AdifBatchWriter.h"
 #include "exchange/AdifLogMapping.h"
 #include "exchange/AdifWriter.h"
 #include "exchange/LogRowToAdif.h"
 #include "log/DataMod.h"
+#include "log/LogSaver.h"
 
 namespace {
 
@@ -49,11 +49,22 @@ bool Passes(TLogFields& log, const TExportOptions& o) {
   return true;
 }
 
-// The opening steps of both exports: the log saved (waiting), the counters at 0, the
-// output started with its header. False when there is no log or the file failed.
+// The export saves the log first and returns only once it is saved. The save writes a
+// snapshot of the rows taken when it starts, and the export only reads the rows, so the
+// save runs on the saver's thread while the rows are written here instead of the export
+// waiting for the whole log to be written before it starts.
+class TLogSavedOnReturn {
+ public:
+  explicit TLogSavedOnReturn(TDataMod& dm) { dm.SaveLog(false); }
+  ~TLogSavedOnReturn() { TLogSaver::Instance().Wait(); }
+  TLogSavedOnReturn(const TLogSavedOnReturn&) = delete;
+  TLogSavedOnReturn& operator=(const TLogSavedOnReturn&) = delete;
+};
+
+// The opening steps of both exports: the counters at 0, the output started with its
+// header. False when there is no log or the file failed.
 bool StartExport(const TExportEnvironment& env, TAdifWriter& writer, const QString& path, TExportCounters* counters,
                  QString* error) {
-  env.dataMod->SaveLog(true);
   *counters = {};
   return env.dataMod->LogTable.Active() && writer.WriteAdifHeader(path, error);
 }
@@ -63,39 +74,34 @@ bool StartExport(const TExportEnvironment& env, TAdifWriter& writer, const QStri
 bool ExportLogToAdif(const TExportEnvironment& env, const QString& path, const TExportOptions& options,
                      TExportCounters* counters, const TExportProgress& progress, QString* error) {
   TDataMod& dm = *env.dataMod;
+  const TLogSavedOnReturn saved(dm);
   TAdifWriter writer(env.adif);
   if (!StartExport(env, writer, path, counters, error)) return false;
   TLogFields fields(dm.LogTable);
   TLogRowToAdif rows(dm.LogTable, env.plan, env.countries.get(), SecondaryAreas(env));
-  TAdifBatchWriter lines(writer);
-  WalkView(dm, counters, progress, [&](TTarnDataset&) {
-    if (!Passes(fields, options)) return false;
-    if (!rows.Fill(lines.Next())) return false;
-    lines.Commit();
-    return true;
-  });
-  lines.Finish();
+  const auto line = [&](QByteArray& out) { return rows.AppendLine(out, env.adif); };
+  WalkView(dm, counters, progress, [&](TTarnDataset&) { return Passes(fields, options) && writer.WriteAdifLine(line); });
   return writer.CloseAdifOutput(error);
 }
 
 bool ExportForUpload(const TExportEnvironment& env, const QString& path, bool selectedOnly, bool eqsl,
                      TExportCounters* counters, const TExportProgress& progress, QString* error) {
   TDataMod& dm = *env.dataMod;
+  // The upload sets flags in the rows, so its save is done before the walk starts.
+  dm.SaveLog(true);
   TAdifWriter writer(env.adif);
   if (!StartExport(env, writer, path, counters, error)) return false;
   TLogFields fields(dm.LogTable);
   TLogRowToAdif rows(dm.LogTable, env.plan, env.countries.get(), SecondaryAreas(env));
-  TAdifBatchWriter lines(writer);
+  const auto line = [&](QByteArray& out) { return rows.AppendLine(out, env.adif); };
   const bool completed = WalkView(dm, counters, progress, [&](TTarnDataset& log) {
     if (selectedOnly && !fields("SelectField")->AsBoolean()) return false;
-    if (!rows.Fill(lines.Next())) return false;
-    lines.Commit();
+    if (!writer.WriteAdifLine(line)) return false;
     log.Edit();
     fields(eqsl ? "eQSLS" : "LoTWS")->SetAsBoolean(true);
     log.Post();
     return true;
   });
-  lines.Finish();
   const bool written = writer.CloseAdifOutput(error);
   return completed && written;
 }
@@ -103,10 +109,10 @@ bool ExportForUpload(const TExportEnvironment& env, const QString& path, bool se
 QString AdifTextOfCurrentRow(const TExportEnvironment& env) {
   TTarnDataset& log = env.dataMod->LogTable;
   if (!log.Active() || log.IsEmpty()) return QString();
-  TQSORecord record;
   TLogRowToAdif rows(log, env.plan, env.countries.get(), SecondaryAreas(env));
-  if (!rows.Fill(record)) return QString();
-  return QString::fromUtf8(AdifRecordLine(record, env.adif));
+  QByteArray line;
+  if (!rows.AppendLine(line, env.adif)) return QString();
+  return QString::fromUtf8(line);
 }
 
 QString PrintHandOffPath() { return DataPath(QStringLiteral("TmpPrint.adi")); }
