@@ -228,9 +228,11 @@ void TAdifReader::AppendToText(const char* value, qsizetype valueSize, int nameS
   const size_t need = textSize_ + 2 + static_cast<size_t>(nameSize) + 1 + static_cast<size_t>(d) + 1 +
                       static_cast<size_t>(valueSize);
   if (need > kMaxRecordText) return;
-  if (need > textCapacity_) {
+  // The text keeps 16 bytes to spare, so a short name is copied as one 16-byte move (the
+  // name buffer is longer than any name).
+  if (need + 16 > textCapacity_) {
     size_t capacity = std::max<size_t>(textCapacity_ * 2, 4096);
-    while (capacity < need) capacity *= 2;
+    while (capacity < need + 16) capacity *= 2;
     std::unique_ptr<char[]> bigger(new char[capacity]);
     if (textSize_ > 0) std::memcpy(bigger.get(), text_.get(), textSize_);
     text_ = std::move(bigger);
@@ -240,7 +242,11 @@ void TAdifReader::AppendToText(const char* value, qsizetype valueSize, int nameS
   char* out = text_.get() + textSize_;
   *out++ = ' ';
   *out++ = '<';
-  std::memcpy(out, name_, static_cast<size_t>(nameSize));
+  if (nameSize <= 16) {
+    std::memcpy(out, name_, 16);
+  } else {
+    std::memcpy(out, name_, static_cast<size_t>(nameSize));
+  }
   out += nameSize;
   *out++ = ':';
   while (d > 0) *out++ = digits[--d];
