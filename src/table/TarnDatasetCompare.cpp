@@ -201,8 +201,8 @@ void TTarnSortKeys::Reserve(size_t records) {
 
 void TTarnSortKeys::Grow(size_t bytes) {
   const size_t capacity = std::max(capacity_ * 2, used_ + bytes);
-  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-  if (used_) std::memcpy(grown.get(), bytes_.get(), used_);
+  auto grown = std::make_unique<TBigBuffer>(capacity);
+  if (used_) std::memcpy(grown->Data(), Bytes(), used_);
   bytes_ = std::move(grown);
   capacity_ = capacity;
 }
@@ -238,7 +238,7 @@ void TTarnSortKeys::AddText(std::string_view text, bool escapeNul) {
   }
   *out++ = '\0';
   *out++ = '\0';
-  used_ = static_cast<size_t>(out - bytes_.get());
+  used_ = static_cast<size_t>(out - Bytes());
 }
 
 void TTarnSortKeys::Add(const TTarnRecordData& r) {
@@ -292,7 +292,7 @@ void TTarnSortKeys::Add(const TTarnRecordData& r) {
   offsets_.push_back(used_);
   // The first eight bytes as one big-endian number, zero-padded past the key's end.
   unsigned char first[8] = {};
-  std::memcpy(first, bytes_.get() + start, std::min<size_t>(8, used_ - start));
+  std::memcpy(first, Bytes() + start, std::min<size_t>(8, used_ - start));
   quint64 prefix = 0;
   std::memcpy(&prefix, first, 8);
   prefixes_.push_back(qFromBigEndian(prefix));
@@ -309,7 +309,7 @@ TTarnSortKeys TTarnSortKeys::EmptyLike() const {
 
 void TTarnSortKeys::Append(const TTarnSortKeys& other) {
   const size_t base = used_;
-  std::memcpy(Room(other.used_), other.bytes_.get(), other.used_);
+  if (other.used_) std::memcpy(Room(other.used_), other.Bytes(), other.used_);
   used_ += other.used_;
   offsets_.reserve(offsets_.size() + other.Count());
   for (size_t i = 1; i < other.offsets_.size(); ++i) offsets_.push_back(base + other.offsets_[i]);
@@ -318,8 +318,8 @@ void TTarnSortKeys::Append(const TTarnSortKeys& other) {
 
 int TTarnSortKeys::CompareKeys(size_t a, size_t b) const {
   if (prefixes_[a] != prefixes_[b]) return prefixes_[a] < prefixes_[b] ? -1 : 1;
-  const std::string_view x(bytes_.get() + offsets_[a], offsets_[a + 1] - offsets_[a]);
-  const std::string_view y(bytes_.get() + offsets_[b], offsets_[b + 1] - offsets_[b]);
+  const std::string_view x(Bytes() + offsets_[a], offsets_[a + 1] - offsets_[a]);
+  const std::string_view y(Bytes() + offsets_[b], offsets_[b + 1] - offsets_[b]);
   // The first eight bytes are equal (or are padding of a shorter key).
   const size_t n = std::min(x.size(), y.size());
   if (n > 8) {

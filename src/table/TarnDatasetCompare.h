@@ -1,6 +1,7 @@
 #pragma once
 // Comparison of field values, used by index order, insert in order, ranges, key checks and
 // filter comparisons. Text is compared on the code-page bytes as stored.
+#include "table/BigBuffer.h"
 #include "table/TarnField.h"
 #include "table/TarnRecord.h"
 
@@ -68,7 +69,7 @@ class TTarnSortKeys {
   // Room for `bytes` more key bytes at used_; returns where they go.
   char* Room(size_t bytes) {
     if (capacity_ - used_ < bytes) Grow(bytes);
-    return bytes_.get() + used_;
+    return Bytes() + used_;
   }
   TTarnSortKeys() = default;
   // An empty set keyed the same way as this one.
@@ -89,7 +90,8 @@ class TTarnSortKeys {
   std::vector<Part> parts_;
   bool ci_ = false, desc_ = false;
   std::array<unsigned char, 256> upper_{};
-  std::unique_ptr<char[]> bytes_;     // every key, one after the other, in [0, used_)
+  char* Bytes() const { return bytes_ ? bytes_->Data() : nullptr; }
+  std::unique_ptr<TBigBuffer> bytes_;  // every key, one after the other, in [0, used_)
   size_t used_ = 0, capacity_ = 0;
   std::vector<size_t> offsets_{0};    // key i is bytes_[offsets_[i], offsets_[i + 1])
   std::vector<quint64> prefixes_;     // the first 8 key bytes, big-endian, zero-padded
