@@ -52,21 +52,27 @@ void AnswerSetFields(std::function<void(TSetFieldsDialog*)> fill) {
   });
 }
 
+// The country list and a log context with the read-only band plan, as each window test
+// needs them; `main` holds the home position when a test sets one.
+bool CreateContext(TLogContext& context, TTvIniFile* main = nullptr) {
+  if (!LoadCountryList(CountryListPath())) return false;
+  TLogContextSettings s;
+  s.main = main;
+  s.readOnlyPlan = true;
+  return context.Create(s);
+}
+
 QAction* MenuItem(TQsoEntryForm& form, QWidget* component, const char* name) {
   return form.MenuFor(component)->findChild<QAction*>(name);
 }
 
 TEST(QsoEntryForm, CyrillicLayoutTypesALatinCallAndCtrlEnterLogsIt) {
   TTestDataFolder folder;
-  ASSERT_TRUE(LoadCountryList(CountryListPath()));
   TTvIniFile main(folder.File("tovak.ini")), view(folder.File("tovak_view.ini"));
   main.WriteString("MainSetup", "LatitudeGr", "55");
   main.WriteString("MainSetup", "LongitudeGr", "37");
   TLogContext context;
-  TLogContextSettings s;
-  s.main = &main;
-  s.readOnlyPlan = true;
-  ASSERT_TRUE(context.Create(s));
+  ASSERT_TRUE(CreateContext(context, &main));
   QString error;
   ASSERT_TRUE(context.DataMod().CreateNewLog(folder.File("Log/w.tvk"), &error)) << error.toStdString();
   TEntryRadioState radio;
@@ -116,12 +122,9 @@ TEST(QsoEntryForm, CyrillicLayoutTypesALatinCallAndCtrlEnterLogsIt) {
 
 TEST(QsoEntryForm, PopupOptionsShowFieldsAndAreKept) {
   TTestDataFolder folder;
-  ASSERT_TRUE(LoadCountryList(CountryListPath()));
   TTvIniFile view(folder.File("tovak_view.ini"));
   TLogContext context;
-  TLogContextSettings s;
-  s.readOnlyPlan = true;
-  ASSERT_TRUE(context.Create(s));
+  ASSERT_TRUE(CreateContext(context));
   {
     TQsoEntryForm form(context.Entry(), &view, TStatusLooks());
     form.show();
@@ -158,12 +161,9 @@ TEST(QsoEntryForm, PopupOptionsShowFieldsAndAreKept) {
 
 TEST(QsoEntryForm, SetLogFieldRebindsAnEditRenamesAFixedCaptionAndBothAreKept) {
   TTestDataFolder folder;
-  ASSERT_TRUE(LoadCountryList(CountryListPath()));
   TTvIniFile view(folder.File("tovak_view.ini"));
   TLogContext context;
-  TLogContextSettings s;
-  s.readOnlyPlan = true;
-  ASSERT_TRUE(context.Create(s));
+  ASSERT_TRUE(CreateContext(context));
   TMessageRecorder messages;
   TQsoEntry& entry = context.Entry();
   const int qthIndex = entry.IndexOfComponent("Dop2Edit");
@@ -229,7 +229,7 @@ TEST(QsoEntryForm, SetLogFieldRebindsAnEditRenamesAFixedCaptionAndBothAreKept) {
   EXPECT_EQ(view.ReadString("QSO_Entry", "FreqCaptionLabel_Caption", ""), "QRG:");
   // A new entry reads the binding back; the window its captions.
   TLogContext again;
-  ASSERT_TRUE(again.Create(s));
+  ASSERT_TRUE(CreateContext(again));
   TQsoEntryForm form(again.Entry(), &view, TStatusLooks());
   EXPECT_EQ(again.Entry().Field(qthIndex).tag, 112);
   EXPECT_EQ(form.InfoLabel("Dop2EditLabel")->text(), "Island");
@@ -238,12 +238,9 @@ TEST(QsoEntryForm, SetLogFieldRebindsAnEditRenamesAFixedCaptionAndBothAreKept) {
 
 TEST(QsoEntryForm, FontsAndColoursOfComponentsAreKeptInTheViewSettings) {
   TTestDataFolder folder;
-  ASSERT_TRUE(LoadCountryList(CountryListPath()));
   TTvIniFile view(folder.File("tovak_view.ini"));
   TLogContext context;
-  TLogContextSettings s;
-  s.readOnlyPlan = true;
-  ASSERT_TRUE(context.Create(s));
+  ASSERT_TRUE(CreateContext(context));
   const QColor teal(0x12, 0x80, 0x80), sand(0xE0, 0xD0, 0xA0);
   QFont big("DejaVu Serif");
   big.setPointSize(24);
@@ -301,11 +298,8 @@ TEST(QsoEntryForm, FontsAndColoursOfComponentsAreKeptInTheViewSettings) {
 
 TEST(QsoEntryForm, DoubleClickInTheStateFieldChoosesFromTheCountrysStates) {
   TTestDataFolder folder;
-  ASSERT_TRUE(LoadCountryList(CountryListPath()));
   TLogContext context;
-  TLogContextSettings s;
-  s.readOnlyPlan = true;
-  ASSERT_TRUE(context.Create(s));
+  ASSERT_TRUE(CreateContext(context));
   QString error;
   ASSERT_TRUE(context.DataMod().OpenAuxTables(&error)) << error.toStdString();
   TTarnTable& primary = context.DataMod().PrimaryAreasTable;
@@ -350,11 +344,8 @@ TEST(QsoEntryForm, DoubleClickInTheStateFieldChoosesFromTheCountrysStates) {
 
 TEST(QsoEntryForm, RussianLanguageFileCoversTheWindowItsDialogsAndMessages) {
   TTestDataFolder folder;
-  ASSERT_TRUE(LoadCountryList(CountryListPath()));
   TLogContext context;
-  TLogContextSettings s;
-  s.readOnlyPlan = true;
-  ASSERT_TRUE(context.Create(s));
+  ASSERT_TRUE(CreateContext(context));
   auto russian = std::make_shared<TLanguageFile>();
   ASSERT_TRUE(russian->Load(ProgramPath("Language/Russian.lng")));
   // Texts that read the same in Russian.
@@ -412,15 +403,11 @@ TEST(QsoEntryForm, RussianLanguageFileCoversTheWindowItsDialogsAndMessages) {
 
 TEST(QsoEntryForm, HeadingPanelTurnsTheRotorAndNameFieldsSwitchTheKeyboardGroup) {
   TTestDataFolder folder;
-  ASSERT_TRUE(LoadCountryList(CountryListPath()));
   TTvIniFile main(folder.File("tovak.ini"));
   main.WriteString("MainSetup", "LatitudeGr", "50");
   main.WriteString("MainSetup", "LongitudeGr", "7");
   TLogContext context;
-  TLogContextSettings s;
-  s.main = &main;
-  s.readOnlyPlan = true;
-  ASSERT_TRUE(context.Create(s));
+  ASSERT_TRUE(CreateContext(context, &main));
   TQsoEntry& entry = context.Entry();
   bool rotorUp = false;
   std::vector<double> turns;
