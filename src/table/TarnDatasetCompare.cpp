@@ -190,11 +190,20 @@ TTarnSortKeys::TTarnSortKeys(const TTarnFieldList& list, const std::vector<int>&
         }
     }
     parts_.push_back(p);
+    switch (p.kind) {
+      case Part::Int16: boundedRoom_ += 2; break;
+      case Part::Int32: boundedRoom_ += 4; break;
+      case Part::Int64:
+      case Part::Double: boundedRoom_ += 8; break;
+      case Part::Bool: boundedRoom_ += 1; break;
+      case Part::Text: boundedRoom_ += static_cast<size_t>(p.slotSize) + 2; break;
+      case Part::RightText: boundedRoom_ += static_cast<size_t>(p.slotSize) + 4; break;
+      default: break;
+    }
   }
 }
 
 void TTarnSortKeys::Reserve(size_t records) {
-  prefixes_.reserve(records);
   offsets_.reserve(records + 1);
   Grow(records * 32);
 }
@@ -209,8 +218,12 @@ void TTarnSortKeys::Grow(size_t bytes) {
 
 namespace {
 
-void PutBigEndian(char* out, quint64 v, int bytes) {
-  for (int i = bytes - 1; i >= 0; --i) *out++ = static_cast<char>((v >> (8 * i)) & 0xFF);
+// Writes `v` big-endian at `out`; returns the end.
+template <typename T>
+char* PutBigEndian(char* out, T v) {
+  const T big = qToBigEndian(v);
+  std::memcpy(out, &big, sizeof big);
+  return out + sizeof big;
 }
 
 template <typename T>
@@ -222,8 +235,7 @@ T ReadFixed(const char* p) {
 
 }  // namespace
 
-void TTarnSortKeys::AddText(std::string_view text, bool escapeNul) {
-  char* out = Room(2 * text.size() + 2);
+char* TTarnSortKeys::PutText(char* out, std::string_view text, bool escapeNul) {
   if (!ci_ && !escapeNul) {
     std::memcpy(out, text.data(), text.size());
     out += text.size();
@@ -238,64 +250,54 @@ void TTarnSortKeys::AddText(std::string_view text, bool escapeNul) {
   }
   *out++ = '\0';
   *out++ = '\0';
-  used_ = static_cast<size_t>(out - Bytes());
+  return out;
 }
 
 void TTarnSortKeys::Add(const TTarnRecordData& r) {
   static_assert(std::endian::native == std::endian::little);
-  const size_t start = used_;
   const char* fixed = r.Fixed().constData();
-  auto longText = [&r](int i) {
-    const QByteArrayView b = r.Long(i);
-    return std::string_view(b.data(), static_cast<size_t>(b.size()));
-  };
-  auto putInt = [this](qint64 v) {
-    PutBigEndian(Room(8), static_cast<quint64>(v) ^ (quint64{1} << 63), 8);
-    used_ += 8;
-  };
+  // Room for every part of bounded size at once; a long value asks for its own on top.
+  char* out = Room(boundedRoom_);
   for (const Part& p : parts_) {
     switch (p.kind) {
-      case Part::Int16: putInt(ReadFixed<qint16>(fixed + p.offset)); break;
-      case Part::Int32: putInt(ReadFixed<qint32>(fixed + p.offset)); break;
-      case Part::Int64: putInt(ReadFixed<qint64>(fixed + p.offset)); break;
+      // An integer takes its own width, so a date and a time share the first eight bytes.
+      case Part::Int16: out = PutBigEndian<quint16>(out, ReadFixed<quint16>(fixed + p.offset) ^ 0x8000u); break;
+      case Part::Int32: out = PutBigEndian<quint32>(out, ReadFixed<quint32>(fixed + p.offset) ^ 0x80000000u); break;
+      case Part::Int64: out = PutBigEndian<quint64>(out, ReadFixed<quint64>(fixed + p.offset) ^ (quint64{1} << 63)); break;
       case Part::Double: {
         double d = ReadFixed<double>(fixed + p.offset);
         if (d == 0) d = 0;  // -0 and +0 are equal
         quint64 bits = 0;
         std::memcpy(&bits, &d, sizeof bits);
-        bits = (bits >> 63) ? ~bits : bits | (quint64{1} << 63);
-        PutBigEndian(Room(8), bits, 8);
-        used_ += 8;
+        out = PutBigEndian<quint64>(out, (bits >> 63) ? ~bits : bits | (quint64{1} << 63));
         break;
       }
       case Part::Bool:
-        *Room(1) = ReadFixed<qint16>(fixed + p.offset) != 0 ? '\0' : '\1';  // true sorts before false
-        ++used_;
+        *out++ = ReadFixed<qint16>(fixed + p.offset) != 0 ? '\0' : '\1';  // true sorts before false
         break;
       case Part::Text:
       case Part::RightText: {
         const char* text = fixed + p.offset;
         const size_t size = strnlen(text, static_cast<size_t>(p.slotSize));
-        if (p.kind == Part::RightText) {  // the shorter first
-          PutBigEndian(Room(2), size, 2);
-          used_ += 2;
-        }
-        AddText(std::string_view(text, size), false);
+        if (p.kind == Part::RightText) out = PutBigEndian<quint16>(out, static_cast<quint16>(size));  // the shorter first
+        out = PutText(out, std::string_view(text, size), false);
         break;
       }
       // A String is empty exactly when its text is: the end mark alone sorts it first.
-      case Part::LongText: AddText(longText(p.longIndex), false); break;
-      case Part::LongBinary: AddText(longText(p.longIndex), true); break;
+      case Part::LongText:
+      case Part::LongBinary: {
+        const QByteArrayView b = r.Long(p.longIndex);
+        const size_t at = static_cast<size_t>(out - Bytes());
+        used_ = at;
+        out = Room(2 * static_cast<size_t>(b.size()) + 2 + boundedRoom_);
+        out = PutText(out, std::string_view(b.data(), static_cast<size_t>(b.size())), p.kind == Part::LongBinary);
+        break;
+      }
       case Part::None: break;
     }
   }
+  used_ = static_cast<size_t>(out - Bytes());
   offsets_.push_back(used_);
-  // The first eight bytes as one big-endian number, zero-padded past the key's end.
-  unsigned char first[8] = {};
-  std::memcpy(first, Bytes() + start, std::min<size_t>(8, used_ - start));
-  quint64 prefix = 0;
-  std::memcpy(&prefix, first, 8);
-  prefixes_.push_back(qFromBigEndian(prefix));
 }
 
 TTarnSortKeys TTarnSortKeys::EmptyLike() const {
@@ -304,6 +306,7 @@ TTarnSortKeys TTarnSortKeys::EmptyLike() const {
   keys.ci_ = ci_;
   keys.desc_ = desc_;
   keys.upper_ = upper_;
+  keys.boundedRoom_ = boundedRoom_;
   return keys;
 }
 
@@ -313,17 +316,14 @@ void TTarnSortKeys::Append(const TTarnSortKeys& other) {
   used_ += other.used_;
   offsets_.reserve(offsets_.size() + other.Count());
   for (size_t i = 1; i < other.offsets_.size(); ++i) offsets_.push_back(base + other.offsets_[i]);
-  prefixes_.insert(prefixes_.end(), other.prefixes_.begin(), other.prefixes_.end());
 }
 
 int TTarnSortKeys::CompareKeys(size_t a, size_t b) const {
-  if (prefixes_[a] != prefixes_[b]) return prefixes_[a] < prefixes_[b] ? -1 : 1;
   const std::string_view x(Bytes() + offsets_[a], offsets_[a + 1] - offsets_[a]);
   const std::string_view y(Bytes() + offsets_[b], offsets_[b + 1] - offsets_[b]);
-  // The first eight bytes are equal (or are padding of a shorter key).
   const size_t n = std::min(x.size(), y.size());
-  if (n > 8) {
-    const int c = std::memcmp(x.data() + 8, y.data() + 8, n - 8);
+  if (n > 0) {
+    const int c = std::memcmp(x.data(), y.data(), n);
     if (c != 0) return c < 0 ? -1 : 1;
   }
   return Cmp(x.size(), y.size());
@@ -365,40 +365,104 @@ void TTarnSortKeys::AddAll(size_t count, const std::function<const TTarnRecordDa
   Append(second);
 }
 
+// One record in a sort: eight key bytes from the depth being sorted, as one big-endian
+// number (zero past the key's end), then how many key bytes there are from that depth on
+// (capped at 8) above the record number. Comparing the two numbers compares the keys at
+// that depth: a key that ends inside the eight bytes sorts before a longer one with the
+// same bytes, and equal keys go by record number.
+struct TTarnSortKeys::SortEntry {
+  quint64 chunk;
+  quint64 rest;
+};
+
+// A function object, so that the sorts inline the comparison.
+struct TTarnSortKeys::EntryLess {
+  bool operator()(const SortEntry& a, const SortEntry& b) const {
+    return a.chunk != b.chunk ? a.chunk < b.chunk : a.rest < b.rest;
+  }
+};
+
+void TTarnSortKeys::SetChunk(SortEntry& e, uint32_t index, size_t depth) const {
+  const size_t from = offsets_[index] + 8 * depth;
+  const size_t left = offsets_[index + 1] - from;
+  quint64 chunk = 0;
+  if (left >= 8) {
+    std::memcpy(&chunk, Bytes() + from, 8);
+  } else if (left > 0) {
+    std::memcpy(&chunk, Bytes() + from, left);
+  }
+  chunk = qFromBigEndian(chunk);
+  const quint64 tail = std::min<size_t>(left, 8);
+  // Descending turns both numbers round; equal keys still go by record number.
+  e.chunk = desc_ ? ~chunk : chunk;
+  e.rest = ((desc_ ? 8 - tail : tail) << 32) | index;
+}
+
+void TTarnSortKeys::SortDeeper(SortEntry* first, SortEntry* last) const {
+  // Entries equal in their eight bytes whose keys go on are sorted again on the next
+  // eight bytes, and so on. Each key is read once per depth it needs, not once per
+  // comparison, which matters when the first bytes (a date, a country) are often shared.
+  const quint64 goesOn = quint64{desc_ ? 0u : 8u} << 32;
+  const quint64 tailMask = quint64{0xFF} << 32;
+  struct Range {
+    SortEntry* first;
+    SortEntry* last;
+    size_t depth;
+  };
+  std::vector<Range> todo{{first, last, 0}};
+  while (!todo.empty()) {
+    const Range r = todo.back();
+    todo.pop_back();
+    for (SortEntry* run = r.first; run < r.last;) {
+      SortEntry* end = run + 1;
+      if ((run->rest & tailMask) == goesOn)
+        while (end < r.last && end->chunk == run->chunk && (end->rest & tailMask) == goesOn) ++end;
+      if (end - run > 1) {
+        for (SortEntry* e = run; e < end; ++e) SetChunk(*e, static_cast<uint32_t>(e->rest), r.depth + 1);
+        std::sort(run, end, EntryLess{});
+        todo.push_back({run, end, r.depth + 1});
+      }
+      run = end;
+    }
+  }
+}
+
 std::vector<uint32_t> TTarnSortKeys::SortedOrder() const {
-  // Each entry carries its key's first eight bytes, so most comparisons stay inside the
-  // array being sorted; only a tie there reads the rest of the two keys.
-  struct Entry {
-    quint64 prefix;
-    uint32_t index;
+  const size_t n = Count();
+  std::vector<uint32_t> order(n);
+  // Entries for the sort and, for a large set, the merge of its two sorted halves.
+  const bool parallel = n >= kParallelSortMinimum;
+  TBigBuffer buffer((parallel ? 2 : 1) * n * sizeof(SortEntry));
+  auto* entries = reinterpret_cast<SortEntry*>(buffer.Data());
+  auto fill = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) SetChunk(entries[i], static_cast<uint32_t>(i), 0);
   };
-  std::vector<Entry> entries(Count());
-  for (size_t i = 0; i < entries.size(); ++i) entries[i] = {desc_ ? ~prefixes_[i] : prefixes_[i], static_cast<uint32_t>(i)};
-  // Ties go to the record added first, so an unstable sort gives the stable order.
-  const auto less = [this](const Entry& a, const Entry& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    const int c = Compare(a.index, b.index);
-    return c != 0 ? c < 0 : a.index < b.index;
-  };
-  std::vector<uint32_t> order(entries.size());
-  if (entries.size() < kParallelSortMinimum) {
-    std::sort(entries.begin(), entries.end(), less);
-    for (size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].index;
+  if (!parallel) {
+    fill(0, n);
+    std::sort(entries, entries + n, EntryLess{});
+    SortDeeper(entries, entries + n);
+    for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(entries[i].rest);
     return order;
   }
   // A large log opens with four sorts (its view and three clones): each sorts its two
-  // halves at once on two threads and merges them. The keys are only read meanwhile.
-  const auto middle = entries.begin() + static_cast<std::ptrdiff_t>(entries.size() / 2);
-  auto firstHalf = std::async(std::launch::async, [&] { std::sort(entries.begin(), middle, less); });
-  std::sort(middle, entries.end(), less);
+  // halves at once on two threads and merges them, then the deeper sorts of the first and
+  // second part of the merged entries run on two threads. The keys are only read meanwhile.
+  const size_t half = n / 2;
+  auto firstHalf = std::async(std::launch::async, [&] {
+    fill(0, half);
+    std::sort(entries, entries + half, EntryLess{});
+  });
+  fill(half, n);
+  std::sort(entries + half, entries + n, EntryLess{});
   firstHalf.get();
-  auto a = entries.begin(), b = middle;
-  for (uint32_t& out : order) {
-    if (b == entries.end() || (a != middle && !less(*b, *a))) {
-      out = (a++)->index;
-    } else {
-      out = (b++)->index;
-    }
-  }
+  SortEntry* merged = entries + n;
+  std::merge(entries, entries + half, entries + half, entries + n, merged, EntryLess{});
+  // The parts meet where one run of equal first bytes ends, so no run is split.
+  size_t cut = half;
+  while (cut < n && merged[cut].chunk == merged[cut - 1].chunk) ++cut;
+  auto firstPart = std::async(std::launch::async, [&] { SortDeeper(merged, merged + cut); });
+  SortDeeper(merged + cut, merged + n);
+  firstPart.get();
+  for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(merged[i].rest);
   return order;
 }

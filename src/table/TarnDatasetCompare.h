@@ -44,8 +44,8 @@ QByteArray UpperBytes(const QByteArray& bytes);
 // first) is the index order of CompareFieldValues: integers big-endian with the sign bit
 // flipped, doubles by their ordered bit pattern, true before false, text upper-cased when
 // case-insensitive and ended by 00 00 (a NUL in a large object is written 00 FF), a
-// right-aligned SmallStr preceded by its length. The first eight bytes of every key are
-// also kept as one number, which settles most comparisons without touching the buffer.
+// right-aligned SmallStr preceded by its length. Integers take their own width (2, 4 or 8
+// bytes), so a date and a time fill the first eight bytes together.
 class TTarnSortKeys {
  public:
   // `fields` are the index fields (in order); `rightAligned` is indexed by field number.
@@ -56,7 +56,7 @@ class TTarnSortKeys {
   // Adds `count` records, record(i) giving the i-th. A large set is keyed in two halves on
   // two threads, which only read the records meanwhile.
   void AddAll(size_t count, const std::function<const TTarnRecordData&(size_t)>& record);
-  size_t Count() const { return prefixes_.size(); }
+  size_t Count() const { return offsets_.size() - 1; }
   // <0, 0, >0 between the records added as number a and number b.
   int Compare(size_t a, size_t b) const;
   // Whether the records are in index order as added.
@@ -77,8 +77,15 @@ class TTarnSortKeys {
   // Puts `other`'s keys after these.
   void Append(const TTarnSortKeys& other);
   void Grow(size_t bytes);
-  void AddText(std::string_view text, bool escapeNul);
+  // Writes a text part (see above) at `out`, which has room for 2 * size + 2 bytes.
+  char* PutText(char* out, std::string_view text, bool escapeNul);
   int CompareKeys(size_t a, size_t b) const;  // ascending, ignoring `desc_`
+  // The sort's entry for record `index` at key byte 8 * `depth`, and the sorts of runs
+  // whose first 8 * depth bytes are equal (see SortedOrder).
+  struct SortEntry;
+  struct EntryLess;
+  void SetChunk(SortEntry& e, uint32_t index, size_t depth) const;
+  void SortDeeper(SortEntry* first, SortEntry* last) const;
 
   // How one index field goes into the key, worked out once from its description.
   struct Part {
@@ -89,10 +96,10 @@ class TTarnSortKeys {
   };
   std::vector<Part> parts_;
   bool ci_ = false, desc_ = false;
+  size_t boundedRoom_ = 0;  // the most bytes the parts of bounded size take together
   std::array<unsigned char, 256> upper_{};
   char* Bytes() const { return bytes_ ? bytes_->Data() : nullptr; }
   std::unique_ptr<TBigBuffer> bytes_;  // every key, one after the other, in [0, used_)
   size_t used_ = 0, capacity_ = 0;
   std::vector<size_t> offsets_{0};    // key i is bytes_[offsets_[i], offsets_[i + 1])
-  std::vector<quint64> prefixes_;     // the first 8 key bytes, big-endian, zero-padded
 };

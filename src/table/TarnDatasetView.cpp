@@ -6,6 +6,12 @@
 #include "table/TarnValues.h"
 
 #include <algorithm>
+#include <future>
+
+namespace {
+// Below this many records one thread reorders a sorted view.
+constexpr size_t kParallelGatherMinimum = 16384;
+}  // namespace
 
 void TTarnDataset::RebuildView() {
   if (!Active()) return;
@@ -63,9 +69,23 @@ void TTarnDataset::SortRecords(std::vector<TTarnRecordPtr>& records) const {
   // order, are in order already: one pass finds that and saves the sort.
   if (keys.InOrder()) return;
   const std::vector<uint32_t> order = keys.SortedOrder();
-  std::vector<TTarnRecordPtr> sorted;
-  sorted.reserve(records.size());
-  for (uint32_t i : order) sorted.push_back(std::move(records[i]));
+  std::vector<TTarnRecordPtr> sorted(records.size());
+  // A gather from all over the array, bound by memory waits: the record a few places
+  // ahead is fetched meanwhile, and a large view is gathered in two halves on two threads.
+  auto gather = [&](size_t from, size_t to) {
+    constexpr size_t kAhead = 16;
+    for (size_t i = from; i < to; ++i) {
+      if (i + kAhead < to) __builtin_prefetch(&records[order[i + kAhead]], 1);
+      sorted[i] = std::move(records[order[i]]);
+    }
+  };
+  if (order.size() < kParallelGatherMinimum) {
+    gather(0, order.size());
+  } else {
+    auto firstHalf = std::async(std::launch::async, gather, size_t{0}, order.size() / 2);
+    gather(order.size() / 2, order.size());
+    firstHalf.get();
+  }
   records.swap(sorted);
 }
 

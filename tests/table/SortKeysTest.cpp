@@ -28,7 +28,9 @@ Fixture MakeRecords() {
   fx.fields.Add(MakeField("Text", TTarnFieldKind::String, 200));   // 7
   fx.fields.Add(MakeField("Memo", TTarnFieldKind::Memo));          // 8
   const QList<QByteArray> texts = {"", "A", "a", "AB", "ab", "ABCDEFGH", "ABCDEFGHI", "abcdefghij", "ABCDEFGH1", "Z",
-                                   "\xE4\xF6", "\xC4", "9", "10"};
+                                   "\xE4\xF6", "\xC4", "9", "10",
+                                   // Long shared beginnings: keys equal over 16 bytes and more.
+                                   "ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRS1", "abcdefghijklmnopqrs2"};
   const QList<QByteArray> memos = {QByteArray(), QByteArray("x"), QByteArray("x\0", 2), QByteArray("x\0y", 3),
                                    QByteArray("x\1"), QByteArray("\0", 1), QByteArray("ABCDEFGH\0", 9)};
   const std::vector<qint32> ints = {0, 1, -1, 1000, -1000, std::numeric_limits<qint32>::max(),
@@ -55,6 +57,16 @@ Fixture MakeRecords() {
 
 int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
+// The field-by-field comparison of two records on `index`, the order the keys must give.
+int ExpectedOrder(const Fixture& fx, const std::vector<int>& index, const std::vector<bool>& right, bool ci,
+                  bool desc, const TTarnRecordData& a, const TTarnRecordData& b) {
+  for (int idx : index) {
+    const int c = CompareField(fx.fields[idx], a, b, ci, right[static_cast<size_t>(idx)]);
+    if (c != 0) return Sign(desc ? -c : c);
+  }
+  return 0;
+}
+
 TEST(SortKeys, OrderEqualsFieldComparisonForEveryKindAndOption) {
   const Fixture fx = MakeRecords();
   std::vector<bool> right(static_cast<size_t>(fx.fields.Count()), false);
@@ -66,11 +78,7 @@ TEST(SortKeys, OrderEqualsFieldComparisonForEveryKindAndOption) {
         TTarnSortKeys keys(fx.fields, index, right, ci, desc);
         for (const auto& r : fx.records) keys.Add(r);
         auto expected = [&](size_t a, size_t b) {
-          for (int idx : index) {
-            const int c = CompareField(fx.fields[idx], fx.records[a], fx.records[b], ci, right[static_cast<size_t>(idx)]);
-            if (c != 0) return Sign(desc ? -c : c);
-          }
-          return 0;
+          return ExpectedOrder(fx, index, right, ci, desc, fx.records[a], fx.records[b]);
         };
         for (size_t a = 0; a < fx.records.size(); a += 3)
           for (size_t b = 0; b < fx.records.size(); ++b)
@@ -83,6 +91,32 @@ TEST(SortKeys, OrderEqualsFieldComparisonForEveryKindAndOption) {
         std::stable_sort(stable.begin(), stable.end(), [&](uint32_t a, uint32_t b) { return expected(a, b) < 0; });
         EXPECT_EQ(keys.SortedOrder(), stable);
         EXPECT_FALSE(keys.InOrder());
+      }
+    }
+  }
+}
+
+// A large set is sorted in two halves on two threads, merged, and its runs of equal first
+// bytes sorted deeper on two threads. With each record a hundred times over, equal keys
+// span the halves and the seam between the deeper sorts; they must keep the order added.
+TEST(SortKeys, LargeSetsSortAsTheStableFieldComparison) {
+  const Fixture fx = MakeRecords();
+  std::vector<bool> right(static_cast<size_t>(fx.fields.Count()), false);
+  right[1] = true;
+  const size_t count = 40000;  // above the size that splits the work
+  auto record = [&fx](size_t i) -> const TTarnRecordData& { return fx.records[(i * 7) % fx.records.size()]; };
+  const std::vector<std::vector<int>> indexes = {{8, 0, 5, 1}, {7, 2}, {6, 4, 0}};
+  for (const auto& index : indexes) {
+    for (const bool ci : {false, true}) {
+      for (const bool desc : {false, true}) {
+        TTarnSortKeys keys(fx.fields, index, right, ci, desc);
+        keys.AddAll(count, record);
+        std::vector<uint32_t> stable(count);
+        for (size_t i = 0; i < count; ++i) stable[i] = static_cast<uint32_t>(i);
+        std::stable_sort(stable.begin(), stable.end(), [&](uint32_t a, uint32_t b) {
+          return ExpectedOrder(fx, index, right, ci, desc, record(a), record(b)) < 0;
+        });
+        EXPECT_EQ(keys.SortedOrder(), stable) << "index from field " << index[0] << " ci " << ci << " desc " << desc;
       }
     }
   }
