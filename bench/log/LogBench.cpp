@@ -8,6 +8,7 @@
 #include "log/LogSaver.h"
 #include "log/SyntheticLog.h"
 #include "qso/BandModeData.h"
+#include "table/TarnModel.h"
 
 #include <QFile>
 #include <QMap>
@@ -98,6 +99,29 @@ void BM_TakeSnapshot(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TakeSnapshot)->Unit(benchmark::kMillisecond)->Arg(kContacts)->Arg(1000000);
+
+// What the log window asks while it scrolls: the display text of one screen of rows (40
+// rows, every column) and the log's current record moved to the page's top row, as the
+// grid's current row does. Each page is far from the last, so no cache of nearby rows helps.
+void BM_ScrollLogPage(benchmark::State& state) {
+  TDataMod dm;
+  QString error;
+  if (!dm.OpenLog(LogFile(static_cast<int>(state.range(0))), &error)) state.SkipWithError(error.toStdString().c_str());
+  TTarnTableModel model(&dm.LogTable);
+  model.SetBooleansAsCheckMarks(true);
+  constexpr int kPage = 40;
+  const int rows = model.rowCount();
+  const int columns = model.columnCount();
+  int top = 0;
+  for (auto _ : state) {
+    dm.LogTable.SetRecNo(top + 1);
+    for (int row = top; row < top + kPage; ++row)
+      for (int col = 0; col < columns; ++col) benchmark::DoNotOptimize(model.data(model.index(row, col)));
+    top = static_cast<int>((static_cast<qint64>(top) + 7919 * 41) % (rows - kPage));
+  }
+  state.counters["cells"] = benchmark::Counter(kPage * columns, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ScrollLogPage)->Unit(benchmark::kMicrosecond)->Arg(kContacts)->Arg(1000000);
 
 // Post one contact with every handler, the clones and the queued save; the write itself
 // runs on the writer thread and is not timed.

@@ -44,8 +44,16 @@ TEST(TrxCli, FollowAndTuneThroughRigctld) {
   EXPECT_EQ(r.out, QStringLiteral("7074000\t40M\tSSB\tPHONE\t0\t0\n"));
   EXPECT_TRUE(daemon.Command(QStringLiteral("+\\get_mode")).contains(QStringLiteral("Mode: LSB")));
 
-  daemon.Command(QStringLiteral("+\\set_split_vfo 1 VFOB"));
-  daemon.Command(QStringLiteral("+\\set_mode CWR 0"));
+  // The radio is set from outside; a command that got no answer (a loaded machine) is sent
+  // again, and the radio must report split before follow is asked about it.
+  auto set = [&daemon](const QString& line) {
+    for (int attempt = 0; attempt < 3; ++attempt)
+      if (daemon.Command(line).contains(QStringLiteral("RPRT 0"))) return true;
+    return false;
+  };
+  ASSERT_TRUE(set(QStringLiteral("+\\set_split_vfo 1 VFOB")));
+  ASSERT_TRUE(set(QStringLiteral("+\\set_mode CWR 0")));
+  ASSERT_TRUE(daemon.Command(QStringLiteral("+\\get_split_vfo")).contains(QStringLiteral("Split: 1")));
   r = RunCli({"trx", "follow", daemon.HostPort()});  // two seconds
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, QStringLiteral("7074000\t40M\tCW R\tCW\t1\t0\n"));
