@@ -2,7 +2,9 @@
 // UI-thread cost of a save snapshot, and posting one contact end to end (handlers, clones,
 // save hand-off). Open also reports the memory the open log takes: "resident_MB" is what
 // the process holds while the log is open beyond what it held before, "peak_MB" the
-// process's peak (meaningful when one open benchmark runs alone: --benchmark_filter).
+// process's peak (meaningful when one open benchmark runs alone: --benchmark_filter), and
+// "page_faults" the faults an open takes. LogOpenBench.cpp opens a saved log through the log
+// context, statistics and all.
 #include "common/DataFolder.h"
 #include "log/DataMod.h"
 #include "log/LogSaver.h"
@@ -53,6 +55,12 @@ double ResidentMB() {
   return parts.size() > 1 ? parts[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0;
 }
 
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 double PeakMB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -63,19 +71,24 @@ void BM_OpenLog(benchmark::State& state) {
   const int contacts = static_cast<int>(state.range(0));
   LogFile(contacts);  // generated once, outside the timing
   double resident = 0;
+  long faults = 0;
   for (auto _ : state) {
     const double before = ResidentMB();
+    const long faultsBefore = MinorFaults();
     std::optional<TDataMod> dm(std::in_place);
     QString error;
     if (!dm->OpenLog(LogFile(contacts), &error)) state.SkipWithError(error.toStdString().c_str());
     benchmark::DoNotOptimize(dm->LogTable.RecordCount());
     state.PauseTiming();  // measuring and freeing are not part of the open
+    faults += MinorFaults() - faultsBefore;
     resident = std::max(resident, ResidentMB() - before);
     dm.reset();
     state.ResumeTiming();
   }
   state.counters["resident_MB"] = resident;
   state.counters["peak_MB"] = PeakMB();
+  // Page faults of the open (all threads): on a virtual machine each can cost microseconds.
+  state.counters["page_faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenLog)->Unit(benchmark::kMillisecond)->Arg(kContacts)->Arg(1000000);
 
