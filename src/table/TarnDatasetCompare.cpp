@@ -365,44 +365,52 @@ void TTarnSortKeys::AddAll(size_t count, const std::function<const TTarnRecordDa
   Append(second);
 }
 
-// One record in a sort: eight key bytes from the depth being sorted, as one big-endian
-// number (zero past the key's end), then how many key bytes there are from that depth on
-// (capped at 8) above the record number. Comparing the two numbers compares the keys at
-// that depth: a key that ends inside the eight bytes sorts before a longer one with the
-// same bytes, and equal keys go by record number.
+// One record in a sort: sixteen key bytes from the depth being sorted, as two big-endian
+// numbers (zero past the key's end), then how many key bytes there are from that depth on
+// (capped at 16) above the record number. Comparing the three numbers compares the keys at
+// that depth: a key that ends inside the sixteen bytes sorts before a longer one with the
+// same bytes, and equal keys go by record number. Sixteen bytes hold a call with a date and
+// a time, or a date, a time and a frequency, so most sorts never read a key again.
 struct TTarnSortKeys::SortEntry {
-  quint64 chunk;
+  quint64 high;
+  quint64 low;
   quint64 rest;
 };
 
 // A function object, so that the sorts inline the comparison.
 struct TTarnSortKeys::EntryLess {
   bool operator()(const SortEntry& a, const SortEntry& b) const {
-    return a.chunk != b.chunk ? a.chunk < b.chunk : a.rest < b.rest;
+    if (a.high != b.high) return a.high < b.high;
+    return a.low != b.low ? a.low < b.low : a.rest < b.rest;
   }
 };
 
+namespace {
+constexpr size_t kEntryBytes = 16;  // key bytes an entry holds
+}  // namespace
+
 void TTarnSortKeys::SetChunk(SortEntry& e, uint32_t index, size_t depth) const {
-  const size_t from = offsets_[index] + 8 * depth;
+  const size_t from = offsets_[index] + kEntryBytes * depth;
   const size_t left = offsets_[index + 1] - from;
-  quint64 chunk = 0;
-  if (left >= 8) {
-    std::memcpy(&chunk, Bytes() + from, 8);
-  } else if (left > 0) {
-    std::memcpy(&chunk, Bytes() + from, left);
-  }
-  chunk = qFromBigEndian(chunk);
-  const quint64 tail = std::min<size_t>(left, 8);
-  // Descending turns both numbers round; equal keys still go by record number.
-  e.chunk = desc_ ? ~chunk : chunk;
-  e.rest = ((desc_ ? 8 - tail : tail) << 32) | index;
+  unsigned char bytes[kEntryBytes] = {};
+  std::memcpy(bytes, Bytes() + from, std::min(left, kEntryBytes));
+  quint64 high = 0, low = 0;
+  std::memcpy(&high, bytes, 8);
+  std::memcpy(&low, bytes + 8, 8);
+  high = qFromBigEndian(high);
+  low = qFromBigEndian(low);
+  const quint64 tail = std::min(left, kEntryBytes);
+  // Descending turns the numbers round; equal keys still go by record number.
+  e.high = desc_ ? ~high : high;
+  e.low = desc_ ? ~low : low;
+  e.rest = ((desc_ ? kEntryBytes - tail : tail) << 32) | index;
 }
 
 void TTarnSortKeys::SortDeeper(SortEntry* first, SortEntry* last) const {
-  // Entries equal in their eight bytes whose keys go on are sorted again on the next
-  // eight bytes, and so on. Each key is read once per depth it needs, not once per
-  // comparison, which matters when the first bytes (a date, a country) are often shared.
-  const quint64 goesOn = quint64{desc_ ? 0u : 8u} << 32;
+  // Entries equal in their sixteen bytes whose keys go on are sorted again on the next
+  // sixteen bytes, and so on. Each key is read once per depth it needs, not once per
+  // comparison, which matters when the first bytes (a country, a call) are often shared.
+  const quint64 goesOn = quint64{desc_ ? 0u : kEntryBytes} << 32;
   const quint64 tailMask = quint64{0xFF} << 32;
   struct Range {
     SortEntry* first;
@@ -416,7 +424,7 @@ void TTarnSortKeys::SortDeeper(SortEntry* first, SortEntry* last) const {
     for (SortEntry* run = r.first; run < r.last;) {
       SortEntry* end = run + 1;
       if ((run->rest & tailMask) == goesOn)
-        while (end < r.last && end->chunk == run->chunk && (end->rest & tailMask) == goesOn) ++end;
+        while (end < r.last && end->high == run->high && end->low == run->low && (end->rest & tailMask) == goesOn) ++end;
       if (end - run > 1) {
         for (SortEntry* e = run; e < end; ++e) SetChunk(*e, static_cast<uint32_t>(e->rest), r.depth + 1);
         std::sort(run, end, EntryLess{});
@@ -459,7 +467,7 @@ std::vector<uint32_t> TTarnSortKeys::SortedOrder() const {
   std::merge(entries, entries + half, entries + half, entries + n, merged, EntryLess{});
   // The parts meet where one run of equal first bytes ends, so no run is split.
   size_t cut = half;
-  while (cut < n && merged[cut].chunk == merged[cut - 1].chunk) ++cut;
+  while (cut < n && merged[cut].high == merged[cut - 1].high && merged[cut].low == merged[cut - 1].low) ++cut;
   auto firstPart = std::async(std::launch::async, [&] { SortDeeper(merged, merged + cut); });
   SortDeeper(merged + cut, merged + n);
   firstPart.get();
