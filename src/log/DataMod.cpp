@@ -1,3 +1,5 @@
+#include <QElapsedTimer>
+#include <cstdio>
 #include "log/DataMod.h"
 
 #include "common/DataFolder.h"
@@ -250,6 +252,7 @@ bool TDataMod::OpenAuxTables(QString* error) {
 }
 
 bool TDataMod::OpenLog(const QString& path, QString* error) {
+  QElapsedTimer T__; T__.start();
   if (LogTable.Active()) CloseLog(nullptr);
   if (!lock_.Acquire(path, error)) return false;
   // The version read: a save finds out from it whether another program wrote the file since.
@@ -269,12 +272,14 @@ bool TDataMod::OpenLog(const QString& path, QString* error) {
     return false;
   }
   logPath_ = path;
+  fprintf(stderr, "open %lld\n", T__.nsecsElapsed()/1000);
   TLogSaver::Instance().ExpectFile(path, stamp);
   {
     TScopedValue detach(suspendHandlers_, true);
     RemoveStatisticRecords();
   }
   LogTable.CommitChanges();  // the removed statistics record is not an unsaved change
+  fprintf(stderr, "stat %lld\n", T__.nsecsElapsed()/1000);
   try {
     try {
       LogTable.SetIndexFieldNames(Settings.logOrder);
@@ -290,7 +295,9 @@ bool TDataMod::OpenLog(const QString& path, QString* error) {
     lock_.Release();
     return false;
   }
+  fprintf(stderr, "sort %lld\n", T__.nsecsElapsed()/1000);
   RefreshClones();
+  fprintf(stderr, "clones %lld\n", T__.nsecsElapsed()/1000);
   LogTable.Last();
   CapturePreset();
   scrollTimer_.start();

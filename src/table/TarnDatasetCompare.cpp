@@ -275,11 +275,22 @@ void TTarnSortKeys::Add(const TTarnRecordData& r) {
       case Part::Bool:
         *out++ = ReadFixed<qint16>(fixed + p.offset) != 0 ? '\0' : '\1';  // true sorts before false
         break;
-      case Part::Text:
+      case Part::Text: {
+        // Copied up to its NUL in one loop: slot texts are short (calls, modes, countries).
+        const char* text = fixed + p.offset;
+        if (ci_) {
+          for (int i = 0; i < p.slotSize && text[i]; ++i) *out++ = static_cast<char>(upper_[static_cast<unsigned char>(text[i])]);
+        } else {
+          for (int i = 0; i < p.slotSize && text[i]; ++i) *out++ = text[i];
+        }
+        *out++ = '\0';
+        *out++ = '\0';
+        break;
+      }
       case Part::RightText: {
         const char* text = fixed + p.offset;
         const size_t size = strnlen(text, static_cast<size_t>(p.slotSize));
-        if (p.kind == Part::RightText) out = PutBigEndian<quint16>(out, static_cast<quint16>(size));  // the shorter first
+        out = PutBigEndian<quint16>(out, static_cast<quint16>(size));  // the shorter first
         out = PutText(out, std::string_view(text, size), false);
         break;
       }
