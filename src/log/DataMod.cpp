@@ -1,5 +1,3 @@
-#include <QElapsedTimer>
-#include <cstdio>
 #include "log/DataMod.h"
 
 #include "common/DataFolder.h"
@@ -252,7 +250,6 @@ bool TDataMod::OpenAuxTables(QString* error) {
 }
 
 bool TDataMod::OpenLog(const QString& path, QString* error) {
-  QElapsedTimer T__; T__.start();
   if (LogTable.Active()) CloseLog(nullptr);
   if (!lock_.Acquire(path, error)) return false;
   // The version read: a save finds out from it whether another program wrote the file since.
@@ -272,14 +269,12 @@ bool TDataMod::OpenLog(const QString& path, QString* error) {
     return false;
   }
   logPath_ = path;
-  fprintf(stderr, "open %lld\n", T__.nsecsElapsed()/1000);
   TLogSaver::Instance().ExpectFile(path, stamp);
   {
     TScopedValue detach(suspendHandlers_, true);
     RemoveStatisticRecords();
   }
   LogTable.CommitChanges();  // the removed statistics record is not an unsaved change
-  fprintf(stderr, "stat %lld\n", T__.nsecsElapsed()/1000);
   try {
     try {
       LogTable.SetIndexFieldNames(Settings.logOrder);
@@ -295,9 +290,7 @@ bool TDataMod::OpenLog(const QString& path, QString* error) {
     lock_.Release();
     return false;
   }
-  fprintf(stderr, "sort %lld\n", T__.nsecsElapsed()/1000);
   RefreshClones();
-  fprintf(stderr, "clones %lld\n", T__.nsecsElapsed()/1000);
   LogTable.Last();
   CapturePreset();
   scrollTimer_.start();
@@ -305,23 +298,30 @@ bool TDataMod::OpenLog(const QString& path, QString* error) {
 }
 
 void TDataMod::RemoveStatisticRecords() {
-  // An old-style record first, then the current one and any further copies.
-  const QDate statDate = StatisticRecordDate();
+  // Old-style records and the current one (and any further copies) are found in one pass
+  // over the log; they sit at its end, where close appended them.
+  const auto hits = LogTable.FindRows({{QStringLiteral("Call;DateQSO"), {QString::fromLatin1(kOldStatisticCall), StatisticRecordDate()}},
+                                       {QStringLiteral("Call"), {QString::fromLatin1(kStatisticCall)}}});
   int removed = 0;
-  while (LogTable.Locate(QStringLiteral("Call;DateQSO"), {QString::fromLatin1(kOldStatisticCall), statDate})) {
-    LogTable.Delete();
-    removed += 2;  // an old-style record is replaced at close
-  }
   bool loaded = false;
   bool found = false;
-  while (LogTable.Locate(QStringLiteral("Call"), {QString::fromLatin1(kStatisticCall)})) {
-    ++removed;
-    if (!found) {
-      found = true;
-      if (Hooks.profileFromStatistics) Hooks.profileFromStatistics(Str(LogTable, "Name").trimmed());
-      const QByteArray image = F(LogTable, "Photo")->AsBytes();
-      if (Hooks.loadStatistics) loaded = Hooks.loadStatistics(image);
+  for (const auto& [row, search] : hits) {
+    if (search == 0) {
+      removed += 2;  // an old-style record is replaced at close
+      continue;
     }
+    ++removed;
+    if (found) continue;
+    // The first current record in log order holds the statistics.
+    found = true;
+    LogTable.SetRecNo(row + 1);
+    if (Hooks.profileFromStatistics) Hooks.profileFromStatistics(Str(LogTable, "Name").trimmed());
+    const QByteArray image = F(LogTable, "Photo")->AsBytes();
+    if (Hooks.loadStatistics) loaded = Hooks.loadStatistics(image);
+  }
+  // From the last row up, so the rows still to delete keep their numbers.
+  for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+    LogTable.SetRecNo(it->first + 1);
     LogTable.Delete();
   }
   if (!loaded && Hooks.rebuildStatistics) Hooks.rebuildStatistics();

@@ -335,30 +335,66 @@ bool KeyMatches(const TTarnField& f, const TTarnRecordData& data, const QByteArr
 
 }  // namespace
 
-int TTarnDataset::FindViewRow(const QString& keyFields, const QVariantList& values, int options) const {
-  const std::vector<int> keys = KeyFieldIndexes(keyFields);
-  if (keys.empty() || values.size() < static_cast<qsizetype>(keys.size())) return -1;
-  // Each searched value converted once: to the field's kind, and to code-page text.
-  TTarnRecordData converted(cursor_->fields);
-  std::vector<bool> convertible(keys.size(), true);
+// A search prepared once: each searched value converted to the field's kind and to
+// code-page text, then tried on records with Locate's rules.
+struct TTarnDataset::TKeySearch {
+  std::vector<int> keys;
+  std::optional<TTarnRecordData> converted;
+  std::vector<bool> convertible;
   std::vector<QByteArray> texts;
-  for (size_t i = 0; i < keys.size(); ++i) {
+  int options = 0;
+
+  bool Matches(const TTarnFieldList& fields, const TTarnRecordData& data) const {
+    for (size_t i = 0; i < keys.size(); ++i)
+      if (!KeyMatches(fields[keys[i]], data, texts[i], options, convertible[i] ? &*converted : nullptr)) return false;
+    return true;
+  }
+};
+
+std::optional<TTarnDataset::TKeySearch> TTarnDataset::PrepareSearch(const QString& keyFields, const QVariantList& values,
+                                                                    int options) const {
+  TKeySearch s;
+  s.keys = KeyFieldIndexes(keyFields);
+  if (s.keys.empty() || values.size() < static_cast<qsizetype>(s.keys.size())) return std::nullopt;
+  s.options = options;
+  s.converted.emplace(cursor_->fields);
+  s.convertible.assign(s.keys.size(), true);
+  for (size_t i = 0; i < s.keys.size(); ++i) {
     const QVariant& v = values[static_cast<qsizetype>(i)];
     try {
-      StoreValue(cursor_->fields[keys[i]], converted, v);
+      StoreValue(cursor_->fields[s.keys[i]], *s.converted, v);
     } catch (const ETarnError&) {
-      convertible[i] = false;
+      s.convertible[i] = false;
     }
-    texts.push_back(v.isNull() ? QByteArray() : EncodeLegacy(v.toString()));
+    s.texts.push_back(v.isNull() ? QByteArray() : EncodeLegacy(v.toString()));
   }
+  return s;
+}
+
+int TTarnDataset::FindViewRow(const QString& keyFields, const QVariantList& values, int options) const {
+  const std::optional<TKeySearch> search = PrepareSearch(keyFields, values, options);
+  if (!search) return -1;
+  for (size_t row = 0; row < view_.size(); ++row)
+    if (search->Matches(cursor_->fields, *view_[row]->data)) return static_cast<int>(row);
+  return -1;
+}
+
+std::vector<std::pair<int, int>> TTarnDataset::FindRows(const std::vector<std::pair<QString, QVariantList>>& searches,
+                                                        int options) const {
+  CheckActive();
+  std::vector<std::optional<TKeySearch>> prepared;
+  for (const auto& [keyFields, values] : searches) prepared.push_back(PrepareSearch(keyFields, values, options));
+  std::vector<std::pair<int, int>> hits;
   for (size_t row = 0; row < view_.size(); ++row) {
     const TTarnRecordData& data = *view_[row]->data;
-    bool all = true;
-    for (size_t i = 0; i < keys.size() && all; ++i)
-      all = KeyMatches(cursor_->fields[keys[i]], data, texts[i], options, convertible[i] ? &converted : nullptr);
-    if (all) return static_cast<int>(row);
+    for (size_t k = 0; k < prepared.size(); ++k) {
+      if (prepared[k] && prepared[k]->Matches(cursor_->fields, data)) {
+        hits.emplace_back(static_cast<int>(row), static_cast<int>(k));
+        break;
+      }
+    }
   }
-  return -1;
+  return hits;
 }
 
 bool TTarnDataset::Locate(const QString& keyFields, const QVariantList& values, int options) {

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TTarnDataset;
@@ -160,6 +161,11 @@ class TTarnDataset {
   bool BookmarkValid(const TBookmark& b) const;
   void GotoBookmark(const TBookmark& b);
   bool Locate(const QString& keyFields, const QVariantList& values, int options = 0);
+  // Every view row matching one of `searches` (key fields and their values, Locate's
+  // rules) in one pass over the view: (row, index of the first search it matches), in
+  // view order. The current record does not move.
+  std::vector<std::pair<int, int>> FindRows(const std::vector<std::pair<QString, QVariantList>>& searches,
+                                            int options = 0) const;
   QVariant Lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields);
 
   // --- views bound to this data set
@@ -241,6 +247,9 @@ class TTarnDataset {
   bool PassesView(const TTarnRecordPtr& rec);
   // The first view row whose key fields match the values (Locate's rules), or -1.
   int FindViewRow(const QString& keyFields, const QVariantList& values, int options) const;
+  struct TKeySearch;
+  // Unknown field names throw; no search (nullopt) when there are fewer values than fields.
+  std::optional<TKeySearch> PrepareSearch(const QString& keyFields, const QVariantList& values, int options) const;
   void CheckKeyViolation(const TTarnRecordData& data, const TTarnRecord* self, const QString& prefix) const;
   int InsertPosition(const TTarnRecordData& data) const;
   int CompareIndex(const TTarnRecordData& a, const TTarnRecordData& b) const;

@@ -1,5 +1,3 @@
-#include <QElapsedTimer>
-#include <cstdio>
 #include "table/TarnDataset.h"
 
 #include "common/ScopedRollback.h"
@@ -64,16 +62,13 @@ void TTarnDataset::RebuildView() {
 void TTarnDataset::SortRecords(std::vector<TTarnRecordPtr>& records) const {
   std::vector<bool> right(static_cast<size_t>(cursor_->fields.Count()));
   for (int i = 0; i < cursor_->fields.Count(); ++i) right[static_cast<size_t>(i)] = FieldRightAligned(i);
-  QElapsedTimer T__; T__.start();
   TTarnSortKeys keys(cursor_->fields, indexFields_, right, (sortOptions_ & vsoCaseInsensitive) != 0,
                      (sortOptions_ & vsoDescendSort) != 0);
   keys.AddAll(records.size(), [&records](size_t i) -> const TTarnRecordData& { return *records[i]->data; });
   // Records read back from a file saved in index order, or taken from a table in the same
   // order, are in order already: one pass finds that and saves the sort.
-  fprintf(stderr, " keys %lld", T__.nsecsElapsed()/1000);
   if (keys.InOrder()) return;
   const std::vector<uint32_t> order = keys.SortedOrder();
-  fprintf(stderr, " sorted %lld", T__.nsecsElapsed()/1000);
   std::vector<TTarnRecordPtr> sorted(records.size());
   // A gather from all over the array, bound by memory waits: the record a few places
   // ahead is fetched meanwhile, and a large view is gathered in two halves on two threads.
@@ -92,7 +87,6 @@ void TTarnDataset::SortRecords(std::vector<TTarnRecordPtr>& records) const {
     firstHalf.get();
   }
   records.swap(sorted);
-  fprintf(stderr, " gathered %lld\n", T__.nsecsElapsed()/1000);
 }
 
 int TTarnDataset::CompareIndex(const TTarnRecordData& a, const TTarnRecordData& b) const {

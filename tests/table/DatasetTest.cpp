@@ -398,6 +398,21 @@ TEST(Dataset, LocateWithOptions) {
   EXPECT_EQ(t->FieldByName("Call")->AsString(), "ua9zz");
 }
 
+// Several searches in one pass: every matching row in view order with the first search it
+// matches; the current record stays where it was.
+TEST(Dataset, FindRowsGivesEveryMatchOfSeveralSearches) {
+  auto t = MakeTable(kRows + QStringList{"UA3ABC|2024-03-05|08:00|14.1|CW|0|4"});
+  t->SetIndexFieldNames("DateQSO;TimeQSO");
+  ASSERT_TRUE(t->Locate("Call", {"K1XYZ"}));
+  const auto hits = t->FindRows({{"Call;DateQSO", {"UA3ABC", QDate(2024, 3, 5)}}, {"Mode", {"CW"}}, {"Call", {"K1XYZ"}}});
+  // View order: ua9zz, UA3ABC 03-01, DL1AA, K1XYZ, UA3ABC 03-05.
+  const std::vector<std::pair<int, int>> expected = {{1, 1}, {2, 1}, {3, 2}, {4, 0}};
+  EXPECT_EQ(hits, expected);
+  EXPECT_EQ(t->FieldByName("Call")->AsString(), "K1XYZ");
+  EXPECT_TRUE(t->FindRows({{"Call", {"N0NONE"}}}).empty());
+  EXPECT_THROW(t->FindRows({{"NoSuchField", {"x"}}}), ETarnError);
+}
+
 TEST(Dataset, RangesAndMasterDetail) {
   auto t = MakeTable(kRows);
   t->SetRangeFieldNames("Mode");
