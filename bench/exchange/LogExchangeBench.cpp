@@ -10,6 +10,7 @@
 #include "log/LogSaver.h"
 #include "log/SyntheticLog.h"
 #include "support/BenchDataFolder.h"
+#include "support/BenchLogContext.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -23,14 +24,6 @@ namespace {
 constexpr int kContacts = 100000;
 
 QTemporaryDir& Dir() { return BenchDataFolder(TOVAK_BUILD_DATA_DIR); }
-
-std::unique_ptr<TLogContext> Context() {
-  auto context = std::make_unique<TLogContext>();
-  TLogContextSettings s;
-  s.readOnlyPlan = true;
-  if (!context->Create(s)) qFatal("no band plan in the program folder");
-  return context;
-}
 
 const QString& SyntheticLog() {
   static const QString path = [] {
@@ -54,7 +47,7 @@ TExportEnvironment ExportEnvironment(TLogContext& context) {
 const QString& ExportedFile() {
   static const QString path = [] {
     const QString p = Dir().filePath(QStringLiteral("exported.adi"));
-    auto context = Context();
+    auto context = BenchLogContext();
     QString error;
     if (!context->DataMod().OpenLog(SyntheticLog(), &error)) qFatal("%s", qPrintable(error));
     TExportCounters counters;
@@ -66,7 +59,7 @@ const QString& ExportedFile() {
 }
 
 void BM_ExportLog(benchmark::State& state) {
-  auto context = Context();
+  auto context = BenchLogContext();
   QString error;
   if (!context->DataMod().OpenLog(SyntheticLog(), &error)) state.SkipWithError("cannot open the log");
   const QString out = Dir().filePath(QStringLiteral("bench-export.adi"));
@@ -89,7 +82,7 @@ void BM_ImportIntoEmptyLog(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto context = Context();
+    auto context = BenchLogContext();
     QString error;
     if (!context->DataMod().CreateNewLog(Dir().filePath(QStringLiteral("import%1.tvk").arg(n++)), &error))
       state.SkipWithError("cannot create the log");

@@ -6,6 +6,7 @@
 #include "log/DataMod.h"
 #include "log/SyntheticLog.h"
 #include "support/BenchDataFolder.h"
+#include "support/BenchLogContext.h"
 
 #include <QFile>
 #include <QMap>
@@ -16,14 +17,6 @@
 
 namespace {
 
-std::unique_ptr<TLogContext> Context() {
-  auto context = std::make_unique<TLogContext>();
-  TLogContextSettings s;
-  s.readOnlyPlan = true;
-  if (!context->Create(s)) qFatal("no band plan in the program folder");
-  return context;
-}
-
 // The saved log of that many contacts, made once per size.
 const QString& SavedLog(int contacts) {
   static QMap<int, QString> paths;
@@ -31,7 +24,7 @@ const QString& SavedLog(int contacts) {
     const QString p = BenchDataFolder(TOVAK_BUILD_DATA_DIR).filePath(QStringLiteral("saved%1.tvk").arg(contacts));
     QString error;
     if (!WriteSyntheticLogFile(p, contacts, 1, &error)) qFatal("%s", qPrintable(error));
-    auto context = Context();
+    auto context = BenchLogContext();
     if (!context->DataMod().OpenLog(p, &error) || !context->DataMod().CloseLog(&error)) qFatal("%s", qPrintable(error));
     paths.insert(contacts, p);
   }
@@ -42,7 +35,7 @@ void BM_OpenSavedLog(benchmark::State& state) {
   const QString& path = SavedLog(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    auto context = Context();
+    auto context = BenchLogContext();
     state.ResumeTiming();
     QString error;
     if (!context->DataMod().OpenLog(path, &error)) state.SkipWithError(error.toStdString().c_str());
