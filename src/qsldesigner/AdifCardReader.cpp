@@ -16,8 +16,9 @@ namespace {
 
 // The values of one record: the card-level fields in slot order, then the per-contact ones.
 constexpr int kCardFields = kQsoRectSlots - kFirstCardSlot;  // 107
+// SUBMODE is read beside them: it names the mode that goes on the card when present.
 enum TContactField : int { cfDate = kCardFields, cfTimeOn, cfBand, cfFreq, cfMode, cfRstSent, cfRstRcvd, cfOperator,
-                           kRecordFields };
+                           cfSubmode, kRecordFields };
 constexpr std::array<std::pair<const char*, int>, 8> kContactFields = {{{"QSO_DATE", cfDate},
                                                                         {"TIME_ON", cfTimeOn},
                                                                         {"BAND", cfBand},
@@ -60,6 +61,7 @@ class TTagTable {
     for (int i = 0; i < cardNames.size(); ++i)
       if (cardNames[i] != QLatin1String("PREFIX")) Add(cardNames[i].toLatin1(), {i, false});
     for (const auto& [name, field] : kContactFields) Add(name, {field, false});
+    Add("SUBMODE", {cfSubmode, false});
     for (const char* d : {"QSO_DATE", "QSLRDATE", "QSLSDATE", "LOTW_QSLRDATE", "LOTW_QSLSDATE", "EQSL_QSLRDATE",
                           "EQSL_QSLSDATE"})
       Slot(d, static_cast<qsizetype>(std::strlen(d))).info.date = true;
@@ -126,6 +128,13 @@ QByteArrayView TrimAscii(QByteArrayView v) {
   return v.sliced(b, e - b);
 }
 
+// Without its trailing blanks (and line end).
+QByteArrayView TrimEnd(QByteArrayView v) {
+  qsizetype e = v.size();
+  while (e > 0 && IsAsciiSpace(v[e - 1])) --e;
+  return v.first(e);
+}
+
 bool IsAscii(QByteArrayView v) {
   const char* p = v.data();
   qsizetype n = v.size();
@@ -186,30 +195,30 @@ struct TValue {
 
 TValue Literal(const char* s) { return TValue{QByteArrayView(s)}; }
 
-// The values of the line being read. The arrays live across lines; a field counts as set
-// on this line when its stamp is the line's, so nothing is cleared between lines.
+// The values of the record being read. The arrays live across records; a field counts as
+// set in this record when its stamp is the record's, so nothing is cleared between records.
 class TRecord {
  public:
   void Begin() {
-    if (++line_ == 0) {
+    if (++record_ == 0) {
       stamp_.fill(0);
-      line_ = 1;
+      record_ = 1;
     }
     count_ = 0;
   }
-  bool Has(int f) const { return stamp_[static_cast<size_t>(f)] == line_; }
+  bool Has(int f) const { return stamp_[static_cast<size_t>(f)] == record_; }
   const TValue& Get(int f) const {
     static const TValue none;
     return Has(f) ? values_[static_cast<size_t>(f)] : none;
   }
   void Set(int f, const TValue& v) {
     if (!Has(f)) {
-      stamp_[static_cast<size_t>(f)] = line_;
+      stamp_[static_cast<size_t>(f)] = record_;
       fields_[static_cast<size_t>(count_++)] = f;
     }
     values_[static_cast<size_t>(f)] = v;
   }
-  // The first value of a field on the line; `ascii` says the line holds ASCII only.
+  // The first value of a field in the record; `ascii` says the bytes are known to be ASCII.
   void Read(int f, QByteArrayView bytes, bool ascii) {
     if (Has(f)) return;
     if (ascii || IsAscii(bytes)) {
@@ -222,7 +231,7 @@ class TRecord {
   }
   // The decoded text of field f, which `Get(f).text` points to.
   QString& Decoded(int f) { return decoded_[static_cast<size_t>(f)]; }
-  // The fields set on this line.
+  // The fields set in this record.
   const int* begin() const { return fields_.data(); }
   const int* end() const { return fields_.data() + count_; }
 
@@ -232,7 +241,7 @@ class TRecord {
   std::array<quint32, kRecordFields> stamp_{};
   std::array<int, kRecordFields> fields_{};
   int count_ = 0;
-  quint32 line_ = 0;
+  quint32 record_ = 0;
 };
 
 // A decimal length of digits only; -1 when it is not one. Lengths past any line are
@@ -256,8 +265,8 @@ qint64 ParseLength(QByteArrayView text) {
 
 enum class TLineResult { NoRecord, Record, Bad };
 
-// The tags of the line before, by their place on the line: an export writes the same
-// fields in the same order on every line, so most tags are known by comparing their name.
+// The tags of the record before, by their place in the record: an export writes the same
+// fields in the same order in every record, so most tags are known by comparing their name.
 struct TTagCache {
   struct TEntry {
     char raw[kNameRoom];  // as written
@@ -267,17 +276,33 @@ struct TTagCache {
   std::array<TEntry, 64> entries{};
 };
 
-// Reads the known fields of one line into `r` (the first occurrence of a tag counts) up to
-// the record's end tag, and says whether it met that tag. The scan steps over each value by its
-// length, so a value never runs past the line and text inside a value is never taken for
-// a tag.
-TLineResult ParseLine(QByteArrayView line, TRecord& r, TTagCache& cache) {
+// Where the reading of a record stands from one of its lines to the next.
+struct TRecordScan {
+  size_t ordinal = 0;     // tags of the record read so far: the tag cache's index
+  bool header = false;    // the tags so far may be the file's header, ended by "<EOH>"
+  qsizetype resume = -1;  // set when a value ran on past its line: where reading goes on, in `rest`
+};
+
+bool ContainsEor(QByteArrayView line);
+
+// Reads the known fields of one line into `r` (the first occurrence of a tag in a record
+// counts) up to the record's end tag, and says whether it met that tag. `line` is the line
+// without its trailing blanks, `rest` the text from the line's start to the end of the file.
+// A record may have its fields on one line, as the logging program writes it, or spread
+// over many, as the confirmation services write theirs. The scan steps over each value by
+// its length, so text inside a value is never taken for a tag. A value that runs past its
+// line goes on over the next lines (an ADIF value may hold line breaks), unless the rest
+// of its line holds "<EOR>": then its length is wrong, the value is cut at the line's end
+// and the record ends there. "<EOH>" drops the tags before it (the header's); in a header
+// a tag that cannot be read is skipped rather than ending the reading.
+TLineResult ParseLine(QByteArrayView line, QByteArrayView rest, TRecord& r, TTagCache& cache, TRecordScan& scan) {
   const TTagTable& tags = KnownTags();
   const bool ascii = IsAscii(line);
   const qsizetype size = line.size();
   qsizetype pos = 0;
   char name[kNameRoom];
-  for (size_t ordinal = 0; pos < size; ++ordinal) {
+  while (pos < size) {
+    const size_t ordinal = scan.ordinal++;
     const qsizetype lt = Find(line, '<', pos);
     if (lt < 0) break;
     TTagCache::TEntry* cached = ordinal < cache.entries.size() ? &cache.entries[ordinal] : nullptr;
@@ -302,6 +327,11 @@ TLineResult ParseLine(QByteArrayView line, TRecord& r, TTagCache& cache) {
         }
       if (line[i] == '>') {
         if (nameLength == 3 && name[0] == 'E' && name[1] == 'O' && name[2] == 'R') return TLineResult::Record;
+        if (nameLength == 3 && name[0] == 'E' && name[1] == 'O' && name[2] == 'H') {
+          r.Begin();
+          scan.ordinal = 0;
+          scan.header = false;
+        }
         pos = i + 1;
         continue;
       }
@@ -333,11 +363,26 @@ TLineResult ParseLine(QByteArrayView line, TRecord& r, TTagCache& cache) {
         continue;
       }
     }
-    if (n < 0 || gt < 0) return TLineResult::Bad;
+    if (n < 0 || gt < 0) {
+      if (!scan.header) return TLineResult::Bad;
+      if (gt < 0) break;
+      pos = gt + 1;
+      continue;
+    }
     const qsizetype start = gt + 1;
-    const qsizetype take = static_cast<qsizetype>(std::min<qint64>(n, size - start));
-    if (tag) r.Read(tag->field, line.sliced(start, take), ascii);
-    pos = start + take;
+    if (n <= size - start) {
+      if (tag) r.Read(tag->field, line.sliced(start, static_cast<qsizetype>(n)), ascii);
+      pos = start + static_cast<qsizetype>(n);
+      continue;
+    }
+    if (ContainsEor(line.sliced(start))) {
+      if (tag) r.Read(tag->field, line.sliced(start), ascii);
+      return TLineResult::Record;
+    }
+    const qsizetype take = static_cast<qsizetype>(std::min<qint64>(n, rest.size() - start));
+    if (tag) r.Read(tag->field, rest.sliced(start, take), false);
+    scan.resume = start + take;
+    return TLineResult::NoRecord;
   }
   return TLineResult::NoRecord;
 }
@@ -408,6 +453,8 @@ void Normalise(TRecord& r) {
   if (r.Get(id.timeOff).IsEmpty()) r.Set(id.timeOff, r.Get(cfTimeOn));
   if (r.Get(id.ituz).IsEmpty()) r.Set(id.ituz, Literal("0"));
   if (r.Get(id.cqz).IsEmpty()) r.Set(id.cqz, Literal("0"));
+  // An FT4 contact is MODE MFSK with SUBMODE FT4: the card names the submode, as the log does.
+  if (!r.Get(cfSubmode).IsEmpty()) r.Set(cfMode, r.Get(cfSubmode));
   TValue mode = r.Get(cfMode);
   if (mode.EqualsIgnoringCase("USB") || mode.EqualsIgnoringCase("LSB")) {
     mode = Literal("SSB");
@@ -521,29 +568,54 @@ TCardReadResult ReadCardsFromText(QByteArrayView text, const TCardReadOptions& o
   TCardReadResult out;
   TCardBuilder builder(options, out);
   const TFieldIds& id = Ids();
-  // Several kilobytes, kept for all lines.
+  // Several kilobytes, kept for all records.
   auto record = std::make_unique<TRecord>();
   TRecord& r = *record;
   auto tagCache = std::make_unique<TTagCache>();
   qsizetype pos = 0;
   const qsizetype size = text.size();
+  TRecordScan scan;
+  // A file that does not start with a tag starts with a header.
+  {
+    qsizetype first = 0;
+    while (first < size && IsAsciiSpace(text[first])) ++first;
+    scan.header = first < size && text[first] != '<';
+  }
+  bool spoiled = false;  // a line of the record being read was too long to read
+  auto nextRecord = [&] {
+    r.Begin();
+    scan.ordinal = 0;
+    spoiled = false;
+  };
+  nextRecord();
   while (pos < size) {
     qsizetype end = Find(text, '\n', pos);
     if (end < 0) end = size;
     const QByteArrayView line = text.sliced(pos, end - pos);
+    const QByteArrayView rest = text.sliced(pos);
+    const qsizetype lineStart = pos;
     pos = end + 1;
-    // Too long for a record line: skipped unread.
-    if (line.size() > kMaxAdifLineBytes) continue;
-    r.Begin();
-    const TLineResult result = ParseLine(TrimAscii(line), r, *tagCache);
+    // Too long for a line of a record: skipped unread, and the record it belongs to is
+    // not printed.
+    if (line.size() > kMaxAdifLineBytes) {
+      spoiled = true;
+      if (ContainsEor(line)) nextRecord();
+      continue;
+    }
+    scan.resume = -1;
+    const TLineResult result = ParseLine(TrimEnd(line), rest, r, *tagCache, scan);
+    if (scan.resume >= 0) pos = lineStart + scan.resume;
     if (result == TLineResult::Bad) {
       out.ok = false;
       out.message = QString::fromLatin1(kAdifConvertError);
       break;
     }
-    // A line holding the record's end is a record even when a value's length ran over
-    // that end (the value is then cut at the line's end).
-    if (result != TLineResult::Record && !ContainsEor(line)) continue;
+    if (result != TLineResult::Record) continue;
+    scan.header = false;
+    if (spoiled) {
+      nextRecord();
+      continue;
+    }
     // The QSL text is decided on the value as read, before it becomes "L".
     const char* qslText = r.Get(id.qslRcvd).Is("Y") ? "TNX" : "PSE";
     Normalise(r);
@@ -554,6 +626,7 @@ TCardReadResult ReadCardsFromText(QByteArrayView text, const TCardReadOptions& o
     }
     ++out.contacts;
     if (options.progress && out.contacts % 100 == 0) options.progress(out.contacts);
+    nextRecord();
   }
   if (options.progress) options.progress(out.contacts);
   return out;

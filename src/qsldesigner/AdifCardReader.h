@@ -1,7 +1,8 @@
 #pragma once
-// Reading an ADIF file into cards for printing: every record on one line, as the logging
-// program writes its print hand-off file. A card collects up to QSOCountOnQSL contacts with
-// one station, in reading order.
+// Reading an ADIF file into cards for printing: any ADIF file, with a record on one line as
+// the logging program writes its print hand-off file, or one field per line after a header
+// as the confirmation services write their downloads (tag names in any case). A card
+// collects up to QSOCountOnQSL contacts with one station, in reading order.
 #include "qsldesigner/QsoRect.h"
 
 #include <QByteArray>
@@ -15,8 +16,9 @@ class QIODevice;
 // More cards than a print run ever needs; reading stops there (a card is a few hundred
 // bytes besides the text of its values, so the list itself stays within some ten megabytes).
 inline constexpr int kMaxPrintCards = 30000;
-// A record line longer than this is not a record the logging program wrote; it is
-// skipped unread rather than held in memory.
+// A line longer than this is not one an ADIF writer wrote; it is skipped unread rather
+// than held in memory, and the record it belongs to is not printed. A value's length is
+// capped there too.
 inline constexpr qint64 kMaxAdifLineBytes = 1 << 20;
 
 inline constexpr char kAdifConvertError[] = "Can not convert ADIF file!";

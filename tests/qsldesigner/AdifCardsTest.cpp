@@ -118,15 +118,106 @@ TEST(AdifCards, QslManagerGivesThePrefixFromTheCountryList) {
   EXPECT_EQ(CountryPrefixOf(QStringLiteral("?")), "");
 }
 
-TEST(AdifCards, BadLinesAndLimits) {
-  // Fields on a line without the record's end are not used; a last record without its
-  // end is dropped.
+// A record's fields may stand on several lines: the lines before its end belong to it.
+TEST(AdifCards, RecordsWithOneFieldPerLine) {
+  // No header; a last record without its end is dropped.
   TCardReadResult r = ReadAdifCards(
       "<NAME:3>Bob\n<CALL:3>K1A <EOR>\n<CALL:3>K1B <QSO_DATE:8>20240101\n<EOR>\n<CALL:3>K1C", PerCard(1));
   ASSERT_TRUE(r.ok);
   ASSERT_EQ(r.cards.size(), 2u);
-  EXPECT_EQ(r.cards[0].Card(QStringLiteral("NAME")), "");
-  EXPECT_EQ(Call(r.cards[1]), "");
+  EXPECT_EQ(r.cards[0].Card(QStringLiteral("NAME")), "Bob");
+  EXPECT_EQ(Call(r.cards[1]), "K1B");
+  EXPECT_EQ(r.cards[1].Contact(qsDate, 0), "20240101");
+
+  // Every field on a line of its own, tags in lower case, a value holding a line break
+  // (its length counts it), contacts grouped across records as on one line.
+  r = ReadAdifCards(
+      "<call:4>k1ab\r\n<qso_date:8>20240101\r\n<time_on:4>1000\r\n<band:3>20M\r\n<mode:2>CW\r\n"
+      "<address:15>Main St 1\r\nTown\r\n<name:2>Al\r\n<eor>\r\n\r\n"
+      "<call:4>K1AB\r\n<qso_date:8>20240102\r\n<band:3>40M\r\n<mode:3>USB\r\n<eor>\r\n",
+      PerCard(2));
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.cards.size(), 1u);
+  const TQSORect& c = r.cards[0];
+  EXPECT_EQ(Call(c), "K1AB");
+  ASSERT_EQ(c.ContactCount(), 2);
+  EXPECT_EQ(c.Contact(qsDate, 0), "20240101");
+  EXPECT_EQ(c.Contact(qsTimeOn, 0), "1000");
+  EXPECT_EQ(c.Contact(qsBand, 0), "20M");
+  EXPECT_EQ(c.Contact(qsRstSent, 0), "599");
+  EXPECT_EQ(c.Contact(qsMode, 1), "SSB");
+  EXPECT_EQ(c.Contact(qsBand, 1), "40M");
+  EXPECT_EQ(c.Card(QStringLiteral("ADDRESS")), "Main St 1\r\nTown");
+  EXPECT_EQ(c.Card(QStringLiteral("NAME")), "Al");
+}
+
+// A confirmation service's download: free text and its own fields in a header, then one
+// field per line, lower-case tags, comments after values, "<eor>" on a line of its own.
+TEST(AdifCards, ConfirmationServiceDownload) {
+  const QByteArray adif =
+      "Confirmation Status Report\n"
+      "Generated at 2024-03-01 10:00:00\n"
+      "for DL1ABC\n"
+      "Query: <all> QSL ONLY: YES <QSL_RCVD:x>\n"
+      "\n"
+      "<PROGRAMID:4>LoTW\n"
+      "<APP_LoTW_LASTQSL:19>2024-02-28 12:00:00\n"
+      "<APP_LoTW_NUMREC:1>2\n"
+      "\n"
+      "<eoh>\n"
+      "\n"
+      "<APP_LoTW_OWNCALL:6>DL1ABC\n"
+      "<STATION_CALLSIGN:6>DL1ABC\n"
+      "<CALL:5>K1ABC\n"
+      "<BAND:3>20M\n"
+      "<FREQ:8>14.08000\n"
+      "<MODE:4>MFSK\n"
+      "<SUBMODE:3>FT4\n"
+      "<APP_LoTW_MODEGROUP:4>DATA\n"
+      "<QSO_DATE:8>20240115\n"
+      "<TIME_ON:6>101500\n"
+      "<QSL_RCVD:1>Y\n"
+      "<QSLRDATE:8>20240120\n"
+      "<APP_LoTW_RXQSL:19>2024-01-20 11:11:11 // QSL record matched/modified at the service\n"
+      "<eor>\n"
+      "\n"
+      "<APP_LoTW_OWNCALL:6>DL1ABC\n"
+      "<call:6>ja1xyz\n"
+      "<band:3>40m\n"
+      "<mode:2>CW\n"
+      "<qso_date:8>20240116\n"
+      "<time_on:6>203000\n"
+      "<qsl_rcvd:1>N\n"
+      "<eor>\n"
+      "<APP_LoTW_EOF>\n";
+  const TCardReadResult r = ReadAdifCards(adif, PerCard(1));
+  ASSERT_TRUE(r.ok) << r.message.toStdString();
+  EXPECT_EQ(r.contacts, 2);
+  ASSERT_EQ(r.cards.size(), 2u);
+  const TQSORect& a = r.cards[0];
+  EXPECT_EQ(Call(a), "K1ABC");
+  EXPECT_EQ(a.Card(QStringLiteral("STATION_CALLSIGN")), "DL1ABC");
+  EXPECT_EQ(a.Contact(qsDate, 0), "20240115");
+  EXPECT_EQ(a.Contact(qsTimeOn, 0), "101500");
+  EXPECT_EQ(a.Contact(qsBand, 0), "20M");
+  EXPECT_EQ(a.Contact(qsFreq, 0), "14.08000");
+  EXPECT_EQ(a.Contact(qsMode, 0), "FT4");  // the submode names the mode
+  EXPECT_EQ(a.Contact(qsQslText, 0), "TNX");
+  EXPECT_EQ(a.Card(QStringLiteral("QSL_RCVD")), "L");
+  EXPECT_EQ(a.Card(QStringLiteral("QSLRDATE")), "20240120");
+  // The header's fields are no card's.
+  EXPECT_EQ(a.Card(QStringLiteral("PROGRAMID")), "");
+  const TQSORect& b = r.cards[1];
+  EXPECT_EQ(Call(b), "JA1XYZ");
+  EXPECT_EQ(b.Contact(qsBand, 0), "40m");
+  EXPECT_EQ(b.Contact(qsMode, 0), "CW");
+  EXPECT_EQ(b.Contact(qsRstSent, 0), "599");
+  EXPECT_EQ(b.Contact(qsQslText, 0), "PSE");
+  EXPECT_EQ(b.Card(QStringLiteral("STATION_CALLSIGN")), "");
+}
+
+TEST(AdifCards, BadLinesAndLimits) {
+  TCardReadResult r;
 
   // A length that is no number stops the reading; what was read stays.
   for (const char* bad : {"<CALL:x>K1B <EOR>", "<CALL:-3>K1B <EOR>", "<CALL:3:S>K1B <EOR>", "<CALL:3 K1B <EOR",
@@ -152,6 +243,11 @@ TEST(AdifCards, BadLinesAndLimits) {
   // A line too long for a record is skipped unread and the next one is read.
   const QByteArray huge = "<CALL:3>K1X <COMMENT:9>" + QByteArray(kMaxAdifLineBytes + 10, 'z') + " <EOR>\n";
   r = ReadAdifCards(huge + "<CALL:3>K1Y <EOR>\n", PerCard(1));
+  ASSERT_EQ(r.cards.size(), 1u);
+  EXPECT_EQ(Call(r.cards[0]), "K1Y");
+  // A record that lost such a line is not printed, whatever lines it has besides.
+  r = ReadAdifCards("<CALL:3>K1X\n" + QByteArray(kMaxAdifLineBytes + 10, 'z') + "\n<EOR>\n<CALL:3>K1Y <EOR>\n",
+                    PerCard(1));
   ASSERT_EQ(r.cards.size(), 1u);
   EXPECT_EQ(Call(r.cards[0]), "K1Y");
 
