@@ -9,17 +9,21 @@
 #include "qsldesigner/VelmoStartup.h"
 #include "qsldesigner/ui/PreviewForm.h"
 #include "qsldesigner/ui/QSLDesignerForm.h"
+#include "qsldesigner/ui/TemplatePrint.h"
 #include "settings/TvIniFile.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QTimer>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -157,13 +161,121 @@ TEST(PreviewForm, SavedPicturesStayInTheFolder) {
   ASSERT_EQ(files.size(), 5);
   QStringList names = QDir(out).entryList(QDir::Files);
   names.sort();
-  QStringList expected = {"DL1ABC.jpg", "PA_DL1ABC.jpg", "______evil.jpg", "_etc_x.jpg", "page4.jpg"};
+  QStringList expected = {"page1_DL1ABC.jpg", "page2_______evil.jpg", "page3_PA_DL1ABC.jpg", "page4.jpg",
+                          "page5__etc_x.jpg"};
   expected.sort();
   EXPECT_EQ(names, expected);
   // Nothing landed beside the folder.
   EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList());
-  const QImage img(QDir(out).filePath("DL1ABC.jpg"));
+  const QImage img(QDir(out).filePath("page1_DL1ABC.jpg"));
   EXPECT_EQ(img.size(), QSize(793, 1122));
+}
+
+// Four cards for one station are four pictures; a picture already in the folder is
+// replaced only when the question says so.
+TEST(PreviewForm, SavedPicturesHaveNamesOfTheirOwnAndAskBeforeReplacing) {
+  TTestDataFolder folder;
+  const QString out = folder.File("pictures");
+  ASSERT_TRUE(QDir().mkpath(out));
+  const TQslProject design = LabelsDesign();
+  TQslProject card = NewProject(TProjectKind::QslCard);
+  card.Figures = design.Figures;
+  const std::vector<TQSORect> cards = CardsOf({"DL1ABC", "DL1ABC", "DL1ABC", "DL1ABC", "K1A", "K1B", "K1C", "K1D",
+                                               "K1E", "K1F"});
+  const TCardPages pages{&card, &cards, 0, {96, 96}};
+  TPreviewForm preview(pages, {});
+  QStringList asked;
+  std::vector<TReplaceAnswer> answers;
+  preview.askReplace = [&](const QString& path) {
+    asked << QFileInfo(path).fileName();
+    const TReplaceAnswer a = answers.empty() ? TReplaceAnswer::Cancel : answers.front();
+    if (!answers.empty()) answers.erase(answers.begin());
+    return a;
+  };
+  QStringList files = preview.SavePictures(out);
+  EXPECT_EQ(files.size(), 10);
+  EXPECT_TRUE(asked.isEmpty());
+  QStringList names = QDir(out).entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(names.mid(0, 5), QStringList({"page01_DL1ABC.jpg", "page02_DL1ABC.jpg", "page03_DL1ABC.jpg",
+                                           "page04_DL1ABC.jpg", "page05_K1A.jpg"}));
+  EXPECT_EQ(names.size(), 10);
+
+  // The files of pages 1 and 2 are marked: "No" keeps the first, "Yes" replaces the second,
+  // "Cancel" at the third saves nothing more.
+  const QString p1 = QDir(out).filePath("page01_DL1ABC.jpg"), p2 = QDir(out).filePath("page02_DL1ABC.jpg");
+  WriteWholeFile(p1, "mine");
+  WriteWholeFile(p2, "mine");
+  QFile::remove(QDir(out).filePath("page04_DL1ABC.jpg"));
+  answers = {TReplaceAnswer::Skip, TReplaceAnswer::Replace, TReplaceAnswer::Cancel};
+  files = preview.SavePictures(out);
+  EXPECT_EQ(asked, QStringList({"page01_DL1ABC.jpg", "page02_DL1ABC.jpg", "page03_DL1ABC.jpg"}));
+  EXPECT_EQ(files, QStringList({p2}));
+  EXPECT_EQ(ReadWholeFile(p1), "mine");
+  EXPECT_FALSE(QImage(p2).isNull());
+  EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath("page04_DL1ABC.jpg")));
+
+  // "Yes to All" asks once and replaces the rest.
+  asked.clear();
+  answers = {TReplaceAnswer::ReplaceAll};
+  files = preview.SavePictures(out);
+  EXPECT_EQ(asked, QStringList({"page01_DL1ABC.jpg"}));
+  EXPECT_EQ(files.size(), 10);
+  EXPECT_FALSE(QImage(p1).isNull());
+}
+
+// A card design printed through the preview's printer: on the design's own paper, which
+// the print dialog starts with, the PDF page is card-sized; on A4 the card keeps its real
+// size and proportions from the paper's corner instead of being stretched over the sheet.
+TEST(PreviewForm, PrintsACardAtItsRealSizeOnAnyPaper) {
+  TTestDataFolder folder;
+  TQslProject design = NewProject(TProjectKind::QslCard);
+  design.Page.PaperName = QStringLiteral("Other format");
+  design.Page.PageWidth = 140;
+  design.Page.PageHeight = 90;
+  for (const auto& [text, x, y] : {std::tuple{"AAA", 40, 40}, std::tuple{"BBB", 440, 280}}) {
+    TFigureObj f = NewFigure(TFigureType::Label, x, y, 1, 0, 0);
+    f.Text = QString::fromLatin1(text);
+    f.FontName = QStringLiteral("DejaVu Sans");
+    f.HAlign = 0;
+    f.Selected = 0;
+    design.Figures.push_back(f);
+  }
+  const std::vector<TQSORect> cards = CardsOf({"K1ABC"});
+  const TScreenRes res{96, 96};
+  const TCardPages pages{&design, &cards, 0, res};
+  TPreviewForm preview(pages, {});
+  // Points on paper per design pixel: the design's millimetres are the paper's.
+  const double k = 140.0 / MmToDesignX(140, res) * 72 / 25.4;
+
+  QPrinter own(QPrinter::HighResolution);
+  own.setOutputFormat(QPrinter::PdfFormat);
+  SetPrinterPaperOfDesign(own, design);
+  own.setOutputFileName(folder.File("own.pdf"));
+  ASSERT_TRUE(preview.PrintPages(own, 0, 0));
+  TPdfText text = ReadPdfText(folder.File("own.pdf"));
+  ASSERT_TRUE(text.ok) << "pdftotext (poppler-utils, scripts/setup) is needed";
+  ASSERT_EQ(text.pages.size(), 1u);
+  EXPECT_NEAR(text.pages[0].width(), 140 / 25.4 * 72, 1);
+  EXPECT_NEAR(text.pages[0].height(), 90 / 25.4 * 72, 1);
+
+  QPrinter a4(QPrinter::HighResolution);
+  a4.setOutputFormat(QPrinter::PdfFormat);
+  a4.setPageSize(QPageSize(QPageSize::A4));
+  a4.setPageMargins(QMarginsF(8, 5, 8, 5), QPageLayout::Millimeter);
+  a4.setOutputFileName(folder.File("a4.pdf"));
+  ASSERT_TRUE(preview.PrintPages(a4, 0, 0));
+  for (const QString& name : {QStringLiteral("own.pdf"), QStringLiteral("a4.pdf")}) {
+    text = ReadPdfText(folder.File(name));
+    ASSERT_EQ(text.pages.size(), 1u) << name.toStdString();
+    const TPdfWord* a = text.Find(QStringLiteral("AAA"));
+    const TPdfWord* b = text.Find(QStringLiteral("BBB"));
+    ASSERT_TRUE(a && b) << name.toStdString();
+    EXPECT_NEAR(a->x, 40 * k, 4) << name.toStdString();
+    EXPECT_NEAR(a->y, 40 * k, 6) << name.toStdString();
+    EXPECT_NEAR(b->x - a->x, 400 * k, 1.5) << name.toStdString();
+    EXPECT_NEAR(b->y - a->y, 240 * k, 1.5) << name.toStdString();
+  }
+  EXPECT_NEAR(text.pages[0].width(), 595, 1);
 }
 
 TEST(DesignerPrint, PrintFromAdifShowsThePreviewAndTheHandOffGoes) {

@@ -7,10 +7,12 @@
 
 #include <QActionGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -163,6 +165,18 @@ TPreviewForm::TPreviewForm(const TCardPages& pages, const TSubstSettings& subst,
   BuildToolBar(bar);
   resize(1000, 760);
   SetZoomText(QStringLiteral("100%"));
+  askReplace = [this](const QString& path) {
+    const auto button = QMessageBox::question(
+        this, QStringLiteral("Save"),
+        QStringLiteral("File %1 already exists.\nReplace it?").arg(QDir::toNativeSeparators(path)),
+        QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+    switch (button) {
+      case QMessageBox::Yes: return TReplaceAnswer::Replace;
+      case QMessageBox::YesToAll: return TReplaceAnswer::ReplaceAll;
+      case QMessageBox::No: return TReplaceAnswer::Skip;
+      default: return TReplaceAnswer::Cancel;
+    }
+  };
 }
 
 QAction* TPreviewForm::Action(const QString& name) const { return findChild<QAction*>(name); }
@@ -298,6 +312,8 @@ bool TPreviewForm::PrintPages(QPrinter& printer, int from, int to) {
 void TPreviewForm::PrintWithDialog() {
   if (PageCount() == 0) return;
   QPrinter printer(QPrinter::HighResolution);
+  // The dialog starts with the design's paper; on any other the pages keep their size.
+  SetPrinterPaperOfDesign(printer, *pages_.project);
   QPrintDialog dialog(&printer, this);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange);
   dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
@@ -316,14 +332,14 @@ void TPreviewForm::PrintWithDialog() {
 
 QStringList TPreviewForm::SavePictures(const QString& folder) {
   QString error;
-  const QStringList files = SavePagePictures(folder, pages_, subst_, &error);
+  const QStringList files = SavePagePictures(folder, pages_, subst_, &error, askReplace);
   if (!error.isEmpty()) ShowMessage(error, QStringLiteral("Error!"));
   return files;
 }
 
 void TPreviewForm::SaveWithDialog() {
   if (PageCount() == 0) return;
-  // The chosen name only names the folder; each page is saved under its card's call.
+  // The chosen name only names the folder; each page is saved under its own name.
   const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Save"), PagePictureName(pages_, 0),
                                                     QStringLiteral("JPEG picture (*.jpg)"));
   if (name.isEmpty()) return;

@@ -2,6 +2,7 @@
 // The print preview ("Preview"): the pages of cards at a zoom, one or two side by side,
 // with the tools to page, zoom and pan, print a range and save the pages as pictures.
 #include "qsldesigner/CardPages.h"
+#include "qsldesigner/PagePictures.h"
 
 #include <QDialog>
 
@@ -32,10 +33,14 @@ class TPreviewForm : public QDialog {
   void SetZoomText(const QString& text);
   void SetZoom(double zoom);  // "Custom"
   void SetTwoPages(bool on);
-  // Prints pages `from` to `to` (from 0) on `printer` with its current geometry.
+  // Prints pages `from` to `to` (from 0) on `printer` with its current paper: each page
+  // at its real size from the paper's corner.
   bool PrintPages(QPrinter& printer, int from, int to);
-  // Saves every page as a picture in `folder`; returns the files written.
+  // Saves every page as a picture in `folder`; returns the files written. A file that is
+  // there already is asked about through `askReplace`.
   QStringList SavePictures(const QString& folder);
+  // "File ... exists. Replace it?" (Yes, Yes to All, No, Cancel); tests answer it.
+  TAskReplace askReplace;
 
  private:
   void BuildToolBar(class QToolBar* bar);

@@ -2,42 +2,38 @@
 
 #include "qsldesigner/QslRenderer.h"
 
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
-#include <QPicture>
 #include <QPrinter>
 
-#include <cmath>
+#include <algorithm>
 
 TSheetGeometry PrinterSheet(const QPrinter& printer) {
-  return {printer.paperRect(QPrinter::DevicePixel), printer.pageRect(QPrinter::DevicePixel)};
+  return {printer.paperRect(QPrinter::DevicePixel), printer.pageRect(QPrinter::DevicePixel),
+          printer.paperRect(QPrinter::Millimeter).size()};
 }
 
 TDesignStrips PrinterStrips(const QPrinter& printer, const TQslProject& project, const TScreenRes& res) {
   return SheetStrips(PrinterSheet(printer), project, res);
 }
 
+void SetPrinterPaperOfDesign(QPrinter& printer, const TQslProject& project) {
+  const double w = project.Page.PageWidth, h = project.Page.PageHeight;
+  if (!(w > 0) || !(h > 0)) return;
+  // A page size is named upright; the orientation turns it. A size within a millimetre
+  // of a named paper takes that paper's name, as the printer's own list has it.
+  const QPageSize size(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter, QString(),
+                       QPageSize::FuzzyMatch);
+  printer.setPageSize(size);
+  printer.setPageOrientation(w > h ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
 bool PrintTemplate(QPrinter& printer, const TQslProject& project, const TScreenRes& res, const TSubstSettings& subst) {
-  const TDesignStrips s = PrinterStrips(printer, project, res);
-  const int w = std::max(1, MmToDesignX(project.Page.PageWidth, res) - s.left - s.right);
-  const int h = std::max(1, MmToDesignY(project.Page.PageHeight, res) - s.top - s.bottom);
-  QPicture picture;
-  {
-    QPainter pp(&picture);
-    pp.fillRect(QRect(0, 0, w, h), Qt::white);
-    TRenderParams rp;
-    rp.ox = s.left;
-    rp.oy = s.top;
-    rp.surface = QSize(w, h);
-    rp.subst = subst;
-    RenderFigures(pp, project, rp);
-  }
-  picture.setBoundingRect(QRect(0, 0, w, h));
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  // The painter's origin is the printable area's corner.
-  const QRectF printable = printer.pageRect(QPrinter::DevicePixel);
-  painter.scale(PictureStretchX(picture, printer, printable.width() / w),
-                PictureStretchY(picture, printer, printable.height() / h));
-  painter.drawPicture(0, 0, picture);
-  return painter.end();
+  return PrintDesignPages(printer, PrinterSheet(printer), project, res, 1,
+                          [&](QPainter& painter, int, const TRenderParams& params) {
+                            TRenderParams rp = params;
+                            rp.subst = subst;
+                            RenderFigures(painter, project, rp);
+                          });
 }

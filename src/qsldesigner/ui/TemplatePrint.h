@@ -1,7 +1,7 @@
 #pragma once
-// "Print template": the design drawn once, without a card, onto a printer page so that
-// every figure keeps its place on the physical sheet whatever the printer's unprintable
-// edges.
+// The printer side of printing a design: the printer's sheet, the paper the design asks
+// for, and "Print template": the design drawn once, without a card, at its real size on
+// the printer's paper.
 #include "qsldesigner/CardPrint.h"
 #include "qsldesigner/Placeholders.h"
 #include "qsldesigner/QslGeometry.h"
@@ -9,10 +9,14 @@
 
 class QPrinter;
 
-// The printer's sheet as it is now (asked again at every print).
+// The printer's sheet as it is now (asked again at every print), with the paper's size.
 TSheetGeometry PrinterSheet(const QPrinter& printer);
 TDesignStrips PrinterStrips(const QPrinter& printer, const TQslProject& project, const TScreenRes& res);
 
-// Draws the design at scale 1 into a picture the size of the page less the strips (filled
-// white, the left and top strips as offsets) and stretches it over the printable area.
+// Gives the printer the design's paper (its size and orientation), so that the print
+// dialog offers a card-sized page for a card; the user may still choose another paper, on
+// which the design keeps its real size.
+void SetPrinterPaperOfDesign(QPrinter& printer, const TQslProject& project);
+
+// Draws the design once at its real size from the corner of the printer's paper.
 bool PrintTemplate(QPrinter& printer, const TQslProject& project, const TScreenRes& res, const TSubstSettings& subst);
