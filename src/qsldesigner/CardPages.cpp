@@ -76,6 +76,8 @@ void TCardPages::DrawPage(QPainter& painter, int page, const TRenderParams& base
     case TProjectKind::Log: {
       TFigureArray fixed, fields;
       for (const TFigureObj& f : p.Figures) (f.Kind() == TFigureType::GroupField ? fields : fixed).push_back(f);
+      const int first = CardAt(page, 0);
+      rp.card = first >= 0 ? &(*cards)[static_cast<size_t>(first)] : nullptr;
       RenderFigures(painter, p, fixed, rp);
       TFigureArray row;
       for (int k = 0; k < PlacesPerPage(); ++k) {

@@ -3,7 +3,9 @@
 //  - QSL card: one card per page;
 //  - Labels: the sheet's positions column by column (all rows of the first column, then
 //    the next), the first `skipLabels` positions of page 0 left empty;
-//  - Log: the fixed figures once, then one row of group fields per card.
+//  - Log: the fixed figures once, with the values of the page's first contact (so that a
+//    heading such as "Station log [OPERATOR]" names the station), then one row of group
+//    fields per card.
 #include "qsldesigner/QslGeometry.h"
 #include "qsldesigner/QslProject.h"
 #include "qsldesigner/QslRenderer.h"

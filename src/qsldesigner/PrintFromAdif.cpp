@@ -9,6 +9,7 @@ TCardReadResult ReadCardsForPrint(const TQslProject& project, const QString& adi
   options.qsoCountOnQsl = project.Kind == TProjectKind::Log ? 1 : project.QSOCountOnQSL;
   options.progress = progress;
   TCardReadResult r = ReadAdifCardsFile(adifPath, options);
-  SortCards(r.cards, sortOption);
+  // A log page lists the contacts in the order they were made.
+  SortCards(r.cards, project.Kind == TProjectKind::Log ? csDateQso : sortOption);
   return r;
 }

@@ -4,7 +4,8 @@
 #include "qsldesigner/AdifCardReader.h"
 #include "qsldesigner/QslProject.h"
 
-// `sortOption` is [ADIF] SortOption (CardSort.h). A reading that stopped at a bad line or
+// `sortOption` is [ADIF] SortOption (CardSort.h), for cards and labels; log pages always
+// go by date and time. A reading that stopped at a bad line or
 // at the cap still returns its cards, sorted, with the message to show.
 TCardReadResult ReadCardsForPrint(const TQslProject& project, const QString& adifPath, int sortOption,
                                   const std::function<void(int contacts)>& progress = {});

@@ -2,6 +2,9 @@
 // windows hear of.
 #include "app/CallSearch.h"
 #include "app/LogContext.h"
+#include "app/PrintHandOff.h"
+#include "exchange/AdifReader.h"
+#include "exchange/LogExport.h"
 #include "callsign/FndCall.h"
 #include "log/DataMod.h"
 #include "settings/StationProfile.h"
@@ -9,6 +12,9 @@
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>
+
+#include <array>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +95,60 @@ TEST_F(LogContextTest, ProfileAndSolarIndicesReachNewContactsAndTheProfileTravel
   EXPECT_EQ(CurrentStationProfile(), "Portable");
   EXPECT_TRUE(context_.Statistics().IsWorked("JA"));
   EXPECT_TRUE(context_.Statistics().IsWorked("UA"));
+}
+
+// The contacts handed to the designer for printing carry the operator and the station's
+// call, for the designs' "[OPERATOR]" and "[STATION_CALLSIGN]"; a row without an operator
+// gets the setup's own call, and the rest of each record is kept (FT4 as MFSK + FT4).
+TEST_F(LogContextTest, PrintHandOffCarriesTheOperatorAndTheStationCall) {
+  TStationProfile p;
+  p.call = "DL1ABC/P";
+  WriteStationProfile(profiles_, "Portable", p);
+  main_.WriteString("MainSetup", "Operator", "DL1ABC");
+  ASSERT_TRUE(context_.Create(settings_));
+  QString error;
+  ASSERT_TRUE(context_.DataMod().CreateNewLog(folder_.File("Log/p.tvk"), &error)) << error.toStdString();
+  Add("UA3ABC");
+  Add("JA1XYZ");
+  TTarnDataset& log = context_.DataMod().LogTable;
+  log.Edit();
+  log.FieldByName("Operator")->SetAsString("");
+  log.FieldByName("Mode")->SetAsString("FT4");
+  log.Post();
+
+  TExportEnvironment env;
+  env.dataMod = &context_.DataMod();
+  env.plan = &context_.BandMode();
+  env.countries = context_.Countries();
+  const QString handOff = folder_.File("TmpPrint.adi");
+  TExportCounters counters;
+  ASSERT_TRUE(ExportLogToAdif(env, handOff, TExportOptions(), &counters, {}, &error)) << error.toStdString();
+  ASSERT_EQ(counters.converted, 2);
+
+  const TPrintStation station = PrintStationOf(main_, &profiles_, "Portable");
+  EXPECT_EQ(station.stationCall, "DL1ABC/P");
+  EXPECT_EQ(station.operatorCall, "DL1ABC");
+  EXPECT_EQ(PrintStationOf(main_, &profiles_, QString()).stationCall, "DL1ABC");
+  ASSERT_TRUE(CompletePrintHandOff(handOff, station, env.adif, &error)) << error.toStdString();
+
+  std::map<QString, std::array<QString, 4>> got;  // by call: operator, station, mode, submode
+  TAdifReader reader;
+  ASSERT_TRUE(reader.OpenAdifInput(handOff));
+  reader.ReadAdifFile([&](TQSORecord& r, const QByteArray&) {
+    got[r.Text(TAdifField::CALL)] = {r.Text(TAdifField::OPERATOR), r.Text(TAdifField::STATION_CALLSIGN),
+                                     r.Text(TAdifField::MODE), r.Text(TAdifField::SUBMODE)};
+  });
+  reader.CloseAdifInput();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got["UA3ABC"][0], "DL1ABC");
+  EXPECT_EQ(got["UA3ABC"][1], "DL1ABC/P");
+  EXPECT_EQ(got["UA3ABC"][2], "CW");
+  EXPECT_EQ(got["JA1XYZ"][0], "DL1ABC");
+  EXPECT_EQ(got["JA1XYZ"][1], "DL1ABC/P");
+  EXPECT_EQ(got["JA1XYZ"][2], "MFSK");
+  EXPECT_EQ(got["JA1XYZ"][3], "FT4");
+
+  EXPECT_FALSE(CompletePrintHandOff(folder_.File("missing.adi"), station, env.adif, &error));
 }
 
 TEST_F(LogContextTest, CallSearchNeverPicksAnotherCall) {

@@ -102,6 +102,28 @@ TEST(QslCli, LogPagesWithGroupFieldRowsAndPageNumbers) {
   for (int i = 1; i <= 30; ++i) EXPECT_EQ(first[4 + (i - 1) * 3], QStringLiteral("K1A%1").arg(i, 2, 10, QLatin1Char('0')));
 }
 
+// A log page goes by date and time whatever "Sort QSO by" says, names an FT4 contact by
+// its submode and fills the heading's placeholders from the page's contacts.
+TEST(QslCli, LogPagesInDateOrderWithTheSubmodeAndTheOperator) {
+  TTestDataFolder folder;
+  TQslProject log = NewProject(TProjectKind::Log);
+  log.Figures.push_back(TextFigure(TFigureType::Label, 40, 10, 45, 15, "Station log [OPERATOR]"));
+  log.Figures.push_back(TextFigure(TFigureType::GroupField, 40, 40, 400, 62, "[CALL] [MODE]"));
+  const QString design = folder.File("log.tvx"), adif = folder.File("TmpPrint.adi");
+  ASSERT_TRUE(SaveTvxFile(design, log));
+  WriteWholeFile(adif,
+                 "<CALL:4>W1AW <QSO_DATE:8>20240103 <TIME_ON:4>0900 <MODE:4>MFSK <SUBMODE:3>FT4 <OPERATOR:6>DL1ABC <EOR>\n"
+                 "<CALL:4>AA1A <QSO_DATE:8>20240103 <TIME_ON:4>1200 <MODE:2>CW <OPERATOR:6>DL1ABC <EOR>\n"
+                 "<CALL:4>ZZ1Z <QSO_DATE:8>20240101 <TIME_ON:4>2300 <MODE:3>SSB <OPERATOR:6>DL1ABC <EOR>\n");
+  const QString pdf = folder.File("log.pdf");
+  const TCliResult r = RunCli({"qsl", "print", design, adif, pdf});
+  ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+  const TPdfText text = ReadPdfText(pdf);
+  ASSERT_TRUE(text.ok);
+  EXPECT_EQ(text.WordsOnPage(0),
+            QStringList({"Station", "log", "DL1ABC", "ZZ1Z", "SSB", "W1AW", "FT4", "AA1A", "CW"}));
+}
+
 TEST(QslCli, EmptyAndBadFiles) {
   TTestDataFolder folder;
   const QString design = folder.File("card.tvx"), adif = folder.File("x.adi"), pdf = folder.File("x.pdf");

@@ -473,6 +473,14 @@ void TMainForm::PrintLog(TPrintKind kind) {
   // The export's options window chooses the contacts; the file is the hand-off file.
   const QString handOff = PrintHandOffPath();
   if (!ExportLog(ExportEnvironment(), [&handOff] { return handOff; }, this)) return;
+  // Every contact names its operator and station, for the designs' headings.
+  QString error;
+  if (!CompletePrintHandOff(handOff, PrintStationOf(*mainIni_, profileIni_.get(), context_->StationProfileName()),
+                            ExportEnvironment().adif, &error)) {
+    QFile::remove(handOff);
+    ShowMessage(error, QStringLiteral("Error!"));
+    return;
+  }
   // The designer prints the file and removes it when its preview closes.
   const TProgramCall call = DesignerCall(design, handOff);
   if (!QProcess::startDetached(call.program, call.arguments)) {
