@@ -2,12 +2,6 @@
 
 #include "common/DataFolder.h"
 
-namespace {
-// A stored period of exactly 100 ms makes the engine poll one cycle right after
-// the other.
-constexpr uint32_t kContinuous = 100;
-}  // namespace
-
 TTamsikReading TTamsikReading::From(const TRigValues& v) {
   TTamsikReading r;
   r.Freq = v.Freq;
@@ -67,9 +61,8 @@ void TTamsikCat::SetDebug(int rig, bool on) {
 bool TTamsikCat::Start() {
   TRig& rig = *rigs_[0];
   rig.Stop();
-  TRigSettings s = stored_[0];
-  s.PollInterval = kContinuous;
-  rig.ApplySettings(s);
+  // The engine polls at the stored "Polling int., ms.", as Tovak's does.
+  rig.ApplySettings(stored_[0]);
   return rig.Start();
 }
 

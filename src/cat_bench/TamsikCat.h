@@ -8,10 +8,8 @@
 // never changes the logger's radio setup. Only radio 1 is started, stopped and
 // shown.
 //
-// The bench polls continuously whatever polling period is stored: the engines
-// get their stored settings at each Start with the continuous period, while
-// Settings() keeps reporting (and the setup dialog keeps saving) the stored
-// one. Settings stored while radio 1 runs take effect at the next Start.
+// The engines get their stored settings, polling period included, at each
+// Start. Settings stored while radio 1 runs take effect at the next Start.
 #include "radio/Rig.h"
 #include "radio/RigSettings.h"
 #include "radio/RigState.h"
@@ -77,7 +75,7 @@ class TTamsikCat : public QObject {
   // debug file.
   void SetDebug(int rig, bool on);
 
-  // "Start CAT": radio 1 with its stored settings, polling continuously.
+  // "Start CAT": radio 1 with its stored settings, polling at the stored period.
   bool Start();
   // "Stop CAT": a keyed transmitter is first switched to receive, then radio 1
   // stops.

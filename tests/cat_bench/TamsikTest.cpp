@@ -15,9 +15,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <chrono>
 #include <thread>
@@ -32,13 +35,14 @@ struct TTamsik : ::testing::Test {
   TKenwoodFakeRadio radio{11};
   std::unique_ptr<TForm1> form;
 
-  // Radio 1 of the bench on the fake radio, stored with a slow polling period.
-  void StoreRig1(const QString& radioName) {
+  // Radio 1 of the bench on the fake radio. A set waits for the next poll cycle, so the
+  // time-out is well above the polling period.
+  void StoreRig1(const QString& radioName, uint32_t pollMs = 200) {
     TRigSettings s;
     s.Radio = radioName;
     s.COMPort = radio.Port();
-    s.Timeout = 500;
-    s.PollInterval = 2000;
+    s.Timeout = 2000;
+    s.PollInterval = pollMs;
     ASSERT_TRUE(EnsureFolder(DataPath(QStringLiteral("Tamsik"))));
     TTvIniFile ini(DataPath(QStringLiteral("Tamsik/Rig1.ini")));
     s.Save(ini);
@@ -72,10 +76,9 @@ TEST_F(TTamsik, GetGroupShowsTheRadioAndSetGroupChangesReachIt) {
   EXPECT_TRUE(Shows("GetMode", QStringLiteral("USB")));
   EXPECT_EQ(W<QComboBox>("GetVfo")->currentText(), QStringLiteral("VFOAA "));
   EXPECT_FALSE(W<QCheckBox>("GetTx")->isChecked());
-  // The bench polls continuously; the stored period stays what the operator
-  // chose.
-  EXPECT_EQ(form->Cat()->Rig1().PollInterval(), 100u);
-  EXPECT_EQ(form->Cat()->Settings(1).PollInterval, 2000u);
+  // The engine polls at the period the operator stored.
+  EXPECT_EQ(form->Cat()->Rig1().PollInterval(), 200u);
+  EXPECT_EQ(form->Cat()->Settings(1).PollInterval, 200u);
 
   W<QSpinBox>("SetFreqA")->setValue(7010000);
   EXPECT_EQ(radio.State().freqA, 7010000u) << "the set returns once the radio was read back";
@@ -139,7 +142,7 @@ TEST_F(TTamsik, WithoutARadioStartDoesNothingAndSetsAreDropped) {
 }
 
 TEST_F(TTamsik, SetupDialogWritesTheBenchFilesAndLeavesTheEnginesAlone) {
-  StoreRig1(QStringLiteral("TS-2000"));
+  StoreRig1(QStringLiteral("TS-2000"), 2000);
   Open();
   Click("StartCat");
   ASSERT_TRUE(ProcessUntil([&] { return form->Cat()->Rig1().Online(); }));
@@ -160,6 +163,85 @@ TEST_F(TTamsik, SetupDialogWritesTheBenchFilesAndLeavesTheEnginesAlone) {
   EXPECT_EQ(TRigSettings::Load(TTvIniFile(DataPath(QStringLiteral("Tamsik/Rig1.ini")))).PollInterval, 2000u);
   EXPECT_TRUE(QFile::exists(data.File(QStringLiteral("Tamsik/debug_rig1.txt"))));
   EXPECT_FALSE(QFile::exists(data.File(QStringLiteral("Rig1.ini")))) << "the logger's settings stay as they were";
+}
+
+// The frequency set commands the radio received for VFO A or B ("FA00007025000;").
+QList<QByteArray> FreqSets(const QList<QByteArray>& received) {
+  QList<QByteArray> sets;
+  for (const QByteArray& c : received)
+    if ((c.startsWith("FA") || c.startsWith("FB")) && c.size() > 3) sets.append(c);
+  return sets;
+}
+
+// A number typed into a "Set" field goes to the radio once, when Enter is pressed or the
+// field loses focus, never digit by digit.
+TEST_F(TTamsik, TypedNumbersAreSentOnceWhenComplete) {
+  StoreRig1(QStringLiteral("TS-2000"));
+  Open();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  Click("StartCat");
+  ASSERT_TRUE(Shows("GetFreqA", QStringLiteral("14195000")));
+
+  auto type = [&](const char* name, const char* digits) {
+    QSpinBox* spin = W<QSpinBox>(name);
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, QString::fromLatin1(digits));
+  };
+  radio.ClearReceived();
+  type("SetFreqA", "7025000");
+  EXPECT_TRUE(FreqSets(radio.Received()).isEmpty()) << "nothing is sent while typing";
+  QTest::keyClick(W<QSpinBox>("SetFreqA"), Qt::Key_Return);
+  EXPECT_EQ(FreqSets(radio.Received()), QList<QByteArray>{"FA00007025000;"});
+  EXPECT_EQ(radio.State().freqA, 7025000u);
+
+  radio.ClearReceived();
+  type("SetFreqB", "3550000");
+  EXPECT_TRUE(FreqSets(radio.Received()).isEmpty());
+  W<QSpinBox>("SetPitch")->setFocus();  // leaving the field completes the number
+  EXPECT_TRUE(ProcessUntil([&] { return radio.State().freqB == 3550000u; }));
+  EXPECT_EQ(FreqSets(radio.Received()), QList<QByteArray>{"FB00003550000;"});
+}
+
+// Polling follows the stored "Polling int., ms.". Checked as an upper bound that a slow
+// machine cannot break: after any time t since Start, at most t / period cycles have run,
+// and each cycle sent one status request.
+TEST_F(TTamsik, PollsAtTheStoredInterval) {
+  StoreRig1(QStringLiteral("TS-2000"), 500);
+  Open();
+  const auto started = Clock::now();
+  Click("StartCat");
+  TRig& rig = form->Cat()->Rig1();
+  EXPECT_EQ(rig.PollInterval(), 500u);
+  ASSERT_TRUE(rig.WaitForCycles(3, 20000));
+  const QList<QByteArray> received = radio.Received();
+  const uint64_t cycles = rig.Cycles();
+  const auto elapsed = Clock::now() - started;
+  EXPECT_LE(milliseconds(500) * cycles, elapsed) << cycles << " cycles";
+  EXPECT_LE(static_cast<uint64_t>(received.count("IF;")), cycles + 1);
+}
+
+// Sets the process's file mode mask for one scope.
+struct TScopedUmask {
+  explicit TScopedUmask(mode_t mask) : old(umask(mask)) {}
+  ~TScopedUmask() { umask(old); }
+  mode_t old;
+};
+
+// The files the bench writes in its folder are its owner's only.
+TEST_F(TTamsik, BenchFilesAreOwnerOnly) {
+  TScopedUmask mask(022);  // what most desktops use: new files would come out 0644
+  Open();
+  TRigSettings s;
+  s.Radio = QStringLiteral("TS-2000");
+  form->Cat()->Store(1, s);
+  form->Cat()->SetDebug(1, true);
+  for (const char* name : {"Tamsik/Rig1.ini", "Tamsik/debug_rig1.txt"}) {
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(data.File(QString::fromLatin1(name))).constData(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "cat_bench/ui/Form1.h"
 
 #include "radio/ui/SetupRadioForm.h"
+#include "settings/LanguageFile.h"
+#include "settings/ui/WidgetTranslator.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -52,6 +54,10 @@ QSpinBox* SetSpin(QWidget* parent, const QString& name, int min, int step, int i
   spin->setSingleStep(step);
   spin->setValue(initial);
   spin->setAlignment(Qt::AlignRight);
+  // A typed number changes the value on Enter or when the field loses focus, never digit
+  // by digit: typing 7025000 must not tune the radio to 7 Hz, 70 Hz, ... first. The arrows
+  // and the wheel still step the value at once.
+  spin->setKeyboardTracking(false);
   return spin;
 }
 
@@ -102,6 +108,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   layout->addLayout(buttons);
   layout->addLayout(groups);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  if (auto language = CurrentLanguage()) TranslateWidgetTree(this, *language);
 }
 
 TForm1::~TForm1() = default;
@@ -172,7 +179,7 @@ void TForm1::BuildSet(QWidget* group) {
   }
   grid->setRowStretch(grid->rowCount(), 1);
 
-  // Every change is sent at once (each digit typed into a number is a change).
+  // Every change is sent at once: a step, a choice, or a typed number once it is complete.
   connect(freq, &QSpinBox::valueChanged, this, [this](int v) {
     if (cat_) cat_->SetFreq(static_cast<uint32_t>(v));
   });
@@ -218,6 +225,7 @@ void TForm1::SetupRadio() {
   TSetupRadioOptions options;
   options.alwaysStorePage1 = true;
   TSetupRadioForm form(target, options, this);
+  if (auto language = CurrentLanguage()) TranslateWidgetTree(&form, *language);
   form.exec();
 }
 

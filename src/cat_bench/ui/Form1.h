@@ -1,7 +1,9 @@
 #pragma once
 // The window of the CAT test bench: "Setup Radio", "Start CAT", "Stop CAT", the
 // "Get" group that shows what radio 1 reports and the "Set" group whose every
-// change is sent to it.
+// change is sent to it (a typed number on Enter or when its field loses focus). Its texts,
+// and those of the setup dialog, are in the current language (CurrentLanguage) when one is
+// set; the mode and VFO names are the engine's and stay as they are.
 #include "cat_bench/TamsikCat.h"
 
 #include <QWidget>
