@@ -1,5 +1,7 @@
 #include "log/LogFileLock.h"
 
+#include "common/DataFolder.h"
+
 #include <QFileInfo>
 #include <QLockFile>
 
@@ -24,6 +26,8 @@ bool TLogFileLock::Acquire(const QString& path, QString* error) {
     }
     return false;
   }
+  // The lock file names this process and host: owner-only, as every data-folder file.
+  SetDataFileMode(LogLockPath(absolute));
   lock_ = std::move(lock);
   path_ = absolute;
   return true;

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 QString Now() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
 }  // namespace
@@ -18,7 +20,18 @@ bool TCatDebugLog::Start(const QString& fileName) {
   if (file_.isOpen()) file_.close();
   EnsureFolder(DataFolder());
   file_.setFileName(DataPath(fileName));
-  if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return false;
+  return OpenFresh();
+}
+
+void TCatDebugLog::SetMaxBytes(qint64 bytes) {
+  std::lock_guard lock(mutex_);
+  maxBytes_ = std::max<qint64>(bytes, 1024);
+}
+
+bool TCatDebugLog::OpenFresh() {
+  // Created owner-only; a file left from before keeps its name but gets the same mode.
+  if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text, DataFilePermissions())) return false;
+  file_.setPermissions(DataFilePermissions());
   const QDateTime now = QDateTime::currentDateTime();
   const QString header = QStringLiteral("Debug started at ") + QLocale::system().toString(now.date(), QLocale::ShortFormat) +
                          QStringLiteral("  ") + now.time().toString(QStringLiteral("HH:mm:ss")) +
@@ -48,6 +61,13 @@ void TCatDebugLog::WriteLines(const QStringList& lines) {
     file_.write("\n");
   }
   file_.flush();
+  if (file_.size() <= maxBytes_) return;
+  // Full: set the file aside and go on in a new one.
+  const QString path = file_.fileName();
+  file_.close();
+  QFile::remove(PreviousFilePath(path));
+  QFile::rename(path, PreviousFilePath(path));
+  OpenFresh();
 }
 
 void TCatDebugLog::Log(const QString& text, const QByteArray& reply) {

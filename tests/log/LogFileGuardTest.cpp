@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 int RecordsInFile(const QString& path) {
@@ -59,6 +61,20 @@ TEST(LogFileGuard, AnOpenLogIsLockedUntilClose) {
   EXPECT_FALSE(QFile::exists(LogLockPath(path)));
   ASSERT_TRUE(second.OpenLog(path, &error)) << error.toStdString();
   EXPECT_EQ(second.LogTable.RecordCount(), 1);
+}
+
+// The lock file names the process and the host: the owner's only, as every data-folder file.
+TEST(LogFileGuard, LockFileIsOwnerOnly) {
+  TTestDataFolder data;
+  const mode_t oldMask = umask(022);
+  TLogFileLock lock;
+  QString error;
+  const bool locked = lock.Acquire(data.File("owner.tvk"), &error);
+  umask(oldMask);
+  ASSERT_TRUE(locked) << error.toStdString();
+  struct stat st {};
+  ASSERT_EQ(stat(QFile::encodeName(LogLockPath(data.File("owner.tvk"))).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 // A lock left by a process that no longer runs (a crash) does not keep the log shut.

@@ -1,5 +1,5 @@
 // The CAT engine's pieces that need no radio: judging replies, the values derived from a
-// status mask, raw command parsing, the debug file's hex dump and the settings section.
+// status mask, raw command parsing, the debug file's hex dump and size cap, and the settings section.
 #include "radio/CatDebugLog.h"
 #include "radio/CustomCommand.h"
 #include "radio/RigReply.h"
@@ -9,7 +9,12 @@
 #include "settings/TvIniFile.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -172,6 +177,44 @@ TEST(CatDebugLog, HexDumpLinesAndPadding) {
   EXPECT_EQ(two[1], QStringLiteral("0010: 41 ") + QString(21, QLatin1Char(' ')) + QStringLiteral("    A"));
   EXPECT_EQ(two[1].indexOf(QLatin1Char('A')), 34);  // the character column lines up
   EXPECT_EQ(two[0].at(34), QChar(0xFE));
+}
+
+// A debug file left on does not grow without end: past its cap it is set aside as "<name>.1"
+// (one such file, the newest full one) and a new file starts with the header. Both are the
+// owner's only.
+TEST(CatDebugLog, FullFileIsSetAsideAndOwnerOnly) {
+  TTestDataFolder data;
+  const mode_t oldMask = umask(022);
+  TCatDebugLog log;
+  log.SetMaxBytes(4096);
+  ASSERT_TRUE(log.Start(QStringLiteral("debug_rig1.txt")));
+  const QString path = data.File(QStringLiteral("debug_rig1.txt"));
+  const QString previous = TCatDebugLog::PreviousFilePath(path);
+  for (int i = 0; i < 200; ++i) log.Log(QStringLiteral("IF; event %1").arg(i), QByteArray(20, 'x'));
+  log.Log(QStringLiteral("last event"), "IF;");
+  umask(oldMask);
+
+  const QByteArray current = ReadWholeFile(path);
+  const QByteArray before = ReadWholeFile(previous);
+  EXPECT_LE(current.size(), 4096 + 200);  // the cap and at most the event that passed it
+  EXPECT_LE(before.size(), 4096 + 200);
+  EXPECT_GT(before.size(), 4000);
+  EXPECT_TRUE(current.contains("Debug started at")) << "a new file starts with the header";
+  EXPECT_TRUE(current.contains("last event"));
+  // The file set aside ends with the event just before the new file's first one.
+  const QRegularExpression number(QStringLiteral("event (\\d+)"));
+  QRegularExpressionMatchIterator inBefore = number.globalMatch(QString::fromLatin1(before));
+  int lastBefore = -1;
+  while (inBefore.hasNext()) lastBefore = inBefore.next().captured(1).toInt();
+  const QRegularExpressionMatch firstCurrent = number.match(QString::fromLatin1(current));
+  ASSERT_TRUE(firstCurrent.hasMatch());
+  EXPECT_EQ(firstCurrent.captured(1).toInt(), lastBefore + 1);
+  EXPECT_FALSE(QFile::exists(previous + QStringLiteral(".1")));
+  for (const QString& p : {path, previous}) {
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(p).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << p.toStdString();
+  }
 }
 
 TEST(CatSettings, DefaultsRoundTripAndRangeChecks) {
