@@ -1,6 +1,9 @@
 #include "countrylist_editor/CtySync.h"
 
+#include "common/DataFolder.h"
 #include "countrylist_editor/CountryTable.h"
+#include "countrylist_editor/RecordEdit.h"
+#include "settings/LanguageFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,10 +52,67 @@ bool SynchronizeCty(std::vector<TCountryFileRecord>* records, const QString& cty
 
 bool SynchronizeCtyTable(TTarnTable& table, const QString& ctyPath, const QString& csvPath,
                          TCtyMergeResult* result, QString* error, const TCtySyncProgress& progress) {
-  std::vector<TCountryFileRecord> records = CountryTableRecords(table);
-  if (!SynchronizeCty(&records, ctyPath, csvPath, result, error, progress)) return false;
-  FillCountryTable(table, records);
+  TCtySyncPlan plan;
+  if (!PlanCtySync(table, ctyPath, csvPath, &plan, error, progress)) return false;
+  ApplyCtySync(table, plan);
+  if (result) *result = plan.result;
+  return true;
+}
+
+bool PlanCtySync(TTarnDataset& table, const QString& ctyPath, const QString& csvPath, TCtySyncPlan* plan,
+                 QString* error, const TCtySyncProgress& progress) {
+  TCtySyncPlan p;
+  p.before = CountryTableRecords(table);
+  p.after = p.before;
+  if (!SynchronizeCty(&p.after, ctyPath, csvPath, &p.result, error, progress)) return false;
+  // The merge changes records in place and appends: the first records are the same countries.
+  for (size_t i = 0; i < p.before.size(); ++i) {
+    if (p.before[i].PrefixList == p.after[i].PrefixList) continue;
+    const QStringList kept = SplitPrefixList(p.after[i].PrefixList);
+    TCtySyncPlan::TReplaced r{p.before[i].Name, {}};
+    for (const QString& entry : SplitPrefixList(p.before[i].PrefixList))
+      if (!kept.contains(entry, Qt::CaseInsensitive)) r.dropped.append(entry);
+    p.replaced.push_back(std::move(r));
+  }
+  *plan = std::move(p);
+  return true;
+}
+
+void ApplyCtySync(TTarnTable& table, const TCtySyncPlan& plan) {
+  FillCountryTable(table, plan.after);
   table.SetIndexFieldNames(QString::fromLatin1(kCountryTableIndex));
   table.First();
-  return true;
+}
+
+QString CtySyncQuestion(const TCtySyncPlan& plan, const QString& backupName) {
+  if (plan.replaced.empty()) return {};
+  constexpr size_t kShown = 10;  // countries named; the rest are counted
+  constexpr int kEntries = 8;    // lost entries named per country
+  QStringList lines;
+  // Each fixed line goes through the language file as a whole, with its numbers put in after.
+  lines << TranslateMessage(QStringLiteral("The prefix lists of %1 countries will be replaced by those of the new file."))
+               .arg(plan.replaced.size());
+  QStringList losing;
+  size_t losingCount = 0;
+  for (const TCtySyncPlan::TReplaced& r : plan.replaced) {
+    if (r.dropped.isEmpty()) continue;
+    if (++losingCount > kShown) continue;
+    QString entries = r.dropped.mid(0, kEntries).join(QStringLiteral(", "));
+    if (r.dropped.size() > kEntries)
+      entries += u' ' + TranslateMessage(QStringLiteral("and %1 more")).arg(r.dropped.size() - kEntries);
+    losing << r.name + QStringLiteral(": ") + entries;
+  }
+  if (losingCount > 0) {
+    lines << TranslateMessage(QStringLiteral("These prefixes are not in the new file and will be lost:"));
+    lines << losing;
+    if (losingCount > kShown) lines << TranslateMessage(QStringLiteral("and %1 more countries")).arg(losingCount - kShown);
+  }
+  lines << TranslateMessage(QStringLiteral("The list as it is now is kept in %1.")).arg(backupName);
+  return lines.join(u'\n');
+}
+
+QString CtySyncBackupPath() { return DataPath(QStringLiteral("country.sync.bak")); }
+
+bool SaveCtySyncBackup(const TCtySyncPlan& plan, QString* error) {
+  return SaveCountryFile(CtySyncBackupPath(), plan.before, false, error);
 }

@@ -6,6 +6,7 @@
 #include "table/TarnDataset.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -30,3 +31,31 @@ bool SynchronizeCty(std::vector<TCountryFileRecord>* records, const QString& cty
 // in the editor's order, at its first record. Nothing is written to disk.
 bool SynchronizeCtyTable(TTarnTable& table, const QString& ctyPath, const QString& csvPath,
                          TCtyMergeResult* result, QString* error, const TCtySyncProgress& progress = {});
+
+// The editor's synchronisation in two steps, so that the user sees what it replaces before
+// anything changes: PlanCtySync merges into a copy of the table's records, ApplyCtySync
+// puts the copy into the table.
+struct TCtySyncPlan {
+  std::vector<TCountryFileRecord> before;  // the table's records, in its order
+  std::vector<TCountryFileRecord> after;   // the same records merged, new countries at the end
+  TCtyMergeResult result;
+  // One line per country whose prefix list the file replaces.
+  struct TReplaced {
+    QString name;
+    QStringList dropped;  // its entries that the new list does not hold (compared ignoring case)
+  };
+  std::vector<TReplaced> replaced;
+};
+bool PlanCtySync(TTarnDataset& table, const QString& ctyPath, const QString& csvPath, TCtySyncPlan* plan,
+                 QString* error, const TCtySyncProgress& progress = {});
+void ApplyCtySync(TTarnTable& table, const TCtySyncPlan& plan);
+
+// What a plan replaces, for the question put before it is applied: how many prefix lists
+// change, then up to ten countries with the entries they lose, then where the list as it
+// was is kept. Empty when no list changes.
+QString CtySyncQuestion(const TCtySyncPlan& plan, const QString& backupName);
+
+// The copy of the list as it was before a synchronisation: "country.sync.bak" in the data
+// folder, written (mode 0600, replacing the one before) before the table changes.
+QString CtySyncBackupPath();
+bool SaveCtySyncBackup(const TCtySyncPlan& plan, QString* error);

@@ -3,6 +3,7 @@
 #include "common/Messages.h"
 #include "common/Numbers.h"
 #include "countrylist_editor/CountryTable.h"
+#include "settings/LanguageFile.h"
 
 #include <QRegularExpression>
 
@@ -98,6 +99,9 @@ bool ParseRecordTexts(const TRecordTexts& t, TCountryFileRecord* out, QString* e
 
 TRecordEdit::TRecordEdit(TTarnDataset& ds, TMode mode) : ds_(ds), mode_(mode) {
   ds_.CheckBrowseMode();
+  // The other countries' entries, read before a new record is appended.
+  const int current = mode_ == TMode::Edit && !ds_.IsEmpty() ? ds_.RecNo() - 1 : -1;
+  owners_ = std::make_unique<TPrefixOwners>(CountryTableRecords(ds_), current);
   if (mode_ == TMode::Append) {
     ds_.Append();
   } else {
@@ -115,6 +119,10 @@ bool TRecordEdit::AddPrefix(const QString& entry) {
   if (e.isEmpty()) return false;
   if (prefixes_.contains(e, Qt::CaseInsensitive)) {
     ShowMessage(QStringLiteral("Prefix allready exists!"), QStringLiteral("Error!"));
+    return false;
+  }
+  if (const QString owner = owners_->OwnerOf(e); !owner.isEmpty()) {
+    ShowMessage(TranslateMessage(QStringLiteral("Prefix %1 belongs to %2!")).arg(e, owner), QStringLiteral("Error!"));
     return false;
   }
   prefixes_.append(e);

@@ -3,11 +3,13 @@
 // one appended for it, keeps the prefix list as separate entries while the window is
 // open, checks what is typed, and posts the record on OK.
 #include "callsign/CountryFile.h"
+#include "countrylist_editor/PrefixOwners.h"
 #include "table/TarnDataset.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 // An alias list as stored ("A,B,C;") split at every "," and ";" into trimmed entries;
@@ -43,7 +45,9 @@ class TRecordEdit {
   const TCountryFileRecord& Initial() const { return initial_; }
 
   // Adds the trimmed entry unless the list already holds it, compared ignoring case:
-  // then "Prefix allready exists!" (caption "Error!") is shown. An empty entry adds nothing.
+  // then "Prefix allready exists!" (caption "Error!") is shown. An entry that another
+  // country's list holds is refused too, naming that country ("Prefix OE belongs to
+  // Austria!", caption "Error!"). An empty entry adds nothing.
   bool AddPrefix(const QString& entry);
   // Removes the entries at these positions of the list.
   void DeletePrefixes(std::vector<int> rows);
@@ -61,6 +65,7 @@ class TRecordEdit {
  private:
   TTarnDataset& ds_;
   TMode mode_;
+  std::unique_ptr<TPrefixOwners> owners_;  // the entries of the other countries
   QStringList prefixes_;
   TCountryFileRecord initial_;
   bool finished_ = false;

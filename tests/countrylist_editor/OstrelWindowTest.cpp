@@ -1,9 +1,11 @@
 // The editor's windows offscreen: loading into the grid, the keys, the record window,
 // synchronising, the help window, closing with unsaved changes, and the reload notice a
 // listening Tovak gets when the window goes.
+#include "EditorFixture.h"
 #include "app/SingleInstance.h"
 #include "callsign/CountryList.h"
 #include "common/DataFolder.h"
+#include "common/ui/WaitForm.h"
 #include "countrylist_editor/CountryTable.h"
 #include "countrylist_editor/ui/EditRecordForm.h"
 #include "countrylist_editor/ui/HelpForm.h"
@@ -39,12 +41,21 @@ struct TOstrelWindow : ::testing::Test {
   std::unique_ptr<TMainForm> form;
   QStringList asked;
   int saveAnswer = 0;
+  bool confirmAnswer = true;
+  bool coveredQuestion = false;  // a question came while a wait window was on screen
+
+  static bool WaitWindowShown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TWaitForm*>(w) && w->isVisible()) return true;
+    return false;
+  }
 
   void Open() {
     form = std::make_unique<TMainForm>();
     form->Confirm = [this](const QString& text, const QString& caption) {
       asked << caption + u' ' + text;
-      return true;
+      coveredQuestion = coveredQuestion || WaitWindowShown();
+      return confirmAnswer;
     };
     form->AskSave = [this](const QString& text, const QString& caption) {
       asked << caption + u' ' + text;
@@ -85,8 +96,9 @@ TEST_F(TOstrelWindow, ShowsTheListWithTheCurrentPrefixesBeside) {
     if (!header->isSectionHidden(logical))
       titles << Grid()->model()->headerData(logical, Qt::Horizontal).toString();
   }
-  EXPECT_EQ(titles, (QStringList{"MainPrefix", "Name", "WAZ", "ITU", "Cont", "Latitude", "Longitude", "UTC", "Flag",
-                                 "ADIF"}));
+  // The time offset is stored as UTC minus local time: the title says what the number means.
+  EXPECT_EQ(titles, (QStringList{"MainPrefix", "Name", "WAZ", "ITU", "Cont", "Latitude", "Longitude",
+                                 "UTC - local, h", "Flag", "ADIF"}));
   EXPECT_EQ(Grid()->selectionBehavior(), QAbstractItemView::SelectRows);
   EXPECT_EQ(form->PrefixBox()->count(), 1);  // 3A, the first record
 
@@ -194,6 +206,46 @@ TEST_F(TOstrelWindow, SynchronizesSavesAndAsksBeforeClosingUnsaved) {
   form.reset();  // the window goes: Tovak is told
   ASSERT_TRUE(ProcessUntil([&] { return !received.isEmpty(); }));
   EXPECT_EQ(received, QStringList{"ReloadCTY_Message"});
+}
+
+// A synchronisation that replaces prefix lists says which and what they lose before
+// anything changes, keeps the list as it was, and shows its result with no wait window over
+// it.
+TEST_F(TOstrelWindow, SynchronizingSaysWhatItReplacesAndKeepsABackup) {
+  OpenFixture();
+  // Kaliningrad's list loses RA2 (added by hand, say); Monaco's only gains an entry.
+  WriteWholeFile(data.File("new_cty.dat"),
+                 "Kaliningrad:               15:  29:  EU:   54.72:   -20.52:    -2.0:  UA2:\n"
+                 "    UA2,R2F;\n"
+                 "Monaco:                    14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\n"
+                 "    3A,3A0;\n");
+  std::vector<bool> coveredMessage;
+  TScopedMessageSink sink([&](const QString&, const QString&, TMsgKind) { coveredMessage.push_back(WaitWindowShown()); });
+  form->ChooseCtyFile = [this] { return data.File("new_cty.dat"); };
+  const QByteArray listBefore = WriteCountryFile(CountryTableRecords(form->Table()));
+
+  confirmAnswer = false;
+  form->Synchronize();
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].startsWith("Synchronize with new cty.dat The prefix lists of 2 countries will be replaced"))
+      << qPrintable(asked[0]);
+  EXPECT_TRUE(asked[0].contains("\nKaliningrad: RA2\n")) << qPrintable(asked[0]);
+  EXPECT_FALSE(asked[0].contains("Monaco:")) << "Monaco loses nothing";
+  EXPECT_TRUE(asked[0].contains("country.sync.bak"));
+  EXPECT_TRUE(coveredMessage.empty());
+  EXPECT_EQ(WriteCountryFile(CountryTableRecords(form->Table())), listBefore) << "cancelled: nothing changes";
+  EXPECT_FALSE(form->Unsaved());
+
+  confirmAnswer = true;
+  form->Synchronize();
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_EQ(NameOf(form->Table(), "UA2"), "Kaliningrad");
+  EXPECT_EQ(form->Table().FieldByName("PrefixList")->AsString(), "UA2,R2F;");
+  EXPECT_EQ(ReadWholeFile(data.File("country.sync.bak")), listBefore);
+  EXPECT_TRUE(form->Unsaved());
+  ASSERT_EQ(coveredMessage.size(), 1u) << "the result";
+  EXPECT_FALSE(coveredMessage[0]) << "the wait window is gone before the result shows";
+  EXPECT_FALSE(coveredQuestion) << "and before the question";
 }
 
 TEST_F(TOstrelWindow, AMissingListIsReportedAndTheWindowCloses) {

@@ -61,6 +61,50 @@ TEST(RecordEdit, EditAddsRefusesDuplicatesIgnoringCaseAndPosts) {
   EXPECT_EQ(table.RecordCount(), 6);
 }
 
+// An entry another country holds is refused, naming that country: with OE in two lists,
+// calls of OE would go to whichever comes first.
+TEST(RecordEdit, RefusesAPrefixThatBelongsToAnotherCountry) {
+  TTestDataFolder data;
+  TMessageRecorder messages;
+  TTarnTable table;
+  LoadFixture(table);
+  GoTo(table, "UA2");
+  TRecordEdit edit(table, TRecordEdit::TMode::Edit);
+  const struct {
+    const char* entry;
+    const char* owner;  // nullptr: accepted
+  } cases[] = {
+      {"ua1", "Eu. Russia/AB"},      // letter case does not matter
+      {"UA0", "As. Russia"},         // the holder's zone overrides do not count
+      {"UA9(17)", "As. Russia"},     // nor the new entry's
+      {"XY$*", "Alpha (Beta) / Gamma"},  // a pattern is the same pattern
+      {"=VK9AA", "Cocos (Keeling) Islands"},
+      {"=UA1ABC", nullptr},  // a whole call inside another country's prefix is an exception, not a clash
+      {"UA1A", nullptr},     // a longer prefix is the usual way to carve out a country
+      {"3A2", nullptr},
+  };
+  for (const auto& c : cases) {
+    const size_t before = messages.Messages().size();
+    EXPECT_EQ(edit.AddPrefix(c.entry), c.owner == nullptr) << c.entry;
+    if (!c.owner) continue;
+    ASSERT_EQ(messages.Messages().size(), before + 1) << c.entry;
+    EXPECT_EQ(messages.Messages().back().text, QStringLiteral("Prefix %1 belongs to %2!").arg(c.entry, c.owner));
+    EXPECT_EQ(messages.Messages().back().caption, "Error!");
+  }
+  EXPECT_EQ(edit.Prefixes(), (QStringList{"UA2", "RA2", "=UA1ABC", "UA1A", "3A2"}));
+
+  // The country's own entries are its own: taken out and put back, one is accepted again.
+  edit.DeletePrefixes({0});
+  EXPECT_TRUE(edit.AddPrefix("UA2"));
+
+  // A new country cannot take an entry either.
+  edit.Cancel();
+  TRecordEdit append(table, TRecordEdit::TMode::Append);
+  EXPECT_FALSE(append.AddPrefix("3a"));
+  EXPECT_EQ(messages.Messages().back().text, "Prefix 3a belongs to Monaco!");
+  append.Cancel();
+}
+
 TEST(RecordEdit, AppendStartsEmptyAndRefusesOkUntilAPrefixIsAdded) {
   TTestDataFolder data;
   TMessageRecorder messages;

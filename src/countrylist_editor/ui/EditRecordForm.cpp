@@ -42,6 +42,8 @@ TEditRecordForm::TEditRecordForm(TRecordEdit* edit, QWidget* parent) : QDialog(p
   latitude_ = Edit(this, "LatitudeEdit", t.Latitude);
   longitude_ = Edit(this, "LongitudeEdit", t.Longitude);
   utc_ = Edit(this, "DiffrentUTCEdit", t.DiffrentUTC);
+  // The list keeps UTC minus local time, the opposite sign of the usual "UTC-5".
+  utc_->setToolTip(QStringLiteral("UTC minus local time, in hours: 5 for UTC-5, -1 for UTC+1"));
   flag_ = Edit(this, "FlagEdit", t.Flag);
   adif_ = Edit(this, "ADIFEdit", t.ADIF);
 

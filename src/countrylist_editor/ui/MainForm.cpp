@@ -9,6 +9,8 @@
 #include "countrylist_editor/ReloadNotice.h"
 #include "countrylist_editor/ui/EditRecordForm.h"
 #include "countrylist_editor/ui/HelpForm.h"
+#include "settings/LanguageFile.h"
+#include "settings/ui/WidgetTranslator.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,6 +21,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
@@ -28,57 +31,66 @@ namespace ostrel {
 namespace {
 
 // The grid's columns: field, title, width in average characters. The table keeps the
-// file's field order; the grid shows the main prefix first.
+// file's field order; the grid shows the main prefix first. The list stores the time
+// offset as UTC minus local time (5 for UTC-5), the opposite sign of the usual "UTC-5": the
+// title says so.
 const struct {
   const char* field;
   const char* title;
   int width;
 } kColumns[] = {{"MainPrefix", "MainPrefix", 10}, {"Name", "Name", 28},           {"WAZ", "WAZ", 5},
                 {"ITU", "ITU", 5},                {"Continent", "Cont", 5},        {"Latitude", "Latitude", 9},
-                {"Longitude", "Longitude", 10},   {"DiffrentUTC", "UTC", 6},       {"Flag", "Flag", 6},
+                {"Longitude", "Longitude", 10},   {"DiffrentUTC", "UTC - local, h", 13}, {"Flag", "Flag", 6},
                 {"ADIF", "ADIF", 6}};
 
 // The progress panel of loading and synchronising: a small always-on-top window whose text
 // changes every `step` counts (and at 0), so a long file does not repaint on every line.
 class TProgressPanel {
  public:
-  TProgressPanel(QWidget* owner, QString prefix) : prefix_(std::move(prefix)), form_(owner) {
+  // `prefix` ends with ":"; the panel shows it in the interface language, then the count.
+  TProgressPanel(QWidget* owner, const QString& prefix)
+      : prefix_(Translated(prefix)), form_(owner, TranslateMessage(QStringLiteral("Please wait!"))) {
     form_.setWindowFlag(Qt::WindowStaysOnTopHint);
   }
   void Show(int count) {
     if (count % 50 == 0) form_.SetText(prefix_ + QString::number(count));
   }
-  void SetPrefix(const QString& prefix) { prefix_ = prefix; }
+  void SetPrefix(const QString& prefix) { prefix_ = Translated(prefix); }
 
  private:
+  static QString Translated(const QString& prefix) { return TranslateMessage(prefix) + u' '; }
+
   QString prefix_;
   TWaitForm form_;
 };
 
-const QString kLoadText = QStringLiteral("Load coutry records: ");
+const QString kLoadText = QStringLiteral("Load coutry records:");
 
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Country editor"));
+  // The questions are asked in the interface language (a question made of several lines
+  // comes translated line by line).
   Confirm = [this](const QString& text, const QString& caption) {
-    return QMessageBox::warning(this, caption, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return QMessageBox::warning(this, TranslateMessage(caption), TranslateMessage(text),
+                                QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
   };
   AskSave = [this](const QString& text, const QString& caption) {
-    const auto answer = QMessageBox::warning(this, caption, text,
+    const auto answer = QMessageBox::warning(this, TranslateMessage(caption), TranslateMessage(text),
                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     return answer == QMessageBox::Yes ? 1 : answer == QMessageBox::No ? 0 : -1;
   };
   ChooseCtyFile = [this] {
-    return QFileDialog::getOpenFileName(this, QStringLiteral("Synchronize with new cty.dat"), QString(),
-                                        QStringLiteral("cty-file (*.dat)"));
+    return QFileDialog::getOpenFileName(this, TranslateMessage(QStringLiteral("Synchronize with new cty.dat")),
+                                        QString(), QStringLiteral("cty-file (*.dat)"));
   };
 
   table_.OnCreateFields = [](TTarnDataset& ds) {
     for (const auto& c : kColumns) {
       TField* f = ds.FieldByName(QString::fromLatin1(c.field));
-      f->DisplayLabel = QString::fromLatin1(c.title);
+      f->DisplayLabel = TranslateMessage(QString::fromLatin1(c.title));
     }
     ds.FieldByName(QStringLiteral("PrefixList"))->Visible = false;
     // Coordinates as the file holds them.
@@ -95,7 +107,24 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
   BuildGrid();
   BuildMenus();
-  resize(1000, 600);
+  FitInScreen();
+  if (auto language = CurrentLanguage()) TranslateWidgetTree(this, *language);
+}
+
+void TMainForm::FitInScreen() {
+  // 1000 x 600 where there is room; on a small screen, or one with a large scale factor
+  // (which divides the pixels the window can use), no larger than the screen's free area
+  // less a margin for the frame, and centred in it.
+  QSize wanted(1000, 600);
+  QScreen* s = screen();
+  if (!s) {
+    resize(wanted);
+    return;
+  }
+  const QRect area = s->availableGeometry();
+  wanted = wanted.boundedTo(area.size() - QSize(40, 60));
+  resize(wanted);
+  move(area.center() - QPoint(wanted.width() / 2, wanted.height() / 2));
 }
 
 TMainForm::~TMainForm() {
@@ -260,6 +289,7 @@ void TMainForm::RunRecordWindow(bool append) {
   });
   if (!edit) return;
   TEditRecordForm form(edit.get(), this);
+  if (auto language = CurrentLanguage()) TranslateWidgetTree(&form, *language);
   form.exec();
   // Closed by the window manager: what was typed is dropped.
   if (!edit->Finished()) edit->Cancel();
@@ -297,27 +327,45 @@ void TMainForm::Synchronize() {
 }
 
 bool TMainForm::SynchronizeWith(const QString& ctyPath) {
-  TProgressPanel panel(this, kLoadText);
-  TCtySyncProgress progress;
-  progress.reading = [&panel](int lines) { panel.Show(lines); };
-  progress.merging = [&panel](int record) {
-    if (record == 1) panel.SetPrefix(QStringLiteral("Synchronize records: "));
-    panel.Show(record);
-  };
-  TCtyMergeResult result;
+  TCtySyncPlan plan;
   QString error;
   bool ok = false;
-  filling_ = true;
-  Guarded([&] { ok = SynchronizeCtyTable(table_, ctyPath, CtyCsvBeside(ctyPath), &result, &error, progress); });
-  filling_ = false;
+  {
+    // The progress panel goes before any question or message: it stays on top and would
+    // cover them.
+    TProgressPanel panel(this, kLoadText);
+    TCtySyncProgress progress;
+    progress.reading = [&panel](int lines) { panel.Show(lines); };
+    progress.merging = [&panel](int record) {
+      if (record == 1) panel.SetPrefix(QStringLiteral("Synchronize records:"));
+      panel.Show(record);
+    };
+    Guarded([&] { ok = PlanCtySync(table_, ctyPath, CtyCsvBeside(ctyPath), &plan, &error, progress); });
+  }
   if (!ok) {
     if (!error.isEmpty()) ShowMessage(error, QStringLiteral("Error"));
     return false;
   }
+  // Prefix lists edited by hand are replaced too: the user says whether to go on, and the
+  // list as it is now is kept either way.
+  const QString backupName = QFileInfo(CtySyncBackupPath()).fileName();
+  const QString question = CtySyncQuestion(plan, backupName);
+  if (!question.isEmpty() && !Confirm(question, QStringLiteral("Synchronize with new cty.dat"))) return false;
+  if (!SaveCtySyncBackup(plan, &error)) {
+    ShowMessage(error, QStringLiteral("Error"));
+    return false;
+  }
+  filling_ = true;
+  Guarded([&] { ApplyCtySync(table_, plan); });
+  filling_ = false;
   // The merged list is not written until the user saves it.
   unsaved_ = true;
-  ShowMessage(QStringLiteral("New country %1").arg(result.newCountries), QStringLiteral("End of synchronize"),
-              TMsgKind::Information);
+  QString done = QStringLiteral("New country %1").arg(plan.result.newCountries);
+  if (!plan.replaced.empty())
+    done += u'\n' + TranslateMessage(QStringLiteral("Prefix lists replaced: %1. The list before is kept in %2."))
+                         .arg(plan.replaced.size())
+                         .arg(backupName);
+  ShowMessage(done, QStringLiteral("End of synchronize"), TMsgKind::Information);
   return true;
 }
 
@@ -326,6 +374,7 @@ void TMainForm::ShowHelp() {
   if (!help) {
     help = new THelpForm(this);
     help->setAttribute(Qt::WA_DeleteOnClose);
+    if (auto language = CurrentLanguage()) TranslateWidgetTree(help, *language);
   }
   help->show();
   help->raise();

@@ -3,7 +3,8 @@
 // current country's prefix entries beside it, the File, Edit... and Help menus, and the
 // keys Ctrl+Delete, Ctrl+Insert, Shift+Insert, Ctrl+C and Ctrl+R. The list is loaded
 // when the window is first shown and written only by Save. When the window goes, a
-// running Tovak is told to reload the list.
+// running Tovak is told to reload the list. Its texts, and those of its record and help
+// windows, are in the current language (CurrentLanguage) when one is set.
 #include "countrylist_editor/CountryEdits.h"
 #include "table/TarnModel.h"
 #include "table/TarnTable.h"
@@ -55,6 +56,8 @@ class TMainForm : public QMainWindow {
   void ExpandRussia();
   void Synchronize();
   // The synchronisation with a chosen file (and its "cty.csv" companion when there is one).
+  // When it replaces prefix lists, Confirm first says which and what they lose; the list as
+  // it was is kept in "country.sync.bak" of the data folder before the table changes.
   bool SynchronizeWith(const QString& ctyPath);
   void ShowHelp();
 
@@ -66,6 +69,8 @@ class TMainForm : public QMainWindow {
  private:
   void BuildMenus();
   void BuildGrid();
+  // Sizes and places the window inside the screen's free area.
+  void FitInScreen();
   // Shows the columns in the grid's order (MainPrefix, Name, ...).
   void ArrangeColumns();
   // Runs the record window on the current record or a new one.
