@@ -5,6 +5,7 @@
 #include "cat_bench/ui/Form1.h"
 #include "common/DataFolder.h"
 #include "radio/ui/SetupRadioForm.h"
+#include "settings/LanguageFile.h"
 #include "support/FakeRadio.h"
 #include "support/TestSupport.h"
 
@@ -220,6 +221,22 @@ TEST_F(TTamsik, PollsAtTheStoredInterval) {
   const auto elapsed = Clock::now() - started;
   EXPECT_LE(milliseconds(500) * cycles, elapsed) << cycles << " cycles";
   EXPECT_LE(static_cast<uint64_t>(received.count("IF;")), cycles + 1);
+}
+
+// With a language chosen, the bench's buttons and switches speak it; the engine's mode
+// and VFO names stay as they are.
+TEST_F(TTamsik, SpeaksTheCurrentLanguage) {
+  auto russian = std::make_shared<TLanguageFile>();
+  ASSERT_TRUE(russian->Load(ProgramPath(QStringLiteral("Language/Russian.lng"))));
+  SetCurrentLanguage(russian);
+  struct TRestore {
+    ~TRestore() { SetCurrentLanguage(nullptr); }
+  } restore;
+  Open();
+  EXPECT_EQ(W<QPushButton>("StartCat")->text(), QStringLiteral("Запустить CAT"));
+  EXPECT_EQ(W<QPushButton>("SetupRadio")->text(), QStringLiteral("Настройка трансивера"));
+  EXPECT_EQ(W<QCheckBox>("SetSplit")->text(), QStringLiteral("Разнос вкл."));
+  EXPECT_EQ(W<QComboBox>("SetMode")->itemText(0), QStringLiteral("CW"));
 }
 
 // Sets the process's file mode mask for one scope.

@@ -10,6 +10,7 @@
 #include "countrylist_editor/ui/EditRecordForm.h"
 #include "countrylist_editor/ui/HelpForm.h"
 #include "countrylist_editor/ui/MainForm.h"
+#include "settings/LanguageFile.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -19,6 +20,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -246,6 +249,45 @@ TEST_F(TOstrelWindow, SynchronizingSaysWhatItReplacesAndKeepsABackup) {
   ASSERT_EQ(coveredMessage.size(), 1u) << "the result";
   EXPECT_FALSE(coveredMessage[0]) << "the wait window is gone before the result shows";
   EXPECT_FALSE(coveredQuestion) << "and before the question";
+}
+
+// However small the screen (a scale factor of 2 halves it), the window opens inside it.
+TEST_F(TOstrelWindow, OpensInsideTheScreen) {
+  OpenFixture();
+  const QRect area = form->screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(form->frameGeometry()))
+      << area.width() << "x" << area.height() << " screen, window " << form->frameGeometry().width() << "x"
+      << form->frameGeometry().height();
+}
+
+// With a language chosen, the window, its grid titles and its record window speak it.
+TEST_F(TOstrelWindow, SpeaksTheCurrentLanguage) {
+  auto russian = std::make_shared<TLanguageFile>();
+  ASSERT_TRUE(russian->Load(ProgramPath("Language/Russian.lng")));
+  SetCurrentLanguage(russian);
+  struct TRestore {
+    ~TRestore() { SetCurrentLanguage(nullptr); }
+  } restore;
+  OpenFixture();
+  EXPECT_EQ(form->windowTitle(), "Редактор списка стран");
+  EXPECT_EQ(form->findChild<QMenu*>("FileMenu")->title(), "Файл");
+  EXPECT_EQ(form->findChild<QAction*>("SynchronizeMenu")->text(), "Синхронизировать с новым cty.dat");
+  EXPECT_EQ(form->findChild<QAction*>("DeleteRecordMenu")->text(), "Удалить запись (Ctrl+Del)");
+  QStringList titles;
+  for (int col = 0; col < Grid()->model()->columnCount(); ++col)
+    titles << Grid()->model()->headerData(col, Qt::Horizontal).toString();
+  EXPECT_TRUE(titles.contains("UTC минус местное, ч")) << qPrintable(titles.join('|'));
+
+  SelectPrefix("UA2");
+  QString title, addButton;
+  WithModal([&](TEditRecordForm* w) {
+    title = w->windowTitle();
+    addButton = w->findChild<QPushButton*>("AddPrefixButton")->text();
+    w->reject();
+  });
+  form->EditRecord();
+  EXPECT_EQ(title, "Изменение записи");
+  EXPECT_EQ(addButton, "Добавить префикс");
 }
 
 TEST_F(TOstrelWindow, AMissingListIsReportedAndTheWindowCloses) {
