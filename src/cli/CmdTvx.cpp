@@ -99,9 +99,17 @@ int RunNew(const QStringList& argsIn) {
   QStringList args = argsIn;
   int ppi = 96;
   if (!TakePpi(args, &ppi) || args.size() != 2) return Usage();
+  // The kind by number or by name, as File > New names it.
+  static const std::pair<const char*, int> kNames[] = {{"qsl", 1}, {"labels", 2}, {"log", 3}};
   bool ok = false;
-  const int kind = args[0].toInt(&ok);
-  if (!ok || !IsValidProjectKind(kind)) return CliFail(QStringLiteral("KIND is 1 (QSL card), 2 (Labels) or 3 (Log)"));
+  int kind = args[0].toInt(&ok);
+  for (const auto& [name, number] : kNames)
+    if (args[0].compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+      kind = number;
+      ok = true;
+    }
+  if (!ok || !IsValidProjectKind(kind))
+    return CliFail(QStringLiteral("KIND is 1 or qsl (QSL card), 2 or labels (Labels), 3 or log (Log)"));
   // An empty design does not depend on the screen: the resolution only places figures.
   const TQslProject p = NewProject(static_cast<TProjectKind>(kind), Settings().Defaults);
   QString error;

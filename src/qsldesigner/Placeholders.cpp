@@ -1,6 +1,7 @@
 #include "qsldesigner/Placeholders.h"
 
 #include <QDate>
+#include <QSet>
 
 #include <cmath>
 #include <utility>
@@ -148,6 +149,42 @@ QString SubstitutePlaceholders(const QString& textIn, const TQSORect* card, int 
     Replace(t, "[QSL]", QStringLiteral("TNX"));
   }
   return t;
+}
+
+QStringList UnknownPlaceholders(const QString& text) {
+  static const QSet<QString> known = [] {
+    QSet<QString> names = {"QSO_DATE", "TIME_ON", "FREQ", "BAND", "MODE", "RST_RCVD", "RST_SENT", "OPERATOR", "QSL",
+                           "QSL_VIA:", "COUNTRY_PREFIX", "PAGENUM", "PAGES"};
+    for (const QString& n : CardFieldNames()) names.insert(n);
+    return names;
+  }();
+  QStringList unknown;
+  for (qsizetype open = text.indexOf(u'['); open >= 0; open = text.indexOf(u'[', open + 1)) {
+    qsizetype end = open + 1;
+    while (end < text.size() && (text[end].isLetterOrNumber() || text[end] == u'_' || text[end] == u':')) ++end;
+    if (end == open + 1 || end >= text.size() || text[end] != u']') continue;
+    const QString name = text.mid(open + 1, end - open - 1);
+    if (known.contains(name)) continue;
+    const QString placeholder = u'[' + name + u']';
+    if (!unknown.contains(placeholder)) unknown << placeholder;
+  }
+  return unknown;
+}
+
+QStringList UnknownPlaceholders(const TFigureArray& figures) {
+  QStringList unknown;
+  for (const TFigureObj& f : figures) {
+    if (!f.HasText()) continue;
+    for (const QString& p : UnknownPlaceholders(f.Text))
+      if (!unknown.contains(p)) unknown << p;
+  }
+  return unknown;
+}
+
+QString UnknownPlaceholdersText(const QStringList& unknown) {
+  if (unknown.isEmpty()) return QString();
+  return (unknown.size() == 1 ? QStringLiteral("Unknown placeholder: ") : QStringLiteral("Unknown placeholders: ")) +
+         unknown.join(QStringLiteral(", "));
 }
 
 QStringList EditorMacroNames() {

@@ -1,5 +1,6 @@
 #pragma once
 // Placeholders in figure text ("[CALL]", "[QSO_DATE]", ...) and what replaces them.
+#include "qsldesigner/QslProject.h"
 #include "qsldesigner/QsoRect.h"
 
 #include <QString>
@@ -33,6 +34,16 @@ bool IsCallSignShape(const QString& value);
 QString FormatQsoDate(const QString& yyyymmdd, int dateFormat);
 QString FormatTimeOn(const QString& hhmm);
 QString FormatFreq(const QString& mhz, int freqFormat);
+
+// The placeholders of `text` that nothing replaces: a name in square brackets made of
+// letters, digits, "_" and ":" (such as "[CALLSIGN]" or "[call]", placeholders being
+// case-sensitive) that is none of the known ones. Each is listed once, in order.
+QStringList UnknownPlaceholders(const QString& text);
+// The same over the texts of every figure that shows its text.
+QStringList UnknownPlaceholders(const TFigureArray& figures);
+// The text that tells the user about them ("Unknown placeholder: [X], [Y]"), empty when
+// there are none.
+QString UnknownPlaceholdersText(const QStringList& unknown);
 
 // The text editor's Macros list: the contact values, NAME, QTH and OPERATOR first, then
 // the card fields (the prefix offered as "COUNTRY_PREFIX", which the substitution knows).

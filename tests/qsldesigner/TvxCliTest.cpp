@@ -53,6 +53,23 @@ TEST(TvxCli, NewDumpAndRender) {
   EXPECT_TRUE(pdf.read(5) == "%PDF-");
 }
 
+// File > New's names work as well as the numbers, in any case.
+TEST(TvxCli, NewTakesTheKindByName) {
+  TTestDataFolder folder;
+  const std::pair<const char*, const char*> cases[] = {{"qsl", "1\t"}, {"Labels", "2\t"}, {"LOG", "3\t"}};
+  for (const auto& [name, dumped] : cases) {
+    const QString path = folder.File(QStringLiteral("%1.tvx").arg(QLatin1String(name)));
+    TCliResult r = RunCli({"tvx", "new", name, path});
+    ASSERT_EQ(r.exitCode, 0) << name << " " << qPrintable(r.err);
+    r = RunCli({"tvx", "dump", path});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.startsWith(QLatin1String(dumped))) << name << " " << qPrintable(r.out);
+  }
+  const TCliResult bad = RunCli({"tvx", "new", "card", folder.File("x.tvx")});
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_TRUE(bad.err.contains("labels")) << qPrintable(bad.err);
+}
+
 TEST(TvxCli, BadFilesAndArguments) {
   TTestDataFolder folder;
   QFile f(folder.File("bad.tvx"));

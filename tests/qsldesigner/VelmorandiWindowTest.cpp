@@ -12,6 +12,12 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QDialogButtonBox>
@@ -135,7 +141,7 @@ TEST(VelmorandiWindow, DrawEveryToolEditTextUndoSaveAndReopen) {
   const QString path = folder.File("Label/card.tvx");
   QDir().mkpath(folder.File("Label"));
   ASSERT_TRUE(form.SaveProject(path));
-  EXPECT_EQ(form.windowTitle(), QStringLiteral("QSL disigner - ") + path);
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("QSL designer - ") + path + QStringLiteral(" - Velmorandi"));
   const TQslProject saved = form.Document().Snapshot();
 
   TQSLDesignerForm again(&ini);
@@ -147,6 +153,100 @@ TEST(VelmorandiWindow, DrawEveryToolEditTextUndoSaveAndReopen) {
   }
   EXPECT_FALSE(again.Document().Modified());
   EXPECT_FALSE(again.Action("UndoButton")->isEnabled());
+}
+
+// Presses `button` of the next message box that opens, and says what the box asked.
+void AnswerNextBox(QMessageBox::StandardButton button, QString* asked = nullptr) {
+  QTimer::singleShot(0, [button, asked] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      if (asked) *asked = box->text();
+      box->button(button)->click();
+    }
+  });
+}
+
+// The Edit menu with Undo and Redo and their keys, keys beside the File items, a title
+// naming the program and the file, Yes/No/Cancel on unsaved changes, and a report of a
+// placeholder that nothing replaces when the design is saved.
+TEST(VelmorandiWindow, EditMenuTitleUnsavedQuestionAndUnknownPlaceholders) {
+  TTestDataFolder folder;
+  TMessageRecorder messages;
+  TTvIniFile ini(folder.File("Velmorandi.ini"));
+  TQSLDesignerForm form(&ini);
+  form.show();
+  EXPECT_EQ(form.windowTitle(), "QSL designer - Velmorandi");
+  QMenu* edit = nullptr;
+  for (QAction* a : form.menuBar()->actions())
+    if (a->text() == "Edit") edit = a->menu();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_EQ(edit->actions().size(), 2);
+  EXPECT_EQ(edit->actions()[0], form.Action("UndoButton"));
+  EXPECT_EQ(edit->actions()[1], form.Action("RedoButton"));
+  EXPECT_EQ(form.Action("RedoButton")->text(), "Redo");
+  EXPECT_EQ(form.Action("UndoButton")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EXPECT_EQ(form.Action("RedoButton")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+  for (const char* name : {"NewQslMenu", "OpenMenu", "SaveMenu", "PrintFromADIFMenu", "ExitMenu"})
+    EXPECT_FALSE(form.Action(name)->shortcut().isEmpty()) << name;
+
+  ASSERT_TRUE(form.NewProjectOfKind(TProjectKind::QslCard));
+  const int added = form.Document().AddFigure(TFigureType::Label, {40, 40}, 1, 0, 0);
+  form.Document().ChangeFigure(added, [](TFigureObj& f) { f.Text = QStringLiteral("73 de [OPERATOR] [CALLSIGN]"); });
+  ASSERT_TRUE(form.Document().Modified());
+  // Cancel keeps the design; Undo is in reach.
+  QString asked;
+  AnswerNextBox(QMessageBox::Cancel, &asked);
+  EXPECT_FALSE(form.NewProjectOfKind(TProjectKind::Log));
+  EXPECT_EQ(asked, "Project was changed! Save?");
+  EXPECT_EQ(form.Document().Project().Kind, TProjectKind::QslCard);
+  EXPECT_EQ(form.Document().Figures().size(), 1u);
+  EXPECT_TRUE(form.Action("UndoButton")->isEnabled());
+  QCloseEvent close;
+  AnswerNextBox(QMessageBox::Cancel);
+  QCoreApplication::sendEvent(&form, &close);
+  EXPECT_FALSE(close.isAccepted());
+
+  const QString path = folder.File("card.tvx");
+  ASSERT_TRUE(form.SaveProject(path));
+  EXPECT_EQ(messages.Texts(), QStringList({"Unknown placeholder: [CALLSIGN]"}));
+  EXPECT_EQ(form.windowTitle(), "QSL designer - " + path + " - Velmorandi");
+
+  // No goes on without saving.
+  form.Document().ChangeFigure(added, [](TFigureObj& f) { f.Text = QStringLiteral("73"); });
+  AnswerNextBox(QMessageBox::No);
+  EXPECT_TRUE(form.NewProjectOfKind(TProjectKind::Log));
+  EXPECT_EQ(form.Document().Project().Kind, TProjectKind::Log);
+  const TTvxReadResult saved = ReadTvxFile(path);
+  ASSERT_EQ(saved.project.Figures.size(), 1u);
+  EXPECT_EQ(saved.project.Figures[0].Text, "73 de [OPERATOR] [CALLSIGN]");
+}
+
+// The window comes back at the size it was closed at, maximised when it was.
+TEST(VelmorandiWindow, RemembersItsSize) {
+  TTestDataFolder folder;
+  {
+    TTvIniFile ini(folder.File("Velmorandi.ini"));
+    TQSLDesignerForm form(&ini);
+    form.show();
+    form.resize(812, 534);
+    QCoreApplication::processEvents();
+    form.close();
+  }
+  {
+    TTvIniFile ini(folder.File("Velmorandi.ini"));
+    TQSLDesignerForm form(&ini);
+    form.show();
+    EXPECT_EQ(form.size(), QSize(812, 534));
+    form.showMaximized();
+    QCoreApplication::processEvents();
+    form.close();
+  }
+  TTvIniFile ini(folder.File("Velmorandi.ini"));
+  TQSLDesignerForm form(&ini);
+  form.show();
+  EXPECT_TRUE(form.isMaximized());
+  form.showNormal();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.size(), QSize(812, 534));
 }
 
 TEST(VelmorandiWindow, SnapsToTheGridAndKeepsTheFigureOffZero) {

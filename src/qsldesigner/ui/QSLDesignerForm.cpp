@@ -2,6 +2,7 @@
 
 #include "common/DataFolder.h"
 #include "common/Messages.h"
+#include "qsldesigner/Placeholders.h"
 #include "qsldesigner/PrintFromAdif.h"
 #include "qsldesigner/QslRenderer.h"
 #include "qsldesigner/ui/PreviewForm.h"
@@ -108,6 +109,8 @@ TQSLDesignerForm::TQSLDesignerForm(TTvIniFile* ini, QWidget* parent) : QMainWind
 
   resize(1000, 720);
   RestorePosition(this, *ini_);
+  // A window closed maximised comes back maximised, with its normal size kept beneath.
+  RestoreState(this, *ini_);
   RestoreProperties(this, *ini_, kStateProperties);
   page_->SetShowGrid(Action(QStringLiteral("ShowGridMenu"))->isChecked());
   page_->SetUseGrid(Action(QStringLiteral("UseGridMenu"))->isChecked());
@@ -130,7 +133,8 @@ void TQSLDesignerForm::BuildMenus() {
   };
   QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
   QMenu* newMenu = file->addMenu(QStringLiteral("New"));
-  add(newMenu, "NewQslMenu", QStringLiteral("QSL card"), [this] { NewProjectOfKind(TProjectKind::QslCard); });
+  add(newMenu, "NewQslMenu", QStringLiteral("QSL card"), [this] { NewProjectOfKind(TProjectKind::QslCard); },
+      QKeySequence::New);
   add(newMenu, "NewLabelsMenu", QStringLiteral("Labels"), [this] { NewProjectOfKind(TProjectKind::Labels); });
   add(newMenu, "NewLogMenu", QStringLiteral("Log"), [this] { NewProjectOfKind(TProjectKind::Log); });
   add(file, "OpenMenu", QStringLiteral("Open"), [this] { OpenWithDialog(); }, QKeySequence::Open);
@@ -140,9 +144,11 @@ void TQSLDesignerForm::BuildMenus() {
   convert->setToolTip(QStringLiteral("Not available on this platform"));
   file->addSeparator();
   add(file, "PageSetupMenu", QStringLiteral("Page setup"), [this] { PageSetup(); });
-  add(file, "PrintFromADIFMenu", QStringLiteral("Print from ADIF file"), [this] { PrintFromAdifWithDialog(); });
+  add(file, "PrintFromADIFMenu", QStringLiteral("Print from ADIF file"), [this] { PrintFromAdifWithDialog(); },
+      QKeySequence::Print);
   add(file, "PrintTemplateMenu", QStringLiteral("Print template"), [this] {
     if (!printer_ || !doc_.IsOpen()) return;
+    ReportUnknownPlaceholders();
     PrintTemplate(*printer_, doc_.Snapshot(), page_->ScreenRes(), settings_.Subst(doc_.Project().DateFormat));
   });
   add(file, "PrintSetupMenu", QStringLiteral("Print setup"), [this] {
@@ -151,7 +157,12 @@ void TQSLDesignerForm::BuildMenus() {
     dialog.exec();  // the printer's page geometry is asked again at each print
   });
   file->addSeparator();
-  add(file, "ExitMenu", QStringLiteral("Exit"), [this] { close(); });
+  add(file, "ExitMenu", QStringLiteral("Exit"), [this] { close(); }, QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+  // Undo and Redo, with their keys shown beside them (the keys work on the page as well).
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
+  add(edit, "UndoButton", QStringLiteral("Undo"), [this] { UndoRedo(true); }, QKeySequence(Qt::CTRL | Qt::Key_Z));
+  add(edit, "RedoButton", QStringLiteral("Redo"), [this] { UndoRedo(false); }, QKeySequence(Qt::CTRL | Qt::Key_Y));
 
   QMenu* setup = menuBar()->addMenu(QStringLiteral("Setup"));
   add(setup, "GeneralSetupMenu", QStringLiteral("General setup"), [this] { GeneralSetup(); });
@@ -221,17 +232,6 @@ void TQSLDesignerForm::BuildMenus() {
     QMessageBox::about(this, QStringLiteral("About"),
                        QStringLiteral("Velmorandi %1\nQSL card, label and log page designer").arg(QStringLiteral(TOVAK_VERSION)));
   });
-
-  auto* undo = new QAction(QStringLiteral("Undo"), this);
-  undo->setObjectName(QStringLiteral("UndoButton"));
-  undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  connect(undo, &QAction::triggered, this, [this] { UndoRedo(true); });
-  auto* redo = new QAction(QStringLiteral("Rendo"), this);
-  redo->setObjectName(QStringLiteral("RedoButton"));
-  redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
-  connect(redo, &QAction::triggered, this, [this] { UndoRedo(false); });
-  addAction(undo);
-  addAction(redo);
 }
 
 void TQSLDesignerForm::BuildToolBar() {
@@ -303,20 +303,21 @@ void TQSLDesignerForm::BuildToolBar() {
 bool TQSLDesignerForm::AskSave() {
   if (!doc_.IsOpen() || !doc_.Modified()) return true;
   const auto answer = QMessageBox::warning(this, QStringLiteral("Warning!"), QStringLiteral("Project was changed! Save?"),
-                                           QMessageBox::Yes | QMessageBox::No);
-  if (answer == QMessageBox::Yes) SaveWithDialog();
-  return true;
+                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+  if (answer == QMessageBox::No) return true;
+  if (answer != QMessageBox::Yes) return false;
+  return SaveWithDialog();
 }
 
 bool TQSLDesignerForm::NewProjectOfKind(TProjectKind kind) {
-  AskSave();
+  if (!AskSave()) return false;
   doc_.New(kind, settings_.Defaults);
   ProjectChanged();
   return true;
 }
 
 bool TQSLDesignerForm::OpenProject(const QString& path) {
-  AskSave();
+  if (!AskSave()) return false;
   if (!doc_.Load(path, settings_.Defaults)) {
     Refresh();
     return false;
@@ -328,7 +329,14 @@ bool TQSLDesignerForm::OpenProject(const QString& path) {
 bool TQSLDesignerForm::SaveProject(const QString& path) {
   const bool ok = doc_.Save(path);
   ProjectChanged();
+  if (ok) ReportUnknownPlaceholders();
   return ok;
+}
+
+void TQSLDesignerForm::ReportUnknownPlaceholders() {
+  if (!doc_.IsOpen()) return;
+  const QString text = UnknownPlaceholdersText(UnknownPlaceholders(doc_.Figures()));
+  if (!text.isEmpty()) ShowMessage(text, QStringLiteral("Warning!"), TMsgKind::Warning);
 }
 
 void TQSLDesignerForm::OpenWithDialog() {
@@ -337,21 +345,23 @@ void TQSLDesignerForm::OpenWithDialog() {
   if (!path.isEmpty()) OpenProject(path);
 }
 
-void TQSLDesignerForm::SaveWithDialog() {
-  if (!doc_.IsOpen()) return;
+bool TQSLDesignerForm::SaveWithDialog() {
+  if (!doc_.IsOpen()) return false;
   QFileDialog dialog(this, QStringLiteral("Save"),
                      doc_.Path().isEmpty() ? DataPath(QStringLiteral("Label")) : doc_.Path(),
                      QString::fromLatin1(kFilter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QStringLiteral("tvx"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  SaveProject(dialog.selectedFiles().first());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  return SaveProject(dialog.selectedFiles().first());
 }
 
 void TQSLDesignerForm::ProjectChanged() {
   const bool open = doc_.IsOpen();
-  setWindowTitle(open && !doc_.Path().isEmpty() ? QStringLiteral("QSL disigner - ") + doc_.Path()
-                                                : QStringLiteral("QSL designer"));
+  // The program's name and the open file's, as the desktop shows windows.
+  setWindowTitle(open && !doc_.Path().isEmpty()
+                     ? QStringLiteral("QSL designer - ") + doc_.Path() + QStringLiteral(" - Velmorandi")
+                     : QStringLiteral("QSL designer - Velmorandi"));
   page_->setVisible(open);
   for (const char* name : {"PageSetupMenu", "SaveMenu"}) Action(QString::fromLatin1(name))->setEnabled(open);
   Action(QStringLiteral("PrintTemplateMenu"))->setEnabled(open && printer_);
@@ -516,7 +526,10 @@ void TQSLDesignerForm::keyPressEvent(QKeyEvent* e) {
 }
 
 void TQSLDesignerForm::closeEvent(QCloseEvent* event) {
-  AskSave();
+  if (!AskSave()) {
+    event->ignore();
+    return;
+  }
   SavePosition(this, *ini_);
   SaveProperties(this, *ini_, kStateProperties);
   ini_->Flush();
@@ -555,6 +568,7 @@ void TQSLDesignerForm::PrintFromAdifWithDialog() {
 
 bool TQSLDesignerForm::PrintFromAdif(const QString& adifPath, int skipLabels) {
   if (!doc_.IsOpen()) return false;
+  ReportUnknownPlaceholders();
   const TQslProject project = doc_.Snapshot();
   // The running count while the file is read.
   QDialog load(this);

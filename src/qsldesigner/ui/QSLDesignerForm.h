@@ -45,9 +45,12 @@ class TQSLDesignerForm : public QMainWindow {
   // count), sorts them and shows the preview until it is closed. False when no design is
   // open.
   bool PrintFromAdif(const QString& adifPath, int skipLabels);
-  // "Project was changed! Save?" when the design is modified; false when the user's
-  // choice stops the action (the save failed).
+  // "Project was changed! Save?" (Yes, No, Cancel) when the design is modified; false when
+  // the user's choice stops the action: Cancel, or Yes and the save did not happen.
   bool AskSave();
+  // "Unknown placeholder: ..." when a figure's text holds a placeholder nothing replaces
+  // (after a save, and before printing).
+  void ReportUnknownPlaceholders();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -59,7 +62,7 @@ class TQSLDesignerForm : public QMainWindow {
   void ProjectChanged();  // after new, open: page size, caption, enabled items
   void Refresh();         // after an edit
   void SelectionChanged();
-  void SaveWithDialog();
+  bool SaveWithDialog();  // false when cancelled or failed
   void PrintFromAdifWithDialog();
   void OpenWithDialog();
   void ChooseColor(bool pen);
