@@ -8,6 +8,8 @@
 #include <QDir>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,6 +31,31 @@ TFigureObj Text(int x, int y, int w, int h, const QString& text, int size, bool 
   return f;
 }
 
+// A table of columns: a grey heading box over a group field per column, the heading and
+// the values centred in the same box, so that they line up in any font. `edges` are the
+// columns' left edges and the table's right edge. `valign` places the values: a field of
+// several contacts (a card) lists them from its top, a log row is centred.
+void Columns(TQslProject& p, const std::vector<int>& edges, int headTop, int rowTop, int rowBottom, uint8_t valign,
+             const std::vector<std::pair<QString, QString>>& columns) {
+  for (size_t i = 0; i < columns.size(); ++i) {
+    TFigureObj head = Figure(TFigureType::Square, edges[i], headTop, edges[i + 1], rowTop, columns[i].first);
+    head.BrushColor = 0xE0E0E0;
+    head.FontName = QStringLiteral("Arial");
+    head.FontSize = 9;
+    head.FontStyle = fsBold;
+    head.HAlign = 1;
+    head.VAlign = 1;
+    p.Figures.push_back(head);
+    TFigureObj field = Figure(TFigureType::GroupField, edges[i], rowTop, edges[i + 1], rowBottom, columns[i].second);
+    field.FontName = QStringLiteral("Arial");
+    field.FontSize = 9;
+    field.HAlign = 1;
+    field.VAlign = valign;
+    field.Transparent = 0;
+    p.Figures.push_back(field);
+  }
+}
+
 TQslProject QslCard() {
   TQslProject p = NewProject(TProjectKind::QslCard);
   p.Page.PaperName = QStringLiteral("Other format");
@@ -45,21 +72,15 @@ TQslProject QslCard() {
   TFigureObj rule = Figure(TFigureType::Line, 24, 100, 504, 100);
   rule.LineWidth = 2;
   p.Figures.push_back(rule);
-  TFigureObj header = Figure(TFigureType::Square, 24, 120, 504, 142,
-                             QStringLiteral("Date          UTC      Band     Mode     RST      QSL"));
-  header.BrushColor = 0xE0E0E0;
-  header.FontName = QStringLiteral("Arial");
-  header.FontSize = 9;
-  header.FontStyle = fsBold;
-  header.VAlign = 1;
-  p.Figures.push_back(header);
-  // Three contacts a card: the frame shows their room in the designer too.
-  TFigureObj field = Figure(TFigureType::GroupField, 24, 142, 504, 194,
-                            QStringLiteral("[QSO_DATE]   [TIME_ON]   [BAND]   [MODE]   [RST_SENT]   [QSL]"));
-  field.FontName = QStringLiteral("Arial");
-  field.FontSize = 9;
-  p.Figures.push_back(field);
-  TFigureObj thanks = Figure(TFigureType::Square, 24, 270, 504, 312, QStringLiteral("73 de [OPERATOR]"));
+  // Three contacts a card: the frames show their room in the designer too.
+  Columns(p, {24, 124, 188, 260, 332, 404, 504}, 120, 142, 194, 0,
+          {{QStringLiteral("Date"), QStringLiteral("[QSO_DATE]")},
+           {QStringLiteral("UTC"), QStringLiteral("[TIME_ON]")},
+           {QStringLiteral("Band"), QStringLiteral("[BAND]")},
+           {QStringLiteral("Mode"), QStringLiteral("[MODE]")},
+           {QStringLiteral("RST"), QStringLiteral("[RST_SENT]")},
+           {QStringLiteral("QSL"), QStringLiteral("[QSL]")}});
+  TFigureObj thanks = Figure(TFigureType::Square, 24, 270, 504, 312, QStringLiteral("73 de [STATION_CALLSIGN]"));
   thanks.Transparent = 0;
   thanks.LeftLine = thanks.RightLine = thanks.TopLine = thanks.BottomLine = 0;
   thanks.FontName = QStringLiteral("Arial");
@@ -83,25 +104,17 @@ TQslProject LabelSheet() {
 
 TQslProject LogPage() {
   TQslProject p = NewProject(TProjectKind::Log);
-  p.Figures.push_back(Text(40, 40, 400, 28, QStringLiteral("Station log [OPERATOR]"), 16, true));
+  // The heading names the station of the page's contacts.
+  p.Figures.push_back(Text(40, 40, 400, 28, QStringLiteral("Station log [STATION_CALLSIGN]"), 16, true));
   p.Figures.push_back(Text(600, 44, 150, 20, QStringLiteral("Page [PAGENUM] of [PAGES]"), 9, false));
-  TFigureObj header = Figure(TFigureType::Square, 38, 80, 755, 102,
-                             QStringLiteral("Date            UTC       Call              Band      Mode      RST s/r"));
-  header.BrushColor = 0xE0E0E0;
-  header.HAlign = 0;
-  header.VAlign = 1;
-  header.FontName = QStringLiteral("Arial");
-  header.FontSize = 9;
-  header.FontStyle = fsBold;
-  p.Figures.push_back(header);
-  TFigureObj row = Figure(TFigureType::GroupField, 38, 100, 755, 122,
-                          QStringLiteral("[QSO_DATE]    [TIME_ON]    [CALL]    [BAND]    [MODE]    [RST_SENT]/[RST_RCVD]"));
-  row.HAlign = 0;
-  row.VAlign = 1;
-  row.Transparent = 0;
-  row.FontName = QStringLiteral("Arial");
-  row.FontSize = 9;
-  p.Figures.push_back(row);
+  // One row of group fields per contact, each row 20 pixels below the one before.
+  Columns(p, {38, 158, 248, 418, 518, 628, 755}, 80, 100, 122, 1,
+          {{QStringLiteral("Date"), QStringLiteral("[QSO_DATE]")},
+           {QStringLiteral("UTC"), QStringLiteral("[TIME_ON]")},
+           {QStringLiteral("Call"), QStringLiteral("[CALL]")},
+           {QStringLiteral("Band"), QStringLiteral("[BAND]")},
+           {QStringLiteral("Mode"), QStringLiteral("[MODE]")},
+           {QStringLiteral("RST s/r"), QStringLiteral("[RST_SENT]/[RST_RCVD]")}});
   return p;
 }
 

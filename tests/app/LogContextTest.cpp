@@ -3,7 +3,6 @@
 #include "app/CallSearch.h"
 #include "app/LogContext.h"
 #include "app/PrintHandOff.h"
-#include "exchange/AdifReader.h"
 #include "exchange/LogExport.h"
 #include "callsign/FndCall.h"
 #include "log/DataMod.h"
@@ -11,9 +10,9 @@
 #include "settings/TvIniFile.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QSignalSpy>
 
-#include <array>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -131,22 +130,21 @@ TEST_F(LogContextTest, PrintHandOffCarriesTheOperatorAndTheStationCall) {
   EXPECT_EQ(PrintStationOf(main_, &profiles_, QString()).stationCall, "DL1ABC");
   ASSERT_TRUE(CompletePrintHandOff(handOff, station, env.adif, &error)) << error.toStdString();
 
-  std::map<QString, std::array<QString, 4>> got;  // by call: operator, station, mode, submode
-  TAdifReader reader;
-  ASSERT_TRUE(reader.OpenAdifInput(handOff));
-  reader.ReadAdifFile([&](TQSORecord& r, const QByteArray&) {
-    got[r.Text(TAdifField::CALL)] = {r.Text(TAdifField::OPERATOR), r.Text(TAdifField::STATION_CALLSIGN),
-                                     r.Text(TAdifField::MODE), r.Text(TAdifField::SUBMODE)};
-  });
-  reader.CloseAdifInput();
-  ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got["UA3ABC"][0], "DL1ABC");
-  EXPECT_EQ(got["UA3ABC"][1], "DL1ABC/P");
-  EXPECT_EQ(got["UA3ABC"][2], "CW");
-  EXPECT_EQ(got["JA1XYZ"][0], "DL1ABC");
-  EXPECT_EQ(got["JA1XYZ"][1], "DL1ABC/P");
-  EXPECT_EQ(got["JA1XYZ"][2], "MFSK");
-  EXPECT_EQ(got["JA1XYZ"][3], "FT4");
+  // The log's reader takes no STATION_CALLSIGN from a file, so the lines are read as text.
+  QFile file(handOff);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  std::map<QByteArray, QByteArray> lines;  // by call
+  for (const QByteArray& line : file.readAll().split('\n'))
+    if (line.contains("<CALL:6>")) lines[line.mid(line.indexOf("<CALL:6>") + 8, 6)] = line;
+  ASSERT_EQ(lines.size(), 2u);
+  for (const char* call : {"UA3ABC", "JA1XYZ"}) {
+    const QByteArray& line = lines[call];
+    EXPECT_TRUE(line.contains("<OPERATOR:6>DL1ABC ")) << call << " " << line.constData();
+    EXPECT_TRUE(line.contains("<STATION_CALLSIGN:8>DL1ABC/P ")) << call << " " << line.constData();
+    EXPECT_EQ(line.count("<OPERATOR:"), 1) << line.constData();
+  }
+  EXPECT_TRUE(lines["UA3ABC"].contains("<MODE:2>CW ")) << lines["UA3ABC"].constData();
+  EXPECT_TRUE(lines["JA1XYZ"].contains("<MODE:4>MFSK <SUBMODE:3>FT4 ")) << lines["JA1XYZ"].constData();
 
   EXPECT_FALSE(CompletePrintHandOff(folder_.File("missing.adi"), station, env.adif, &error));
 }

@@ -13,6 +13,9 @@ struct TPdfWord {
   int page = 0;  // from 0
   double x = 0, y = 0;  // top left, in points
   QString text;
+  double x2 = 0;        // right edge, in points
+
+  double CentreX() const { return (x + x2) / 2; }
 };
 
 struct TPdfText {
@@ -40,14 +43,14 @@ inline TPdfText ReadPdfText(const QString& path) {
   if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return out;
   const QString html = QString::fromUtf8(p.readAllStandardOutput());
   static const QRegularExpression tag(
-      QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"));
+      QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)"[^>]*>([^<]*)</word>)re"));
   for (auto it = tag.globalMatch(html); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
     if (!m.captured(1).isEmpty()) {
       out.pages.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
     } else if (!out.pages.empty()) {
       out.words.push_back({static_cast<int>(out.pages.size()) - 1, m.captured(3).toDouble(), m.captured(4).toDouble(),
-                           m.captured(5)});
+                           m.captured(6), m.captured(5).toDouble()});
     }
   }
   out.ok = true;

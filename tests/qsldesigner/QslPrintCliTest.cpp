@@ -124,6 +124,46 @@ TEST(QslCli, LogPagesInDateOrderWithTheSubmodeAndTheOperator) {
             QStringList({"Station", "log", "DL1ABC", "ZZ1Z", "SSB", "W1AW", "FT4", "AA1A", "CW"}));
 }
 
+// The shipped designs printed with a contact of the hand-off: every placeholder is
+// replaced (the station's call included) and each column's heading stands over its value.
+TEST(QslCli, ShippedDesignsFillEveryPlaceholderAndLineUpTheirColumns) {
+  TTestDataFolder folder;
+  const QString adif = folder.File("TmpPrint.adi");
+  WriteWholeFile(adif,
+                 "<CALL:4>W1AW <QSO_DATE:8>20240115 <TIME_ON:4>1015 <BAND:3>20M <MODE:2>CW <RST_SENT:3>599 "
+                 "<RST_RCVD:3>579 <QSL_RCVD:1>Y <NAME:3>Hal <OPERATOR:6>DL1ABC <STATION_CALLSIGN:6>DL1ABC <EOR>\n");
+  const std::pair<QString, QString> columns[] = {{"UTC", "10:15"}, {"Band", "20M"}, {"Mode", "CW"}, {"Call", "W1AW"}};
+  for (const char* name : {"QSL_form.tvx", "Labels_form.tvx", "Log_form.tvx"}) {
+    const QString design = QStringLiteral(TOVAK_BUILD_DATA_DIR "/Label/") + QLatin1String(name);
+    const QString pdf = folder.File("seed.pdf");
+    const TCliResult r = RunCli({"qsl", "print", design, adif, pdf});
+    ASSERT_EQ(r.exitCode, 0) << name << " " << qPrintable(r.err);
+    const TPdfText text = ReadPdfText(pdf);
+    ASSERT_TRUE(text.ok);
+    const QStringList words = text.WordsOnPage(0);
+    const QString all = words.join(u' ');
+    EXPECT_FALSE(all.contains(u'[') || all.contains(u']')) << name << ": " << qPrintable(all);
+    EXPECT_TRUE(all.contains("W1AW")) << name << ": " << qPrintable(all);
+    const QLatin1String n(name);
+    if (n == QLatin1String("QSL_form.tvx")) {
+      EXPECT_TRUE(all.endsWith("73 de DL1ABC")) << qPrintable(all);
+    } else if (n == QLatin1String("Log_form.tvx")) {
+      EXPECT_TRUE(all.startsWith("Station log DL1ABC")) << qPrintable(all);
+    } else {
+      continue;  // a label has no columns
+    }
+    for (const auto& [heading, value] : columns) {
+      // The card's call is its address, not a column.
+      if (heading == "Call" && n == QLatin1String("QSL_form.tvx")) continue;
+      const TPdfWord* h = text.Find(heading);
+      const TPdfWord* v = text.Find(value);
+      ASSERT_TRUE(h && v) << name << " " << qPrintable(heading) << ": " << qPrintable(all);
+      EXPECT_NEAR(h->CentreX(), v->CentreX(), 1.5) << name << " " << qPrintable(heading);
+      EXPECT_GT(v->y, h->y) << name << " " << qPrintable(heading);
+    }
+  }
+}
+
 TEST(QslCli, EmptyAndBadFiles) {
   TTestDataFolder folder;
   const QString design = folder.File("card.tvx"), adif = folder.File("x.adi"), pdf = folder.File("x.pdf");

@@ -192,14 +192,14 @@ TEST(VelmorandiWindow, EditMenuTitleUnsavedQuestionAndUnknownPlaceholders) {
   const int added = form.Document().AddFigure(TFigureType::Label, {40, 40}, 1, 0, 0);
   form.Document().ChangeFigure(added, [](TFigureObj& f) { f.Text = QStringLiteral("73 de [OPERATOR] [CALLSIGN]"); });
   ASSERT_TRUE(form.Document().Modified());
-  // Cancel keeps the design; Undo is in reach.
+  // Cancel keeps the design as it is, unsaved; so does Cancel on closing.
   QString asked;
   AnswerNextBox(QMessageBox::Cancel, &asked);
   EXPECT_FALSE(form.NewProjectOfKind(TProjectKind::Log));
   EXPECT_EQ(asked, "Project was changed! Save?");
   EXPECT_EQ(form.Document().Project().Kind, TProjectKind::QslCard);
   EXPECT_EQ(form.Document().Figures().size(), 1u);
-  EXPECT_TRUE(form.Action("UndoButton")->isEnabled());
+  EXPECT_TRUE(form.Document().Modified());
   QCloseEvent close;
   AnswerNextBox(QMessageBox::Cancel);
   QCoreApplication::sendEvent(&form, &close);
