@@ -26,6 +26,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace ostrel {
 
 namespace {
@@ -194,7 +196,9 @@ void TMainForm::ArrangeColumns() {
       const TField* f = model_->FieldOfColumn(col);
       if (!f || f->FieldName() != QLatin1String(kColumns[i].field)) continue;
       header->moveSection(header->visualIndex(col), i);
-      header->resizeSection(col, grid_->fontMetrics().averageCharWidth() * kColumns[i].width + 12);
+      // Wide enough for the values and for the title, which a language file may lengthen.
+      const int title = header->fontMetrics().horizontalAdvance(f->DisplayLabel) + 16;
+      header->resizeSection(col, std::max(grid_->fontMetrics().averageCharWidth() * kColumns[i].width + 12, title));
     }
   }
 }
