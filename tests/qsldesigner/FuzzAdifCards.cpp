@@ -1,5 +1,5 @@
-// ADIF bytes through the card reader: it must end without running past a line, keep every
-// card within its contact count, and divide the cards into pages for each kind of design.
+// ADIF bytes through the card reader: it must end without reading past the text (values
+// may run over lines), keep every card within its contact count, and divide the cards into pages for each kind of design.
 #include "qsldesigner/AdifCardReader.h"
 #include "qsldesigner/CardPages.h"
 #include "qsldesigner/CardSort.h"

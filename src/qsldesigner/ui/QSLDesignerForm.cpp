@@ -312,6 +312,7 @@ bool TQSLDesignerForm::AskSave() {
 bool TQSLDesignerForm::NewProjectOfKind(TProjectKind kind) {
   if (!AskSave()) return false;
   doc_.New(kind, settings_.Defaults);
+  UsePaperOfDesign();
   ProjectChanged();
   return true;
 }
@@ -322,6 +323,7 @@ bool TQSLDesignerForm::OpenProject(const QString& path) {
     Refresh();
     return false;
   }
+  UsePaperOfDesign();
   ProjectChanged();
   return true;
 }
@@ -331,6 +333,10 @@ bool TQSLDesignerForm::SaveProject(const QString& path) {
   ProjectChanged();
   if (ok) ReportUnknownPlaceholders();
   return ok;
+}
+
+void TQSLDesignerForm::UsePaperOfDesign() {
+  if (printer_ && doc_.IsOpen()) SetPrinterPaperOfDesign(*printer_, doc_.Project());
 }
 
 void TQSLDesignerForm::ReportUnknownPlaceholders() {

@@ -60,6 +60,9 @@ class TQSLDesignerForm : public QMainWindow {
   void BuildMenus();
   void BuildToolBar();
   void ProjectChanged();  // after new, open: page size, caption, enabled items
+  // A new or opened design's paper for "Print setup" and "Print template" (a paper chosen
+  // in "Print setup" stays until the next design).
+  void UsePaperOfDesign();
   void Refresh();         // after an edit
   void SelectionChanged();
   bool SaveWithDialog();  // false when cancelled or failed
