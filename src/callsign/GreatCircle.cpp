@@ -64,9 +64,19 @@ QString GroupedOneDecimal(double v) {
 }
 }  // namespace
 
-QString CoordinatesText(double latitude, double longitude, bool singleSpace) {
-  return GroupedOneDecimal(latitude) + (singleSpace ? QStringLiteral("° N ") : QStringLiteral("° N  ")) +
-         GroupedOneDecimal(longitude) + QStringLiteral("° O");
+QString CoordinatesText(double latitude, double longitude, bool singleSpace, const THemisphereLetters& letters) {
+  // A value that rounds to 0.0 counts as north or east, so no "0.0° S" is shown.
+  const bool south = latitude < 0 && GroupedOneDecimal(latitude).startsWith(QLatin1Char('-'));
+  const bool west = longitude < 0 && GroupedOneDecimal(longitude).startsWith(QLatin1Char('-'));
+  return GroupedOneDecimal(std::fabs(latitude)) + QStringLiteral("° ") + (south ? letters.south : letters.north) +
+         (singleSpace ? QStringLiteral(" ") : QStringLiteral("  ")) + GroupedOneDecimal(std::fabs(longitude)) +
+         QStringLiteral("° ") + (west ? letters.west : letters.east);
+}
+
+QString UtcOffsetText(double storedOffset) {
+  const double hours = storedOffset == 0 ? 0 : -storedOffset;
+  return QStringLiteral("UTC") + (hours < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
+         QString::number(std::fabs(hours), 'g', 4);
 }
 
 double StationDistance(const QString& locator, double countryLatitude, double countryLongitude, double homeLatitude,

@@ -21,9 +21,24 @@ double GreatCircleDistance(double lon, double lat, double homeLon, double homeLa
 // "310°, 7504 km." with both values rounded half to even.
 QString HeadingDistanceText(double heading, double distanceKm);
 
-// "55.8° N  37.6° O": one decimal, the current decimal separator, thousands grouped. The
-// locator edit's own display has one space after "N" (`singleSpace`).
-QString CoordinatesText(double latitude, double longitude, bool singleSpace = false);
+// The letters of the hemispheres; a language may give its own.
+struct THemisphereLetters {
+  QString north = QStringLiteral("N");
+  QString south = QStringLiteral("S");
+  QString east = QStringLiteral("E");
+  QString west = QStringLiteral("W");
+};
+
+// "55.8° N  37.6° E", "34.6° S  58.4° W": unsigned values with one decimal, the current
+// decimal separator, thousands grouped, and the hemisphere's letter. The locator edit's own
+// display has one space after the latitude (`singleSpace`).
+QString CoordinatesText(double latitude, double longitude, bool singleSpace = false,
+                        const THemisphereLetters& letters = {});
+
+// A country's difference from UTC as the operator reads it: "UTC-5", "UTC+1", "UTC+5.5".
+// `storedOffset` is the value of the country list, which keeps UTC minus local time (5 for
+// the eastern USA), so the sign turns round.
+QString UtcOffsetText(double storedOffset);
 
 // The unrounded distance the log stores for a contact: from the station's locator when it is
 // one, else from its country's coordinates.

@@ -55,6 +55,21 @@ bool IsKeyLeftOfOne(const TEntryKey& key) {
   return key.key == Qt::Key_QuoteLeft || key.key == Qt::Key_AsciiTilde;
 }
 
+int EntryCommandLetter(const TEntryKey& key) {
+  const QChar place = PhysicalKeyChar(key.scanCode);
+  return place.isLetter() ? Qt::Key_A + (place.unicode() - 'A') : key.key;
+}
+
+bool IsEntryOwnKey(const TEntryKey& key) {
+  const bool ctrl = key.Ctrl(), alt = key.Alt();
+  if (!ctrl && !alt) return false;
+  const int letter = EntryCommandLetter(key);
+  if (ctrl && (key.key == Qt::Key_Return || key.key == Qt::Key_Enter || key.key == Qt::Key_Tab)) return true;
+  if (ctrl && (letter == Qt::Key_Q || letter == Qt::Key_A || letter == Qt::Key_K)) return true;
+  if (letter == Qt::Key_D) return true;
+  return alt && (letter == Qt::Key_S || letter == Qt::Key_W);
+}
+
 TMappedChar MapEntryKey(const TEntryKey& key, TKeyMapping mapping) {
   TMappedChar out;
   if (key.text.isEmpty() || IsControl(key.text)) return out;

@@ -34,6 +34,15 @@ QChar PhysicalKeyChar(std::uint32_t scanCode, bool* keypad = nullptr);
 // Whether the key is the one left of "1" (it clears the entry fields and types nothing).
 bool IsKeyLeftOfOne(const TEntryKey& key);
 
+// The letter a command key stands for (Ctrl+Q is "Q" whatever the layout): the key's place
+// when the scan code is known, else its Qt key code.
+int EntryCommandLetter(const TEntryKey& key);
+
+// Whether the QSO entry handles `key` itself while one of its fields has the focus: its Ctrl
+// and Alt commands (edit mode, the calls queue, spot and CW dialogs, area statistics, clear).
+// Such a key wins over a program-wide shortcut of the same keys.
+bool IsEntryOwnKey(const TEntryKey& key);
+
 // Which mapping a field uses: the call and next-call fields (with the "Wrong letter" check),
 // or the other call-type fields (Via, Operator, State, MyState, IOTA, MyIOTA, LOC,
 // MyLocator), where "-" rather than "*" passes as typed and nothing is refused.

@@ -2,6 +2,23 @@
 
 #include "callsign/GreatCircle.h"
 #include "callsign/SunTimes.h"
+#include "settings/LanguageFile.h"
+
+namespace {
+
+// The hemisphere letters of the current language: the entries "Hemisphere N" (S, E, W) of
+// the language file, the English letters where it has none.
+THemisphereLetters HemisphereLetters() {
+  THemisphereLetters letters;
+  for (QString* letter : {&letters.north, &letters.south, &letters.east, &letters.west}) {
+    const QString key = QStringLiteral("Hemisphere ") + *letter;
+    const QString translated = TranslateMessage(key);
+    if (translated != key && !translated.isEmpty()) *letter = translated;
+  }
+  return letters;
+}
+
+}  // namespace
 
 TStationTexts StationTexts(const TCountryData& country, const std::optional<TGeoPosition>& locatorPosition,
                            const std::optional<THomePosition>& home, const QDate& utcDate) {
@@ -17,9 +34,9 @@ TStationTexts StationTexts(const TCountryData& country, const std::optional<TGeo
     t.longPath = LongPath(t.shortPath);
     t.azDist = HeadingDistanceText(t.shortPath, GreatCircleDistance(lon, lat, home->longitude, home->latitude));
   }
-  t.latLon = CoordinatesText(lat, lon);
+  t.latLon = CoordinatesText(lat, lon, false, HemisphereLetters());
   if (country.IsFound()) {
-    t.zones = QStringLiteral("WAZ:%1/ITU:%2/UTC:%3").arg(country.WAZ).arg(country.ITU).arg(country.DiffrentUTC);
+    t.zones = QStringLiteral("WAZ:%1/ITU:%2/").arg(country.WAZ).arg(country.ITU) + UtcOffsetText(country.DiffrentUTC);
   }
   const TSunTimes sun = SunTimes(lat, lon, 0, utcDate);
   const QString rise = SunTimeText(sun.riseMinutes), set = SunTimeText(sun.setMinutes);

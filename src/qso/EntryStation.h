@@ -15,8 +15,8 @@
 struct TStationTexts {
   QString country;  // "UA: European Russia"
   QString azDist;   // "45°, 1784 km."
-  QString latLon;   // "55.8° N  37.6° O"
-  QString zones;    // "WAZ:16/ITU:29/UTC:-3"
+  QString latLon;   // "55.8° N  37.6° E"
+  QString zones;    // "WAZ:16/ITU:29/UTC+3"
   QString sun;      // "S.r.:03:12/S.s.:18:40", "Sun up all day", "Sun down all day"
   // Status bar: main prefix, heading and distance, position, "03:12-18:40 UTC".
   std::array<QString, 4> panels;

@@ -1,5 +1,6 @@
 #include "qso/QsoEntry.h"
 
+#include "callsign/CallSignShape.h"
 #include "callsign/FndCall.h"
 #include "callsign/GreatCircle.h"
 #include "callsign/Locator.h"
@@ -528,8 +529,7 @@ TEntryKeyResult TQsoEntry::KeyPress(int index, const TEntryKey& key) {
   };
   const bool ctrl = key.Ctrl(), alt = key.Alt(), shift = key.Shift();
   // Letter commands (Ctrl+Q, Alt+W ...) by the key's place too, whatever the layout.
-  const QChar place = PhysicalKeyChar(key.scanCode);
-  const int letter = place.isLetter() ? Qt::Key_A + (place.unicode() - 'A') : key.key;
+  const int letter = EntryCommandLetter(key);
 
   if (key.key == Qt::Key_Return || key.key == Qt::Key_Enter) {
     if (ctrl) {
@@ -784,7 +784,8 @@ bool TQsoEntry::SaveQSO() {
   const QString call = fields_[kCall].text.trimmed();
   TTarnTable& log = dataMod_.LogTable;
   if (call.isEmpty() || !log.Active()) return false;
-  // 1. Checks.
+  // 1. Checks. Every way of saving (Enter, Ctrl+Enter, Shift+Enter, the button) comes here.
+  if (!LooksLikeCallSign(call) && Hooks.confirmOddCall && !Hooks.confirmOddCall(call)) return false;
   CheckAreas(country_.MainPrefix);
   if (!IsValidIota(FieldText(QStringLiteral("IOTA")).trimmed())) {
     ShowMessage(QStringLiteral("Field \"IOTA\" not valid!"), QStringLiteral("Error!"));

@@ -85,6 +85,9 @@ struct TEntryHooks {
   // A key from the call list other than Enter: the log window's cursor goes to the first
   // contact with this call.
   std::function<void(const QString& call)> showCallInLog;
+  // A call that cannot be a call sign ("123") is saved only when this answers true; without
+  // it (no window) the contact is saved as it is.
+  std::function<bool(const QString& call)> confirmOddCall;
 };
 
 // The entry's options: the nine of the popup menu and what the main settings say.
@@ -230,6 +233,8 @@ class TQsoEntry : public QObject {
 
   // --- displays
   const TStationTexts& Station() const { return station_; }
+  // The country the call being typed resolves to (empty main prefix when none).
+  const TCountryData& CallCountry() const { return country_; }
   int Status() const { return status_; }
   QString FreqText() const { return freqText_; }
   QString BandText() const { return bandText_; }

@@ -1,3 +1,4 @@
+#include "callsign/CallSignShape.h"
 #include "callsign/GreatCircle.h"
 #include "callsign/Locator.h"
 
@@ -171,8 +172,18 @@ TEST(GeoPath, HeadingsAndDistances) {
   EXPECT_EQ(HeadingDistanceText(Azimuth(-74.0, 40.7, 37.6, 55.75), GreatCircleDistance(-74.0, 40.7, 37.6, 55.75)),
             QStringLiteral("310°, 7504 km."));
   EXPECT_EQ(HeadingDistanceText(2.5, 3.5), QStringLiteral("2°, 4 km."));  // ties to even
-  EXPECT_EQ(CoordinatesText(55.75, -37.64), QStringLiteral("55.8° N  -37.6° O"));
-  EXPECT_EQ(CoordinatesText(-0.04, 0, true), QStringLiteral("0.0° N 0.0° O"));
+  // Unsigned values with the hemisphere letters; a value that rounds to zero is north or east.
+  EXPECT_EQ(CoordinatesText(55.75, 37.64), QStringLiteral("55.8° N  37.6° E"));
+  EXPECT_EQ(CoordinatesText(-32.5, -62.1), QStringLiteral("32.5° S  62.1° W"));
+  EXPECT_EQ(CoordinatesText(40.7, -74.0), QStringLiteral("40.7° N  74.0° W"));
+  EXPECT_EQ(CoordinatesText(-0.04, -0.01, true), QStringLiteral("0.0° N 0.0° E"));
+  EXPECT_EQ(CoordinatesText(-33.9, 151.2, false, {"С", "Ю", "В", "З"}), QStringLiteral("33.9° Ю  151.2° В"));
+  // The list keeps UTC minus local time; the operator reads local time minus UTC.
+  const struct {
+    double stored;
+    const char* text;
+  } offsets[] = {{5, "UTC-5"}, {-1, "UTC+1"}, {-5.5, "UTC+5.5"}, {0, "UTC+0"}, {3.5, "UTC-3.5"}, {-12.75, "UTC+12.75"}};
+  for (const auto& o : offsets) EXPECT_EQ(UtcOffsetText(o.stored), QString::fromLatin1(o.text)) << o.stored;
   // The stored distance: from the locator when there is one, else from the country.
   const auto fn30aq = LocatorToPosition("FN30AQ");
   ASSERT_TRUE(fn30aq.has_value());
@@ -202,4 +213,17 @@ TEST(GeoPath, EqualPointsPolesAndAntipodes) {
   SetBeamHeadings(310);
   EXPECT_EQ(BeamHeadings().longPath, 130);
 }
+}  // namespace
+
+namespace {
+
+TEST(CallSignShape, CallsAndTextsThatAreNone) {
+  for (const char* t : {"K1A", "DL1ABC", "dl1abc", "3DA0XX", "E51ABC", "2E0ABC", "9A1A", "4U1ITU", "DR2006FIFA",
+                        "T88XX", "VP2EAA", "DL/OK1XYZ", "OK1XYZ/P", "HB0/DL1ABC/QRP", "3B8/DL1ABC", "R100RS"})
+    EXPECT_TRUE(LooksLikeCallSign(QString::fromLatin1(t))) << t;
+  for (const char* t : {"", "123", "AB", "TEST", "ZS1AB3B8XYFT8", "DL1ABC1", "DL-1ABC", "DL1 ABC", "A/B/C/DL1ABC",
+                        "DL1ABC/TOOLONGX", "/DL1ABC", "DL1ABC//P", "1234ABC"})
+    EXPECT_FALSE(LooksLikeCallSign(QString::fromLatin1(t))) << t;
+}
+
 }  // namespace

@@ -17,8 +17,8 @@ TEST(QsoEntryCli, ShowEnterAndFreqPrintTheWindowsTexts) {
   EXPECT_EQ(lines[0], "country\tG: England");
   EXPECT_TRUE(lines[1].startsWith("azdist\t")) << lines[1].toStdString();
   // The locator's position, not the country's.
-  EXPECT_EQ(lines[2], "latlon\t51.5° N  -0.1° O");
-  EXPECT_EQ(lines[3], "zones\tWAZ:14/ITU:27/UTC:0");
+  EXPECT_EQ(lines[2], "latlon\t51.5° N  0.1° W");
+  EXPECT_EQ(lines[3], "zones\tWAZ:14/ITU:27/UTC+0");
   EXPECT_TRUE(lines[4].startsWith("sun\tS.r.:")) << lines[4].toStdString();
 
   const struct {

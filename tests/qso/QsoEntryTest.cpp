@@ -232,7 +232,7 @@ TEST_F(QsoEntryTest, TypingShowsTheStationAndItsStatus) {
   EXPECT_EQ(s.country, "JA: " + ja.Name);
   EXPECT_TRUE(QRegularExpression("^\\d+°, \\d+ km\\.$").match(s.azDist).hasMatch()) << s.azDist.toStdString();
   EXPECT_NEAR(s.shortPath, 37, 5);  // north-east from Bonn
-  EXPECT_EQ(s.zones, QStringLiteral("WAZ:25/ITU:45/UTC:%1").arg(ja.DiffrentUTC));
+  EXPECT_EQ(s.zones, "WAZ:25/ITU:45/UTC+9");  // the list keeps -9 for Japan
   EXPECT_TRUE(s.sun.startsWith("S.r.:")) << s.sun.toStdString();
   EXPECT_TRUE(s.panels[3].endsWith(" UTC"));
   EXPECT_EQ(entry().Status(), wsNewCountry);
@@ -287,7 +287,7 @@ TEST_F(QsoEntryTest, OneLookupHalfASecondAfterTheLastKeyAndTheLocatorsTableDecid
   entry().RunLookup();
   EXPECT_EQ(Text("LOC"), "IO92AA");
   // The locator moves the station: the position is the locator's, not the country's.
-  EXPECT_EQ(entry().Station().latLon, "52.0° N  -2.0° O");
+  EXPECT_EQ(entry().Station().latLon, "52.0° N  2.0° W");
 
   // The calls table learnt the name: a new call starting with it is offered in the list.
   entry().SetText(TQsoEntry::kCall, "G4A");
@@ -351,6 +351,35 @@ TEST_F(QsoEntryTest, SaveFillsTheRecordAndABadIotaLeavesTheLogAsItWas) {
   // The fields are cleared with the mode's default reports.
   EXPECT_EQ(entry().Field(TQsoEntry::kCall).text, "");
   EXPECT_EQ(Text("RSTS"), context_.BandMode().DefaultReport("FT8"));
+}
+
+// Every way of saving asks before a text that cannot be a call sign goes into the log.
+TEST_F(QsoEntryTest, EveryWayOfSavingAsksBeforeLoggingATextThatIsNoCall) {
+  QStringList asked;
+  bool answer = false;
+  entry().Hooks.confirmOddCall = [&](const QString& call) {
+    asked << call;
+    return answer;
+  };
+  entry().SetText(TQsoEntry::kCall, "123");
+  entry().KeyPress(TQsoEntry::kCall, Enter(Qt::ControlModifier));
+  entry().SetText(TQsoEntry::kCall, "123");
+  entry().KeyPress(TQsoEntry::kCall, Enter(Qt::ShiftModifier));
+  entry().Options.enterSavesQso = true;
+  entry().SetText(TQsoEntry::kCall, "ZS1AB3B8XYFT8");
+  entry().KeyPress(TQsoEntry::kCall, Enter());
+  EXPECT_EQ(asked, (QStringList{"123", "123", "ZS1AB3B8XYFT8"}));
+  EXPECT_EQ(Records(), 0);
+
+  // A call sign is not asked about; an odd text the operator confirms is logged.
+  entry().SetText(TQsoEntry::kCall, "ZS1AB");
+  entry().KeyPress(TQsoEntry::kCall, Enter());
+  EXPECT_EQ(asked.size(), 3);
+  answer = true;
+  entry().SetText(TQsoEntry::kCall, "TEST");
+  entry().KeyPress(TQsoEntry::kCall, Enter());
+  EXPECT_EQ(asked.size(), 4);
+  EXPECT_EQ(Records(), 2);
 }
 
 TEST_F(QsoEntryTest, EditModeKeepsTheRecordsBandFrequencyAndModeUntilTheRadioMoves) {

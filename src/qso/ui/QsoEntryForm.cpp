@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -54,6 +55,17 @@ TQsoEntryForm::TQsoEntryForm(TQsoEntry& entry, TTvIniFile* view, const TStatusLo
   };
   ChooseColor = [this](const QColor& current) { return QColorDialog::getColor(current, this); };
   SwitchGroup = SwitchKeyboardGroup;
+  AskOddCall = [this](const QString& call) {
+    QMessageBox box(QMessageBox::Question, TranslateMessage(QStringLiteral("Warning!")),
+                    QStringLiteral("\"%1\" ").arg(call) +
+                        TranslateMessage(QStringLiteral("does not look like a call sign. Save the QSO?")),
+                    QMessageBox::Yes | QMessageBox::No, window());
+    box.setObjectName(QStringLiteral("OddCallQuestion"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setWindowModality(Qt::WindowModal);
+    return box.exec() == QMessageBox::Yes;
+  };
+  entry_.Hooks.confirmOddCall = [this](const QString& call) { return !AskOddCall || AskOddCall(call); };
   if (view_) {
     entry_.ReadLayout(*view_);
     for (int i = 0; i < 9; ++i)
@@ -78,6 +90,8 @@ TQsoEntryForm::TQsoEntryForm(TQsoEntry& entry, TTvIniFile* view, const TStatusLo
     a->setChecked(*EntryOption(entry_.Options, i));
     connect(a, &QAction::toggled, this, [this, i](bool on) {
       *EntryOption(entry_.Options, i) = on;
+      // Kept at once: the window is hidden, not closed, when the program ends.
+      if (view_) view_->WriteBool(kOwnSection, EntryOptionKeys()[i], on);
       ApplyOptions();
       entry_.OptionsChanged();
       entry_.CheckDupes();
@@ -121,7 +135,7 @@ TQsoEntryForm::TQsoEntryForm(TQsoEntry& entry, TTvIniFile* view, const TStatusLo
   entry_.CheckDupes();
 }
 
-TQsoEntryForm::~TQsoEntryForm() = default;
+TQsoEntryForm::~TQsoEntryForm() { entry_.Hooks.confirmOddCall = nullptr; }
 
 void TQsoEntryForm::SaveSettings() {
   if (!view_) return;
@@ -561,6 +575,12 @@ bool TQsoEntryForm::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       entry_.DoubleClick(i);
+    }
+    if (event->type() == QEvent::ShortcutOverride && IsEntryOwnKey(EntryKeyOf(*static_cast<QKeyEvent*>(event)))) {
+      // The entry's own commands (Ctrl+Q edit mode ...) reach it as a key press instead of
+      // starting the main window's program-wide command on the same keys.
+      event->accept();
+      return true;
     }
     if (event->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(event);

@@ -46,6 +46,9 @@ class TQsoEntryForm : public QWidget {
   std::function<QColor(const QColor& current)> ChooseColor;
   // Switches the keyboard to the named XKB group (tests watch what a name field asks for).
   std::function<bool(const QString& group)> SwitchGroup;
+  // Asks whether a call that cannot be a call sign is saved all the same; modal for this
+  // window only, so the main window goes on. Tests put their own answer here.
+  std::function<bool(const QString& call)> AskOddCall;
   // The window toggle's caption follows this (in the program's language).
   QString Caption() const;
   // Writes the options and the layout.
