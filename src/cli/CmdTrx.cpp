@@ -7,6 +7,7 @@
 // state line is freq (Hz, as the logger shows it), band (as the band plan names it), mode
 // name, mode type, split and tx (0/1), separated by tabs.
 #include "cli/CliCommand.h"
+#include "common/Messages.h"
 #include "qso/BandModeData.h"
 #include "radio/RigctldClient.h"
 #include "radio/RigctldSettings.h"
@@ -72,6 +73,9 @@ struct TFollower {
     trx->Cat().Settings2().SetWriteBack(false);
     if (TRigctldClient* client = trx->Rigctld(1))
       QObject::connect(client, &TRigctldClient::ConnectionFailed, [this](const QString& m) { failure = m; });
+    // A lost link is printed on standard error, as every message of the command line.
+    QObject::connect(trx.get(), &TTrxData::CatFailed,
+                     [](const QString& m) { ShowMessage(m, QStringLiteral("Warning!"), TMsgKind::Warning); });
     return true;
   }
   // The exit code for a wait that ended without success: the connection's failure has been
@@ -108,6 +112,7 @@ int Follow(const QStringList& args) {
   if (!f.Create(args[0])) return CliFail(f.failure);
   int changes = 0;
   QObject::connect(f.trx.get(), &TTrxData::OnChange, [&](TTrxData* trx) {
+    if (trx->Offline()) return;  // an outage is no state of the radio
     ++changes;
     if (cycles == 0 || changes <= cycles) CliOut(StateLine(*trx));
   });

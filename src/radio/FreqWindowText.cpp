@@ -22,5 +22,10 @@ TFreqWindowText FreqWindowText(const TTrxData& trx, int multiplier) {
     case VFOBA: t.vfo = QStringLiteral("B=A"); break;
     default: break;
   }
+  if (trx.Offline()) {
+    t.offline = true;
+    t.freq = QStringLiteral("Offline");
+    t.unit.clear();
+  }
   return t;
 }

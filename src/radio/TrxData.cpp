@@ -120,9 +120,17 @@ void TTrxData::LoadTransverters() {
 
 void TTrxData::Refuse(const QString& message) { ShowMessage(message, QStringLiteral("Error!")); }
 
-void TTrxData::ShowCatFailure(const QString& message) {
-  // Shown from the event loop, not from inside the socket's notification.
-  QTimer::singleShot(0, this, [message] { ShowMessage(message, QStringLiteral("Warning!"), TMsgKind::Warning); });
+void TTrxData::CatFailure(const QString& message) {
+  emit CatFailed(message);
+  emit OnChange(this);  // the frequency window shows the radio offline
+}
+
+bool TTrxData::Offline() const {
+  switch (catType_) {
+    case CatRigctld: return !SelectedRigctld() || !SelectedRigctld()->Connected();
+    case CatBuiltIn: return !SelectedRig().Online();
+    default: return false;
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -145,7 +153,8 @@ void TTrxData::SelectRadio(int n) {
         auto& client = rigctld_[static_cast<size_t>(radio - 1)];
         client = std::make_unique<TRigctldClient>(radio, s, this);
         connect(client.get(), &TRigctldClient::Changed, this, &TTrxData::RigctldChange);
-        connect(client.get(), &TRigctldClient::ConnectionFailed, this, &TTrxData::ShowCatFailure);
+        connect(client.get(), &TRigctldClient::ConnectionFailed, this, &TTrxData::CatFailure);
+        connect(client.get(), &TRigctldClient::ConnectionRestored, this, [this] { emit OnChange(this); });
         client->Start();
       }
       catType_ = CatRigctld;

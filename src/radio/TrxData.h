@@ -70,6 +70,9 @@ class TTrxData : public QObject {
   TRigctldClient* Rigctld(int radio) const;
 
   // --- derived values
+  // CAT is set up but the followed radio does not answer (rigctld gone, the engine's radio
+  // not online): what the state holds is the last that was heard.
+  bool Offline() const;
   // The frequency the logger shows and logs: Freq with the tone offset.
   uint32_t Frequency() const;
   QString ModeNameForLog() const;  // "CW R" reads "CW"
@@ -118,6 +121,11 @@ class TTrxData : public QObject {
  signals:
   // Raised after every change of the state.
   void OnChange(TTrxData* sender);
+  // The CAT link of the followed radio is lost or could not be made (rigctld not running,
+  // refusing or gone): raised once per outage with a text for the operator. The program goes
+  // on without CAT, so this is shown where it does not stop typing (the messages window, the
+  // status bar), never in a modal box.
+  void CatFailed(const QString& message);
 
  private:
   TRig& SelectedRig();
@@ -135,7 +143,7 @@ class TTrxData : public QObject {
   };
   void ApplyReport(const TReport& r);
   void Refuse(const QString& message);
-  void ShowCatFailure(const QString& message);
+  void CatFailure(const QString& message);
 
   TTvIniFile* main_;
   TTvIniFile* view_;

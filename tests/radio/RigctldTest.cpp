@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 
 TEST(RigctldReply, BlocksArriveInPiecesWithValuesAndBareLines) {
@@ -98,9 +100,11 @@ struct TRigctldBench {
     s.pttByCat = true;
     WriteRigctldSettings(main, 1, s);
   }
-  TTrxData& Create() {
+  // `wire` connects to the new state before the event loop runs again.
+  TTrxData& Create(const std::function<void(TTrxData&)>& wire = {}) {
     trx = std::make_unique<TTrxData>(&main, &view, &plan);
     QObject::connect(trx.get(), &TTrxData::OnChange, [this] { ++changes; });
+    if (wire) wire(*trx);
     return *trx;
   }
   TRigctldClient& Client() { return *trx->Rigctld(1); }
@@ -214,29 +218,38 @@ TEST(Rigctld, SplitTransmitAndTransverterOffset) {
 }
 
 TEST(Rigctld, MissingOrDyingDaemonIsReportedOnceAndFollowedAgainWhenBack) {
-  TMessageRecorder messages;
+  // An outage is reported through CatFailed, never as a message box that stops typing.
+  TMessageRecorder boxes;
   TRigctldDaemon daemon;  // not started yet
   TRigctldBench b(daemon.Port());
-  TTrxData& trx = b.Create();
-  ASSERT_TRUE(ProcessUntil([&] { return messages.Texts().size() == 1; }));
-  EXPECT_EQ(messages.Messages()[0].caption, QStringLiteral("Warning!"));
-  EXPECT_TRUE(messages.Texts()[0].contains(daemon.HostPort())) << messages.Texts()[0].toStdString();
+  QStringList failures;
+  TTrxData& trx = b.Create([&](TTrxData& t) {
+    QObject::connect(&t, &TTrxData::CatFailed, [&](const QString& message) { failures << message; });
+  });
+  ASSERT_TRUE(ProcessUntil([&] { return failures.size() == 1; }));
+  EXPECT_TRUE(failures[0].contains(daemon.HostPort())) << failures[0].toStdString();
+  EXPECT_TRUE(trx.Offline());
+  EXPECT_EQ(FreqWindowText(trx, 1).freq, QStringLiteral("Offline"));
   EXPECT_FALSE(trx.SetFrequency(7000000));  // nothing to send it to; the state stays
   EXPECT_EQ(trx.Freq(), 14000000u);
 
   ASSERT_TRUE(daemon.Start());
   ASSERT_TRUE(ProcessUntil([&] { return trx.Freq() == 145000000u; }, 8000));
+  EXPECT_FALSE(trx.Offline());
+  EXPECT_FALSE(FreqWindowText(trx, 1).offline);
 
   daemon.Kill();
-  ASSERT_TRUE(ProcessUntil([&] { return messages.Texts().size() == 2; }));
-  // Several reconnection attempts later there is still only the one message per outage.
+  ASSERT_TRUE(ProcessUntil([&] { return failures.size() == 2; }));
+  EXPECT_TRUE(FreqWindowText(trx, 1).offline);
+  // Several reconnection attempts later there is still only the one report per outage.
   ProcessUntil([] { return false; }, 2500);
-  EXPECT_EQ(messages.Texts().size(), 2);
+  EXPECT_EQ(failures.size(), 2);
 
   ASSERT_TRUE(daemon.Start());  // the dummy radio starts over on 145 MHz
   daemon.Command(QStringLiteral("+\\set_freq 3550000"));
   ASSERT_TRUE(ProcessUntil([&] { return trx.Freq() == 3550000u; }, 8000));
-  EXPECT_EQ(messages.Texts().size(), 2);
+  EXPECT_EQ(failures.size(), 2);
+  EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
 TEST(Rigctld, DaemonStartedByTheLoggerIsStoppedWithCat) {
@@ -266,11 +279,13 @@ TEST(Rigctld, PeerBreakingTheProtocolIsDroppedAndCalledAgain) {
       s->write(QByteArray(5000, 'A'));  // no line end, ever
     }
   });
-  TMessageRecorder messages;
   TRigctldBench b(server.serverPort());
-  TTrxData& trx = b.Create();
+  QStringList failures;
+  TTrxData& trx = b.Create([&](TTrxData& t) {
+    QObject::connect(&t, &TTrxData::CatFailed, [&](const QString& message) { failures << message; });
+  });
   ASSERT_TRUE(ProcessUntil([&] { return connections >= 2; }, 5000));
-  ASSERT_TRUE(ProcessUntil([&] { return !messages.Texts().isEmpty(); }));
-  EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("longer than"))) << messages.Texts()[0].toStdString();
+  ASSERT_TRUE(ProcessUntil([&] { return !failures.isEmpty(); }));
+  EXPECT_TRUE(failures[0].contains(QStringLiteral("longer than"))) << failures[0].toStdString();
   EXPECT_EQ(trx.Freq(), 14000000u);
 }

@@ -3,6 +3,7 @@
 #include "app/ui/MainForm.h"
 
 #include "app/ui/FreqForm.h"
+#include "app/ui/MessagesForm.h"
 #include "app/DebugLog.h"
 #include "common/ui/WaitForm.h"
 #include "radio/TrxData.h"
@@ -14,9 +15,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QStatusBar>
 
 namespace {
 const QString kCatSetup = QStringLiteral("CATSetup");
+// How long the status bar shows a lost CAT link (the messages window keeps it).
+constexpr int kCatFailureShownMs = 30000;
 }  // namespace
 
 TTrxData* TMainForm::Trx() const { return context_ ? context_->Trx() : nullptr; }
@@ -31,6 +35,11 @@ void TMainForm::RegisterRadioToolForms() {
 void TMainForm::CreateRadio() {
   TTrxData& trx = context_->CreateTrx(mainIni_.get(), viewIni_.get());
   trx.SetDigitalModesAsSSB(mainIni_->ReadBool(QStringLiteral("RTTYSetup"), QStringLiteral("DigitalModesAsSSB"), true));
+  // A lost CAT link is told without a modal box: the operator may be typing a contact.
+  connect(&trx, &TTrxData::CatFailed, this, [this](const QString& message) {
+    if (messages_) messages_->AddMessage(message, false);
+    statusBar()->showMessage(message, kCatFailureShownMs);
+  });
   DebugLog(QStringLiteral("TrxData created"));
 }
 

@@ -66,8 +66,9 @@ void TFreqPanel::Show(const TFreqWindowText& t) {
   shown_ = t;
   freq_->setText(t.freq);
   unit_->setText(t.unit);
-  lamp_->setStyleSheet(QStringLiteral("background: %1; border-radius: 7px;").arg(t.tx ? QLatin1String("#ff0000") : QLatin1String("#00c000")));
-  lamp_->setToolTip(t.tx ? QStringLiteral("TX") : QStringLiteral("RX"));
+  const QLatin1String lamp = t.offline ? QLatin1String("#606060") : t.tx ? QLatin1String("#ff0000") : QLatin1String("#00c000");
+  lamp_->setStyleSheet(QStringLiteral("background: %1; border-radius: 7px;").arg(lamp));
+  lamp_->setToolTip(t.offline ? QStringLiteral("Radio offline") : t.tx ? QStringLiteral("TX") : QStringLiteral("RX"));
   mode_->setText(t.mode);
   split_->setText(t.split);
   Colour(split_, t.split == QLatin1String("Split on") ? "#ff0000" : "#ffff00");
