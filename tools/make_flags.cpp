@@ -1,13 +1,14 @@
 // make_flags PNGDIR OUT
 // Builds the flag pictures file from a folder of small PNG flags named by country code:
-// each flag is scaled to 18 x 12 pixels and mapped to the nearest colour of the standard
-// 16-colour palette. The pictures are stored last flag first, with a blank picture at the
+// each flag is scaled to 18 x 12 pixels and mapped to the standard 16-colour palette by hue
+// (greys by brightness). The pictures are stored last flag first, with a blank picture at the
 // start of the file, which is what flag number 0 shows.
 #include "AdifFlags.h"
 #include "callsign/FlagPictures.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QColor>
 #include <QImage>
 #include <QSaveFile>
 
@@ -23,22 +24,13 @@ int Fail(const QString& text) {
   return 1;
 }
 
-quint8 NearestPaletteIndex(QRgb c) {
-  int best = 0;
-  long bestDistance = -1;
-  for (int i = 0; i < 16; ++i) {
-    const quint32 p = kFlagPalette[size_t(i)];
-    const long dr = qRed(c) - long((p >> 16) & 0xFF);
-    const long dg = qGreen(c) - long((p >> 8) & 0xFF);
-    const long db = qBlue(c) - long(p & 0xFF);
-    const long d = dr * dr + dg * dg + db * db;
-    if (bestDistance < 0 || d < bestDistance) {
-      bestDistance = d;
-      best = i;
-    }
-  }
-  return quint8(best);
-}
+// Below this saturation a colour is read as grey, below this brightness as black; above
+// this brightness a hue takes the light palette colour rather than the dark one. A grey is
+// black, grey or silver below these levels (0 .. 1), white above.
+constexpr double kMinSaturation = 0.18;
+constexpr double kMinValue = 0.2;
+constexpr double kLightValue = 0.6;
+constexpr double kBlackBelow = 0.45, kGreyBelow = 0.65, kSilverBelow = 0.85;
 
 using TPixels = TFlagPictures::TPixels;
 
@@ -91,17 +83,36 @@ TGloss MeasureGloss(const std::vector<QImage>& images) {
   return g;
 }
 
+// The palette index of a colour by what the eye reads in it. The pictures' colours are soft
+// and light (their blue is about 175, 190, 230), so a plain nearest-colour match turns blues
+// grey or white: a colour with a clear hue takes the palette colour of its hue family (light
+// or dark by its brightness). The hue is read from the picture as it is: the gloss estimate
+// below holds the flags' common colours too (many have blue at the hoist) and would wash
+// them out. A colourless pixel is black, grey, silver or white by its brightness with the
+// gloss taken off (`level`, 0 .. 255).
+quint8 FlagColourIndex(QRgb picture, double level) {
+  const QColor c = QColor::fromRgb(picture);
+  const double saturation = c.hsvSaturationF(), value = c.valueF();
+  if (saturation < kMinSaturation || value < kMinValue) {
+    const double l = level / 255;
+    return l < kBlackBelow ? 0 : l < kGreyBelow ? 8 : l < kSilverBelow ? 7 : 15;
+  }
+  const double hue = c.hsvHueF() * 360;
+  // Red, yellow, green, cyan, blue, magenta, by hue; flags' blues lie between 195 and 240.
+  const int family = hue < 18 || hue >= 330 ? 0 : hue < 75 ? 1 : hue < 165 ? 2 : hue < 195 ? 3 : hue < 265 ? 4 : 5;
+  static constexpr quint8 kLight[] = {9, 11, 10, 14, 12, 13};  // red, yellow, lime, aqua, blue, fuchsia
+  static constexpr quint8 kDark[] = {1, 3, 2, 6, 4, 5};        // maroon, olive, green, teal, navy, purple
+  return value > kLightValue ? kLight[family] : kDark[family];
+}
+
 TPixels FlagPixels(const QImage& image, const TGloss& gloss) {
   TPixels out{};
   for (int y = 0; y < TFlagPictures::kHeight; ++y)
     for (int x = 0; x < TFlagPictures::kWidth; ++x) {
       const QRgb c = image.pixel(x, y);
-      const int v[3] = {qRed(c), qGreen(c), qBlue(c)};
-      int r[3];
-      // The pictures' colours are soft; more contrast brings them to the strong 16 colours.
-      for (int k = 0; k < 3; ++k)
-        r[k] = std::clamp(int(std::lround((v[k] - gloss.offset[y][x][k] - 128) * 1.5 + 128)), 0, 255);
-      out[size_t(y)][size_t(x)] = NearestPaletteIndex(qRgb(r[0], r[1], r[2]));
+      const double level = (qRed(c) - gloss.offset[y][x][0] + qGreen(c) - gloss.offset[y][x][1] + qBlue(c) -
+                            gloss.offset[y][x][2]) / 3;
+      out[size_t(y)][size_t(x)] = FlagColourIndex(c, level);
     }
   return out;
 }

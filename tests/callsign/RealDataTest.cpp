@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 
 namespace {
 
@@ -88,6 +89,25 @@ TEST(GeneratedList, FlagsMatchTheFlagFile) {
   EXPECT_EQ(flags.PixelIndex(japan, 0, 0), 15);
   EXPECT_EQ(flags.PixelIndex(japan, 9, 6), 9);
   EXPECT_NE(list->CountryByPrefix(u"DL").Flag, list->CountryByPrefix(u"F").Flag);
+
+  // Known flags keep their colours: blues stay blue (not teal or grey), blacks black.
+  const std::set<int> blue{4, 12}, red{1, 9}, yellow{3, 11}, green{2, 10}, white{15}, black{0};
+  const struct {
+    const char16_t* prefix;
+    int x, y;
+    const std::set<int>& colours;
+  } pixels[] = {
+      {u"F", 2, 6, blue},    {u"F", 9, 6, white},  {u"F", 15, 6, red},   // France
+      {u"UR", 9, 2, blue},   {u"UR", 9, 9, yellow},                       // Ukraine
+      {u"DL", 9, 2, black},  {u"DL", 9, 6, red},   {u"DL", 9, 10, yellow},  // Germany
+      {u"I", 2, 6, green},   {u"I", 9, 6, white},  {u"I", 15, 6, red},   // Italy
+  };
+  for (const auto& p : pixels) {
+    const int flag = list->CountryByPrefix(p.prefix).Flag;
+    EXPECT_TRUE(p.colours.count(flags.PixelIndex(flag, p.x, p.y)))
+        << QString::fromUtf16(p.prefix).toStdString() << " (" << p.x << "," << p.y << ") is palette colour "
+        << flags.PixelIndex(flag, p.x, p.y);
+  }
 }
 
 TEST(GeneratedList, ResolvesEveryCallOfMasterScp) {
