@@ -38,8 +38,11 @@ TGpsEvent ProcessGpsdReport(QByteArrayView line, TGpsData& data) {
       if (time.isValid()) data.utc = time.toUTC();
       data.speed = o.value(QStringLiteral("speed")).toDouble(0) * kKnotsPerMetreSecond;
       data.track = o.value(QStringLiteral("track")).toDouble(0);
-      data.variationSent = o.value(QStringLiteral("magvar")).isDouble();
-      data.variation = o.value(QStringLiteral("magvar")).toDouble(0);
+      // gpsd's "magvar" is gpsd's own coarse estimate, not a variation the receiver sent, so
+      // it is not taken: without a sent variation the compass computes it from the magnetic
+      // model, as it does for sentences without one.
+      data.variationSent = false;
+      data.variation = 0;
       event.validFix = true;
     }
   }

@@ -27,7 +27,7 @@ TEST(AppMaps, MapWindowsMarkTheEntrysStationAndTheGpsMovesHome) {
     ASSERT_TRUE(w) << base;
     maps.push_back(w);
   }
-  EXPECT_EQ(maps[0]->windowTitle(), "Azimith");
+  EXPECT_EQ(maps[0]->windowTitle(), "Azimuth map");
   const auto home = form.Context()->HomePosition();
   ASSERT_TRUE(home);
   // An empty call field: the mark sits at home.

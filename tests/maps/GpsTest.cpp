@@ -79,7 +79,7 @@ TEST(Gps, ReadsGpsdReportsFromALocalServer) {
   EXPECT_TRUE(asked.startsWith("?WATCH={\"enable\":true,\"json\":true}"));
   peer->write("{\"class\":\"VERSION\",\"release\":\"3.22\"}\n"
               "{\"class\":\"TPV\",\"mode\":3,\"time\":\"2025-06-01T10:10:10.000Z\",\"lat\":-33.85,\"lon\":151.21,"
-              "\"speed\":1.0,\"track\":45.5}\n"
+              "\"speed\":1.0,\"track\":45.5,\"magvar\":4.1}\n"
               "not json\n"
               "{\"class\":\"TPV\",\"mode\":1}\n");
   ASSERT_TRUE(ProcessUntil([&] { return lost.size() == 1; }, 3000));
@@ -90,6 +90,8 @@ TEST(Gps, ReadsGpsdReportsFromALocalServer) {
   EXPECT_DOUBLE_EQ(gps.Data().track, 45.5);
   EXPECT_NEAR(gps.Data().speed, 1.943844, 1e-6);
   EXPECT_EQ(gps.Data().utc, QDateTime(QDate(2025, 6, 1), QTime(10, 10, 10), Qt::UTC));
+  // gpsd's "magvar" is its own estimate, not a variation the receiver sent: the compass takes
+  // the magnetic model's instead.
   EXPECT_FALSE(gps.Data().variationSent);
 }
 }  // namespace

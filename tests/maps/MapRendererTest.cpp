@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QTimer>
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,5 +158,10 @@ TEST(MapPanel, ShadowTicksTheRedrawTimerAndAnEmptyCallMarksHome) {
   const QString before = panel.StatusText();
   panel.PointerAt(QPoint(0, 0));  // outside the disc: nothing changes
   EXPECT_EQ(panel.StatusText(), before);
+  // However long the position text, the panel asks for no more width than before.
+  panel.resize(200, 440);
+  QApplication::processEvents();
+  EXPECT_LT(panel.minimumSizeHint().width(), 200);
+  EXPECT_LT(panel.sizeHint().width(), 420);
 }
 }  // namespace

@@ -197,7 +197,7 @@ void TMainForm::GpsValidFix() {
   }
   auto* compass = qobject_cast<TCompasForm*>(ToolWindow(QStringLiteral("Compas")));
   if (!compass) return;
-  compass->setWindowTitle(QStringLiteral("GPS Connected"));
+  compass->setWindowTitle(TranslateMessage(QStringLiteral("GPS Connected")));
   compass->Panel()->ShowFix(fix.utc, fix.latitude, fix.longitude, locator, fix.track);
   if (fix.variationSent) {
     compass->Panel()->Dial()->SetVariation(fix.variation);

@@ -2,6 +2,7 @@
 
 #include "maps/ui/CompassPanel.h"
 #include "maps/ui/MapPanel.h"
+#include "settings/LanguageFile.h"
 #include "settings/ui/FormState.h"
 
 #include <QAction>
@@ -16,9 +17,9 @@ const QStringList& TickProperties() {
 
 QString Caption(TMapKind kind) {
   switch (kind) {
-    case TMapKind::Azimuth: return QStringLiteral("Azimith");
-    case TMapKind::World: return QStringLiteral("World map");
-    case TMapKind::Globe: return QStringLiteral("Globe");
+    case TMapKind::Azimuth: return TranslateMessage(QStringLiteral("Azimuth map"));
+    case TMapKind::World: return TranslateMessage(QStringLiteral("World map"));
+    case TMapKind::Globe: return TranslateMessage(QStringLiteral("Globe"));
   }
   return QString();
 }
@@ -57,7 +58,7 @@ void TMapToolForm::SaveTicks() {
 
 TCompasForm::TCompasForm(TTvIniFile* view, QWidget* owner)
     : TToolForm(QStringLiteral("Compas"), view, owner), panel_(new TCompassPanel(this)) {
-  setWindowTitle(QStringLiteral("No GPS Connection"));
+  setWindowTitle(TranslateMessage(QStringLiteral("No GPS Connection")));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(panel_);

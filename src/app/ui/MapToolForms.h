@@ -1,6 +1,6 @@
 #pragma once
 // The map windows and the compass window, hosted for the window toggle: the azimuth map
-// ("Azimith"), the world map and the globe keep their menu ticks in the view settings beside
+// ("Azimuth map"), the world map and the globe keep their menu ticks in the view settings beside
 // their position; the compass shows the GPS fix.
 #include "app/ui/ToolForm.h"
 #include "maps/ui/MapRenderer.h"

@@ -74,6 +74,9 @@ TMapPanel::TMapPanel(TMapKind kind, std::shared_ptr<const TWorldOutlines> outlin
   timer_->setInterval(kRedrawMs);
   connect(timer_, &QTimer::timeout, this, &TMapPanel::Redraw);
   status_->setSizeGripEnabled(false);
+  // The position text changes with every mouse move; its length must not widen the window.
+  statusText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  statusText_->setMinimumWidth(1);
   status_->addWidget(statusText_, 1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
