@@ -20,7 +20,7 @@ const std::vector<TSetupKey>& GeneralSetupKeys() {
       {"MainSetup", "LongitudeGr", K::String, "0", "Longitude, degrees", "General", ""},
       {"MainSetup", "LongitudeMin", K::String, "0", "Longitude, minutes", "General", ""},
       {"MainSetup", "LongitudeSec", K::String, "0", "Longitude, seconds", "General", ""},
-      {"MainSetup", "CheckNewVersion", K::Bool, "True", "Check new version at start", "Options", ""},
+      {"MainSetup", "CheckNewVersion", K::Bool, "False", "Check new version at start", "Options", ""},
       {"MainSetup", "ShowErrorWindow", K::Bool, "True", "Show error window", "Options", ""},
       {"MainSetup", "DecimalSeparator", K::Char, "", "Decimal separator", "Options", ""},
       {"MainSetup", "ThousandSeparator", K::Char, "", "Thousand separator", "Options", ""},
@@ -35,7 +35,7 @@ const std::vector<TSetupKey>& GeneralSetupKeys() {
       {"Time", "SyncOnStart", K::Bool, "False", "Synchronize clock at start", "Time and backup", ""},
       {"Time", "URLServer", K::String, "", "Time server", "Time and backup", ""},
       {"BackupSetup", "BackupFilename", K::String, "Backup", "Backup file", "Time and backup", ""},
-      {"BackupSetup", "TimeofBackup", K::Integer, "5", "Backup every (minutes)", "Time and backup", ""},
+      {"BackupSetup", "TimeofBackup", K::Integer, "5", "Backup every (minutes)", "Time and backup", "", 1, 1440},
       {"BackupSetup", "TimeBackup", K::Bool, "False", "Backup by time", "Time and backup", ""},
       {"BackupSetup", "ExitBackup", K::Bool, "False", "Backup at exit", "Time and backup", ""},
       {"HotKeys", "UseHotKeys", K::Bool, "False", "Use hot keys", "Hot keys", ""},
@@ -69,7 +69,7 @@ const std::vector<TSetupKey>& GeneralSetupKeys() {
       {"QSLStatus", "eQSLS", K::Bool, "False", "eQSL", "QSL status", "Sent by"},
       {"WSJTX", "Enabled", K::Bool, "False", "Take QSOs from WSJT-X and JTDX", "WSJT-X / JTDX", ""},
       {"WSJTX", "Address", K::String, "127.0.0.1", "UDP address or multicast group", "WSJT-X / JTDX", ""},
-      {"WSJTX", "Port", K::Integer, "2237", "UDP port", "WSJT-X / JTDX", ""},
+      {"WSJTX", "Port", K::Integer, "2237", "UDP port", "WSJT-X / JTDX", "", 1, 65535},
       {"WSJTX", "AutoLog", K::Bool, "True", "Log automatically, without asking", "WSJT-X / JTDX", ""},
       {"WSJTX", "AnnounceNew", K::Bool, "False", "Announce decoded calls that would be new", "WSJT-X / JTDX", ""},
   };
@@ -130,6 +130,15 @@ bool MoveSettingsPasswords(TTvIniFile& main, TPasswordStore& store) {
   return main.Lines() != before;
 }
 
+namespace {
+// The station's own call signs are kept in capitals, as they are logged and sent (the
+// cluster login, LoTW's station).
+bool IsCallSetting(const QString& section, const QString& key) {
+  return key == QLatin1String("Call") &&
+         (section == QLatin1String("MainSetup") || section == QLatin1String("LoTW"));
+}
+}  // namespace
+
 QString HomePositionError(const TSetupValues& values) {
   auto value = [&values](const char* name) { return values.value(QString::fromLatin1(name)); };
   if (!DegreesFromDms(value("MainSetup/LatitudeGr"), value("MainSetup/LatitudeMin"), value("MainSetup/LatitudeSec"), 90))
@@ -170,6 +179,7 @@ bool WriteGeneralSetup(TTvIniFile& main, const TSetupValues& values, TPasswordSt
         break;
       case TSetupKind::String:
         if (section == QLatin1String("TimeSetup") && key == QLatin1String("UTC")) main.WriteFloat(section, key, utc);
+        else if (IsCallSetting(section, key)) main.WriteString(section, key, v.trimmed().toUpper());
         else main.WriteString(section, key, v);
         break;
       case TSetupKind::Password: {

@@ -22,6 +22,9 @@ struct TSetupKey {
   const char* label;  // caption of the field
   const char* page;   // the dialog page the field is on
   const char* group;  // the titled group on that page, empty for none
+  // The range of an integer value (a port 1..65535, minutes 1..1440); unused otherwise.
+  int min = 0;
+  int max = 0;
 };
 
 // Every key, in the order the dialog shows them.

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QMetaObject>
+#include <QStringList>
 
 #include <unistd.h>
 
@@ -45,11 +47,17 @@ void TSingleInstance::OnConnection() {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
       // Messages are short names; a peer that sends a long line without an end is cut off.
+      QStringList lines;
       while (socket->canReadLine()) {
         const QString line = QString::fromUtf8(socket->readLine(256)).trimmed();
-        if (!line.isEmpty()) emit MessageReceived(line);
+        if (!line.isEmpty()) lines << line;
       }
       if (socket->bytesAvailable() > 256) socket->abort();
+      // A receiver may ask the user (a modal box runs its own event loop, in which the peer's
+      // disconnect deletes this socket), so the messages are handed on only after this handler
+      // has returned and no longer touches the socket.
+      for (const QString& line : lines)
+        QMetaObject::invokeMethod(this, [this, line] { emit MessageReceived(line); }, Qt::QueuedConnection);
     });
   }
 }

@@ -20,7 +20,9 @@ QString SocketErrorCode(const QTcpSocket* s) { return QString::number(int(s->err
 
 TSpotMachineSettings ReadSpotMachineSettings(const TTvIniFile& main) {
   TSpotMachineSettings s;
-  s.call = main.ReadString(QStringLiteral("MainSetup"), QStringLiteral("Call"), QString()).trimmed();
+  // The login is the own call in capitals, also from a settings file of an older version
+  // that kept it as typed.
+  s.call = main.ReadString(QStringLiteral("MainSetup"), QStringLiteral("Call"), QString()).trimmed().toUpper();
   const QString sec = QStringLiteral("LocalhostSetup");
   s.localhostAddress = main.ReadString(sec, QStringLiteral("Address"), s.localhostAddress);
   s.localhostPort = main.ReadString(sec, QStringLiteral("Port"), QStringLiteral("7300")).trimmed().toInt();

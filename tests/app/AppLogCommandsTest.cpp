@@ -8,7 +8,11 @@
 #include "settings/TvIniFile.h"
 #include "qso/WkdStat.h"
 #include "qso/ui/WorkedConfirmedForm.h"
+#include "app/LogContext.h"
 #include "app/ui/LogToolForms.h"
+#include "qso/EntryKeys.h"
+#include "qso/QsoEntry.h"
+#include "qso/ui/QsoEntryForm.h"
 #include "app/ui/MainForm.h"
 #include "settings/WindowNames.h"
 #include "app/StartupChoices.h"
@@ -30,6 +34,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -123,6 +128,11 @@ TEST(AppLogCommands, StatisticsRebuildAndWorkedConfirmedWindow) {
   EXPECT_EQ(window->windowTitle(), "Worked/Confirmed (DL)");
   s.Add("K1ABC");
   EXPECT_EQ(window->Grid()->Country(), "K");
+  // A call typed in the QSO entry shows its own country, not the log's current record's.
+  TQsoEntry& entry = s.form.Context()->Entry();
+  entry.SetText(TQsoEntry::kCall, "JA1XYZ");
+  EXPECT_EQ(window->Grid()->Country(), "JA");
+  entry.ClearFields();
 
   // A change the statistics did not see is taken in by Ctrl+T.
   s.form.DataMod()->SuspendLog();
@@ -240,6 +250,154 @@ TEST(AppReload, ReloadRunsTheStartAgainWithTheChosenConfiguration) {
   form.close();
   form.Destroy();
   SetContestConfiguration(false);
+}
+
+}  // namespace
+
+namespace {
+
+// The QSO entry's own command keys win over the main window's program-wide keys while one of
+// its fields has the focus: each main window key the entry also owns is pressed in the call
+// field, and neither a main window command nor its question may start.
+TEST(KeyPrecedence, TheQsoEntrysOwnKeysWinOverTheMainWindows) {
+  TStartedForm s;
+  s.Add("DL1ABC");
+  s.Add("OK1XYZ");
+  s.form.RunWindowCommand("QSOEntry");
+  auto* tool = qobject_cast<TQsoEntryToolForm*>(s.form.ToolWindow("QSOEntry"));
+  ASSERT_NE(tool, nullptr);
+  tool->activateWindow();
+  QLineEdit* call = tool->Panel()->Edit(TQsoEntry::kCall);
+  call->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(tool));
+
+  QStringList questions;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      questions << modal->windowTitle();
+      modal->close();
+    }
+  });
+  closer.start(20);
+
+  QStringList clashes, fired;
+  for (QShortcut* shortcut : s.form.findChildren<QShortcut*>()) {
+    const QKeyCombination combination = shortcut->key()[0];
+    TEntryKey key;
+    key.key = combination.key();
+    key.modifiers = combination.keyboardModifiers();
+    if (!IsEntryOwnKey(key)) continue;
+    const QString name = shortcut->key().toString();
+    clashes << name;
+    QObject::connect(shortcut, &QShortcut::activated, [&fired, name] { fired << name; });
+    QTest::keyClick(call, combination.key(), combination.keyboardModifiers());
+    QTest::qWait(60);
+  }
+  EXPECT_TRUE(clashes.contains("Ctrl+Q")) << clashes.join(' ').toStdString();
+  EXPECT_TRUE(fired.isEmpty()) << fired.join(' ').toStdString();
+  EXPECT_TRUE(questions.isEmpty()) << questions.join(' ').toStdString();
+
+  // Ctrl+Q went to the entry: edit mode on the last contact, Ctrl+Q again steps back.
+  TQsoEntry& entry = s.form.Context()->Entry();
+  if (entry.EditMode()) entry.LeaveEditMode();
+  QTest::keyClick(call, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_TRUE(entry.EditMode());
+  EXPECT_EQ(call->text(), "OK1XYZ");
+  QTest::keyClick(call, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(call->text(), "DL1ABC");
+  QTest::keyClick(call, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(call->text(), "OK1XYZ");
+  EXPECT_TRUE(questions.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// An option ticked in the QSO entry's menu is there again after the program ends and starts.
+TEST(ViewSettings, QsoEntryMenuOptionsSurviveARestart) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  const auto entryWindow = [](TMainForm& form) {
+    if (!form.ToolWindow("QSOEntry")) form.RunWindowCommand("QSOEntry");
+    return qobject_cast<TQsoEntryToolForm*>(form.ToolWindow("QSOEntry"));
+  };
+  {
+    TMainForm form;
+    ASSERT_TRUE(form.Startup({}));
+    form.show();
+    TQsoEntryToolForm* tool = entryWindow(form);
+    ASSERT_NE(tool, nullptr);
+    auto* enterSaves = tool->Panel()->findChild<QAction*>("EnterSaveQSOMenu");
+    ASSERT_NE(enterSaves, nullptr);
+    ASSERT_FALSE(enterSaves->isChecked());
+    enterSaves->trigger();
+    form.close();
+    form.Destroy();
+  }
+  TMainForm form;
+  ASSERT_TRUE(form.Startup({}));
+  form.show();
+  TQsoEntryToolForm* tool = entryWindow(form);
+  ASSERT_NE(tool, nullptr);
+  EXPECT_TRUE(tool->Panel()->findChild<QAction*>("EnterSaveQSOMenu")->isChecked());
+  EXPECT_TRUE(form.Context()->Entry().Options.enterSavesQso);
+  form.close();
+  form.Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+// The delete question names the contact it deletes; Cancel keeps it, OK deletes it.
+TEST(AppLogCommands, DeleteQuestionNamesTheContact) {
+  TStartedForm s;
+  s.Add("DL1ABC");
+  s.Add("OK1XYZ", "40M", "SSB");
+  QStringList asked;
+  QMessageBox::StandardButton answer = QMessageBox::Cancel;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      asked << box->text() + " | " + box->informativeText();
+      box->done(answer);
+    }
+  });
+  closer.start(20);
+  s.form.DeleteCurrentRecord();
+  EXPECT_EQ(s.Log().RecordCount(), 2);
+  answer = QMessageBox::Ok;
+  s.form.DeleteCurrentRecord();
+  EXPECT_EQ(s.Log().RecordCount(), 1);
+  ASSERT_EQ(asked.size(), 2);
+  EXPECT_TRUE(asked[0].startsWith("Are you shure? | OK1XYZ ")) << asked[0].toStdString();
+  EXPECT_TRUE(asked[0].endsWith(" 40M SSB")) << asked[0].toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A contact saved while the log window shows older ones becomes its current row, in sight.
+TEST(AppLogCommands, NewContactIsScrolledIntoTheLogWindow) {
+  TStartedForm s;
+  for (int i = 0; i < 60; ++i) s.Add(QStringLiteral("DL%1ABC").arg(i % 10).toLatin1().constData());
+  s.form.RunWindowCommand("Grid");
+  auto* grid = qobject_cast<TGridForm*>(s.form.ToolWindow("Grid"));
+  ASSERT_NE(grid, nullptr);
+  grid->resize(600, 200);
+  QApplication::processEvents();
+  grid->Grid()->scrollToTop();
+  s.Log().First();
+  s.Add("K1NEW");
+  QApplication::processEvents();
+  const int row = s.Log().RecNo() - 1;
+  ASSERT_GT(row, 20);  // far below the first rows on show
+  EXPECT_EQ(grid->Grid()->currentIndex().row(), row);
+  const QRect shown = grid->Grid()->visualRect(grid->Grid()->model()->index(row, 1));
+  EXPECT_TRUE(grid->Grid()->viewport()->rect().intersects(shown));
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ bool Shown(const std::vector<TRecordedMessage>& messages, const QString& start) 
 TEST(AppMainForm, FreshStartOpenWindowRestartRestoresIt) {
   TTestDataFolder folder;
   TMessageRecorder recorder;
-  QPoint gridPos(321, 234);
+  QPoint gridPos(21, 134);  // inside the offscreen screen: a window partly off it is moved in
   {
     TMainForm form;
     ASSERT_TRUE(form.Startup({}));
@@ -219,6 +219,60 @@ TEST(AppMainForm, SecondInstanceMakesTheFirstFlash) {
   form.Destroy();
 }
 
+// A termination signal (a desktop logout) while the first start asks for the station closes
+// that dialog, asks nothing more, and the program ends as Exit ends it.
+TEST(AppMainForm, TerminationDuringTheFirstStartClosesItsDialogsAndEnds) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  TMainForm form;
+  form.SetGuideFirstStart(true);
+  QStringList seen;
+  bool requested = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (!seen.contains(modal->objectName())) seen << modal->objectName();
+    if (!requested) {
+      requested = true;
+      form.RequestClose();  // what the signal watcher does
+    } else {
+      modal->close();  // a dialog that came after the request: recorded, then let go
+    }
+  });
+  watch.start(20);
+  const bool started = form.Startup({});
+  EXPECT_EQ(seen, QStringList({"GeneralSetupForm"}));
+  if (started) {
+    form.show();
+    for (int i = 0; i < 200 && form.isVisible(); ++i) QTest::qWait(20);
+  }
+  EXPECT_FALSE(form.isVisible());
+  form.Destroy();
+}
+
+// A termination while a dialog is open closes the dialog, then the program as Exit does.
+TEST(AppMainForm, TerminationWithADialogOpenClosesItAndEnds) {
+  TTestDataFolder folder;
+  TMessageRecorder recorder;
+  TMainForm form;
+  ASSERT_TRUE(form.Startup({}));
+  form.show();
+  QString open;
+  QTimer::singleShot(200, &form, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) open = modal->objectName();
+    form.RequestClose();
+  });
+  auto* setup = form.findChild<QAction*>("GeneralSetupMenu");
+  ASSERT_NE(setup, nullptr);
+  setup->trigger();  // returns once the dialog is closed
+  EXPECT_EQ(open, "GeneralSetupForm");
+  for (int i = 0; i < 200 && form.isVisible(); ++i) QTest::qWait(20);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  form.Destroy();
+}
+
 TEST(AppMainForm, GuidedFirstStartAsksStationThenConfigurationAndNotAgain) {
   TTestDataFolder folder;
   TMessageRecorder recorder;
@@ -249,6 +303,9 @@ TEST(AppMainForm, GuidedFirstStartAsksStationThenConfigurationAndNotAgain) {
     EXPECT_EQ(form.MainIni()->ReadString("MainSetup", "Call", ""), "N0CALL");
     EXPECT_FALSE(Shown(recorder.Messages(), "Log file: "));
     form.show();
+    // The first start ends with the windows a contact is logged in.
+    EXPECT_NE(form.ToolWindow("QSOEntry"), nullptr);
+    EXPECT_NE(form.ToolWindow("Grid"), nullptr);
     form.close();
     form.Destroy();
   }

@@ -15,7 +15,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QEventLoop>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -91,6 +94,28 @@ TEST(AppSingleInstance, SecondGuardIsRefusedAndFlashesTheFirst) {
   first.Release();
   EXPECT_FALSE(second.SendToPrimary("MyMessageToFlash", 200));
   EXPECT_TRUE(second.Acquire());
+}
+
+// A receiver that asks the user runs a modal event loop; the peer's disconnect is handled in
+// it and deletes the connection. The guard must not touch that connection afterwards, and the
+// second line of the same write must still arrive.
+TEST(AppSingleInstance, AReceiverRunningAModalLoopOutlivesThePeer) {
+  QTemporaryDir dir;
+  const QString name = "TovakTest-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  TSingleInstance first(name, dir.filePath("guard.lock")), second(name, dir.filePath("guard.lock"));
+  ASSERT_TRUE(first.Acquire());
+  QStringList seen;
+  QObject::connect(&first, &TSingleInstance::MessageReceived, [&](const QString& message) {
+    seen << message;
+    if (seen.size() > 1) return;
+    QEventLoop modal;  // what a question box does while it waits
+    QTimer::singleShot(300, &modal, &QEventLoop::quit);
+    modal.exec();
+  });
+  ASSERT_FALSE(second.Acquire());
+  ASSERT_TRUE(second.SendToPrimary("ReloadCTY_Message\nMyMessageToFlash"));
+  for (int i = 0; i < 100 && seen.size() < 2; ++i) QTest::qWait(20);
+  EXPECT_EQ(seen, (QStringList{"ReloadCTY_Message", "MyMessageToFlash"}));
 }
 
 TEST(AppSingleInstance, OneGuardPerDataFolder) {
@@ -326,7 +351,7 @@ TEST(AppGeneralSetup, ChecksBeforeWritingAndRoundTrips) {
   TMessageRecorder recorder;
   TTvIniFile main(folder.File("tovak.ini"), false);
   TSetupValues values = ReadGeneralSetup(main);
-  EXPECT_EQ(values.value("MainSetup/CheckNewVersion"), "True");
+  EXPECT_EQ(values.value("MainSetup/CheckNewVersion"), "False");  // no version check here
   EXPECT_EQ(values.value("BackupSetup/TimeofBackup"), "5");
   EXPECT_EQ(values.value("LabelSetup/QSLForm"), folder.Path() + "Label/QSL_form.tvx");
   EXPECT_EQ(values.value("CallBook/QRZPath"), folder.Path() + "CALLBK");  // a folder of this system

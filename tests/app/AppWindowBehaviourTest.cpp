@@ -65,6 +65,20 @@ TEST(NewToolWindows, KeptInsideTheScreen) {
                    KeepInside);
 }
 
+// A window larger than the screen, or restored where it no longer fits, is made to fit.
+TEST(NewToolWindows, FitInsideShrinksAndMovesIntoTheScreen) {
+  const QRect area(0, 0, 1280, 800);
+  QWidget big;
+  big.setGeometry(900, 300, 1500, 900);
+  FitInside(&big, area);
+  EXPECT_TRUE(area.contains(big.frameGeometry())) << big.frameGeometry().x() << "," << big.frameGeometry().width();
+  QWidget small;
+  small.setGeometry(1200, 700, 300, 200);
+  FitInside(&small, area);
+  EXPECT_EQ(small.size(), QSize(300, 200));
+  EXPECT_TRUE(area.contains(small.frameGeometry()));
+}
+
 int WheelOnce(QTableView& view, int delta) {
   view.verticalScrollBar()->setValue(10);
   QWheelEvent wheel(QPointF(20, 20), view.viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, delta),

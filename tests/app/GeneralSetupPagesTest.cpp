@@ -9,6 +9,7 @@
 #include "app/ui/GeneralSetupForm.h"
 #include "app/ui/MainForm.h"
 #include "qso/BandModeData.h"
+#include "qso/HomePosition.h"
 #include "qso/ui/BandModeSetup.h"
 #include "settings/ui/QtValues.h"
 #include "support/TestSupport.h"
@@ -21,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -275,6 +278,85 @@ TEST(GeneralSetupPages, FailedCheckAndCancelWriteNothing) {
   EXPECT_EQ(fake.store.Read("LoTW/Password"), "");
 }
 
+// Each number field takes its value's whole range; a stored value outside it survives OK.
+TEST(GeneralSetupPages, NumberFieldsTakeTheirValuesRangeAndKeepWhatIsStored) {
+  TTestDataFolder folder;
+  TFakeStore fake;
+  TTvIniFile main(folder.File("tovak.ini"));
+  {
+    TGeneralSetupForm form(&main, nullptr, &fake.store);
+    auto* port = qobject_cast<QSpinBox*>(form.Field("WSJTX/Port"));
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->value(), 2237);
+    form.accept();
+  }
+  EXPECT_EQ(main.ReadInteger("WSJTX", "Port", 0), 2237);
+  EXPECT_EQ(main.ReadInteger("BackupSetup", "TimeofBackup", 0), 5);
+  {
+    TGeneralSetupForm form(&main, nullptr, &fake.store);
+    auto* port = qobject_cast<QSpinBox*>(form.Field("WSJTX/Port"));
+    port->selectAll();
+    QTest::keyClicks(port, "52001");
+    EXPECT_EQ(port->value(), 52001);
+    form.accept();
+  }
+  EXPECT_EQ(main.ReadInteger("WSJTX", "Port", 0), 52001);
+
+  main.WriteInteger("BackupSetup", "TimeofBackup", 5000);
+  main.WriteInteger("WSJTX", "Port", 0);
+  TGeneralSetupForm form(&main, nullptr, &fake.store);
+  form.accept();
+  EXPECT_EQ(main.ReadInteger("BackupSetup", "TimeofBackup", 0), 5000);
+  EXPECT_EQ(main.ReadInteger("WSJTX", "Port", -1), 0);
+}
+
+// The own call is kept in capitals; the version check that is not there is not offered.
+TEST(GeneralSetupPages, OwnCallInCapitalsAndNoVersionCheck) {
+  TTestDataFolder folder;
+  TFakeStore fake;
+  TTvIniFile main(folder.File("tovak.ini"));
+  TGeneralSetupForm form(&main, nullptr, &fake.store);
+  Edit(form, "MainSetup/Call")->setText(" dl1tst ");
+  Edit(form, "LoTW/Call")->setText("dl1tst");
+  auto* check = qobject_cast<QCheckBox*>(form.Field("MainSetup/CheckNewVersion"));
+  ASSERT_NE(check, nullptr);
+  EXPECT_FALSE(check->isChecked());
+  EXPECT_FALSE(check->isEnabled());
+  form.accept();
+  EXPECT_EQ(main.ReadString("MainSetup", "Call", ""), "DL1TST");
+  EXPECT_EQ(main.ReadString("LoTW", "Call", ""), "DL1TST");
+  EXPECT_FALSE(main.ReadBool("MainSetup", "CheckNewVersion", true));
+}
+
+// The station's position can be given as a locator, and the locator follows the degrees.
+TEST(GeneralSetupPages, LocatorAndPositionFollowEachOther) {
+  TTestDataFolder folder;
+  TFakeStore fake;
+  TTvIniFile main(folder.File("tovak.ini"));
+  TGeneralSetupForm form(&main, nullptr, &fake.store);
+  auto* locator = form.findChild<QLineEdit*>("HomeLocatorEdit");
+  ASSERT_NE(locator, nullptr);
+  locator->setText("");
+  QTest::keyClicks(locator, "gf05tj");  // south and west: Buenos Aires
+  EXPECT_EQ(Edit(form, "MainSetup/LatitudeGr")->text(), "-34");
+  EXPECT_EQ(Edit(form, "MainSetup/LongitudeGr")->text(), "-58");
+  EXPECT_TRUE(form.PositionError().isEmpty());
+  form.accept();
+  const auto home = ComputeHomePosition(main, nullptr, QString());
+  ASSERT_TRUE(home.has_value());
+  EXPECT_EQ(home->locator, "GF05TJ");
+
+  TGeneralSetupForm again(&main, nullptr, &fake.store);
+  EXPECT_EQ(again.findChild<QLineEdit*>("HomeLocatorEdit")->text(), "GF05TJ");
+  Edit(again, "MainSetup/LatitudeGr")->setText("50");
+  Edit(again, "MainSetup/LatitudeMin")->setText("44");
+  Edit(again, "MainSetup/LatitudeSec")->setText("0");
+  Edit(again, "MainSetup/LongitudeGr")->setText("7");
+  Edit(again, "MainSetup/LongitudeMin")->setText("6");
+  Edit(again, "MainSetup/LongitudeSec")->setText("0");
+  EXPECT_EQ(again.findChild<QLineEdit*>("HomeLocatorEdit")->text(), "JO30NR");
+}
+
 TEST(GeneralSetupPages, HomePositionIsCheckedAsItIsTyped) {
   TTestDataFolder folder;
   TMessageRecorder recorder;
@@ -314,7 +396,9 @@ TEST(GeneralSetupPages, TranslatedPageTabsAllShow) {
   TranslateWidgetTree(&form, russian);
   EXPECT_EQ(form.Pages()->tabText(0), QString::fromUtf8("Общие"));
   form.FitToPages();
-  EXPECT_GE(form.width(), form.Pages()->tabBar()->sizeHint().width());
+  // Long captions make the tab bar scroll; the dialog stays narrow enough for a small screen.
+  EXPECT_LE(form.width(), 960);
+  EXPECT_TRUE(form.Pages()->usesScrollButtons());
 }
 
 TEST(GeneralSetupPages, QslRulesAndStatusLooksRoundTripThroughTheDialog) {

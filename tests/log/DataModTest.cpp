@@ -86,6 +86,7 @@ TEST_F(DataModTest, NewLogHasExactlyTheLogFields) {
   EXPECT_EQ(dm_.LogTable.FieldByName("Numer")->DisplayName(), QString::fromUtf8("\u2116"));
   EXPECT_EQ(dm_.LogTable.FieldByName("DateQSO")->DisplayName(), "Date");
   EXPECT_EQ(dm_.LogTable.FieldByName("SFIindex")->DisplayName(), "SFI");
+  EXPECT_EQ(dm_.LogTable.FieldByName("QSLS_Legend")->DisplayName(), "QSL sent via");  // no raw names as titles
   EXPECT_EQ(dm_.LogTable.FieldByName("Photo")->Tag, -1);
 }
 

@@ -1,6 +1,9 @@
 #include "app/ui/GeneralSetupForm.h"
+#include "settings/LanguageFile.h"
 
+#include "callsign/Locator.h"
 #include "common/DataFolder.h"
+#include "qso/HomePosition.h"
 #include "qso/ui/BandModeSetup.h"
 #include "settings/ui/QtValues.h"
 
@@ -19,6 +22,8 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSpinBox>
+
+#include <algorithm>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -34,6 +39,13 @@ const char* const kStatusCaptions[kStatusKinds] = {
 };
 
 TStatusKind Kind(int status) { return static_cast<TStatusKind>(status); }
+
+// The widest the dialog makes itself to show its page tabs, in pixels.
+constexpr int kWidestSetup = 960;
+
+// Properties of an integer field: the value as stored and as first shown.
+const char* const kStoredValue = "storedValue";
+const char* const kShownValue = "shownValue";
 
 }  // namespace
 
@@ -80,8 +92,12 @@ TGeneralSetupForm::TGeneralSetupForm(TTvIniFile* main, QWidget* parent, TPasswor
       }
       case TSetupKind::Integer: {
         auto* spin = new QSpinBox;
-        spin->setRange(1, 1440);
+        spin->setRange(k.min, k.max);
         spin->setValue(value.toInt());
+        // A stored value outside the range is shown clamped; left alone, it is written back as
+        // it was stored, so opening and closing the dialog changes nothing.
+        spin->setProperty(kStoredValue, value);
+        spin->setProperty(kShownValue, spin->value());
         field = spin;
         break;
       }
@@ -111,8 +127,14 @@ TGeneralSetupForm::TGeneralSetupForm(TTvIniFile* main, QWidget* parent, TPasswor
     if (k.kind != TSetupKind::Bool) form->addRow(QString::fromLatin1(k.label), field);
     fields_.insert(name, field);
   }
+  // The program has no version check here: its option stays, off and disabled.
+  if (auto* check = qobject_cast<QCheckBox*>(fields_.value(QStringLiteral("MainSetup/CheckNewVersion")))) {
+    check->setChecked(false);
+    check->setEnabled(false);
+    check->setToolTip(QStringLiteral("Not available on this platform"));
+  }
   if (!store_->KeyringAvailable() && pages.contains(QStringLiteral("LoTW / eQSL"))) {
-    auto* note = new QLabel(QStringLiteral("No keyring answered: the passwords are kept for this session only."));
+    auto* note = new QLabel(TranslateMessage(QStringLiteral("No keyring answered: the passwords are kept for this session only.")));
     note->setObjectName(QStringLiteral("KeyringNote"));
     note->setWordWrap(true);
     pages[QStringLiteral("LoTW / eQSL")]->addWidget(note);
@@ -137,7 +159,20 @@ TGeneralSetupForm::TGeneralSetupForm(TTvIniFile* main, QWidget* parent, TPasswor
   positionError_ = new QLabel(this);
   positionError_->setObjectName(QStringLiteral("PositionErrorLabel"));
   positionError_->setStyleSheet(QStringLiteral("color: #b00000"));
-  if (forms.contains(QStringLiteral("General|"))) forms[QStringLiteral("General|")]->addRow(positionError_);
+  if (forms.contains(QStringLiteral("General|"))) {
+    QFormLayout* general = forms[QStringLiteral("General|")];
+    auto* hint = new QLabel(TranslateMessage(QStringLiteral("North and east positive: a \"-\" before the degrees for south or west.")));
+    hint->setObjectName(QStringLiteral("PositionHintLabel"));
+    hint->setWordWrap(true);
+    general->addRow(hint);
+    // The locator gives the position (the centre of its square) and follows it.
+    locator_ = new QLineEdit(this);
+    locator_->setObjectName(QStringLiteral("HomeLocatorEdit"));
+    locator_->setMaxLength(6);
+    general->addRow(TranslateMessage(QStringLiteral("Locator")), locator_);
+    connect(locator_, &QLineEdit::textEdited, this, &TGeneralSetupForm::PositionFromLocator);
+    general->addRow(positionError_);
+  }
   for (const char* key : {"LatitudeGr", "LatitudeMin", "LatitudeSec", "LongitudeGr", "LongitudeMin", "LongitudeSec"})
     if (auto* edit = qobject_cast<QLineEdit*>(fields_.value(QStringLiteral("MainSetup/") + QLatin1String(key))))
       connect(edit, &QLineEdit::textChanged, this, &TGeneralSetupForm::CheckPosition);
@@ -156,8 +191,11 @@ TGeneralSetupForm::TGeneralSetupForm(TTvIniFile* main, QWidget* parent, TPasswor
 }
 
 void TGeneralSetupForm::FitToPages() {
+  // Wide enough for every page tab up to a size that fits a small screen; beyond that (long
+  // translated captions) the tab bar scrolls.
+  tabs_->setUsesScrollButtons(true);
   tabs_->tabBar()->adjustSize();
-  resize(qMax(width(), tabs_->tabBar()->sizeHint().width() + 40), height());
+  resize(std::max(width(), std::min(tabs_->tabBar()->sizeHint().width() + 40, kWidestSetup)), height());
 }
 
 QWidget* TGeneralSetupForm::BuildStatusPage() {
@@ -243,7 +281,9 @@ TSetupValues TGeneralSetupForm::Values() const {
   for (auto it = fields_.begin(); it != fields_.end(); ++it) {
     QString v;
     if (auto* box = qobject_cast<QCheckBox*>(*it)) v = box->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
-    else if (auto* spin = qobject_cast<QSpinBox*>(*it)) v = QString::number(spin->value());
+    else if (auto* spin = qobject_cast<QSpinBox*>(*it))
+      v = spin->value() == spin->property(kShownValue).toInt() ? spin->property(kStoredValue).toString()
+                                                                 : QString::number(spin->value());
     else if (auto* combo = qobject_cast<QComboBox*>(*it)) v = combo->currentText();
     else if (auto* edit = qobject_cast<QLineEdit*>(*it)) v = edit->text();
     values.insert(it.key(), v);
@@ -253,9 +293,38 @@ TSetupValues TGeneralSetupForm::Values() const {
 
 QString TGeneralSetupForm::PositionError() const { return positionError_ ? positionError_->text() : QString(); }
 
+void TGeneralSetupForm::PositionFromLocator(const QString& text) {
+  const auto at = LocatorToPosition(NormalizeLocator(text));
+  if (!at) return;
+  const auto latText = DmsToText(DmsFromDecimal(at->latitude), false);
+  const auto lonText = DmsToText(DmsFromDecimal(at->longitude), true);
+  if (!latText || !lonText) return;
+  const TDmsTexts& lat = *latText;
+  const TDmsTexts& lon = *lonText;
+  const std::pair<const char*, QString> values[] = {{"LatitudeGr", lat.degrees},  {"LatitudeMin", lat.minutes},
+                                                    {"LatitudeSec", lat.seconds}, {"LongitudeGr", lon.degrees},
+                                                    {"LongitudeMin", lon.minutes}, {"LongitudeSec", lon.seconds}};
+  fillingFromLocator_ = true;  // the locator as typed stays
+  for (const auto& [key, value] : values)
+    if (auto* edit = qobject_cast<QLineEdit*>(fields_.value(QStringLiteral("MainSetup/") + QLatin1String(key))))
+      edit->setText(value);
+  fillingFromLocator_ = false;
+}
+
 void TGeneralSetupForm::CheckPosition() {
   const QString error = HomePositionError(Values());
   positionError_->setText(error);
+  // The locator follows a position typed in degrees (not while the locator is being typed).
+  if (locator_ && error.isEmpty() && !fillingFromLocator_) {
+    const TSetupValues v = Values();
+    const auto degrees = [&v](const char* d, const char* m, const char* s, double limit) {
+      return DegreesFromDms(v.value(QLatin1String(d)), v.value(QLatin1String(m)), v.value(QLatin1String(s)), limit);
+    };
+    const auto lat = degrees("MainSetup/LatitudeGr", "MainSetup/LatitudeMin", "MainSetup/LatitudeSec", 90);
+    const auto lon = degrees("MainSetup/LongitudeGr", "MainSetup/LongitudeMin", "MainSetup/LongitudeSec", 180);
+    const QString locator = lat && lon ? PositionToLocator(*lat, *lon) : QString();
+    locator_->setText(locator == QLatin1String(kWrongCoordinate) ? QString() : locator);
+  }
   const bool latitude = error.contains(QLatin1String("Latitude")), longitude = error.contains(QLatin1String("Longitude"));
   for (const char* key : {"LatitudeGr", "LatitudeMin", "LatitudeSec", "LongitudeGr", "LongitudeMin", "LongitudeSec"}) {
     QWidget* field = fields_.value(QStringLiteral("MainSetup/") + QLatin1String(key));

@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -53,6 +54,8 @@ class TGeneralSetupForm : public QDialog {
   void ChooseFont(int status);
   void ChooseColor(int status);
   void CheckPosition();
+  // Fills the position fields from a typed locator (the centre of its square).
+  void PositionFromLocator(const QString& text);
 
   TTvIniFile* main_;
   TPasswordStore* store_;
@@ -60,6 +63,8 @@ class TGeneralSetupForm : public QDialog {
   TBandModeSetupPages* bandModePages_ = nullptr;
   QMap<QString, QWidget*> fields_;
   QLabel* positionError_ = nullptr;
+  QLineEdit* locator_ = nullptr;
+  bool fillingFromLocator_ = false;
   TStatusLooks looks_;
   std::array<QLabel*, kStatusKinds> samples_{};
 };

@@ -78,6 +78,10 @@
 namespace {
 const QString kMainSetup = QStringLiteral("MainSetup");
 const QString kDateTime = QStringLiteral("DateTimeFormat");
+// While a termination waits for the start to finish, open questions are closed this often.
+constexpr int kStartupQuestionCloseMs = 100;
+// How many open dialogs a termination closes before the window closes regardless.
+constexpr int kDialogCloseAttempts = 20;
 
 // Runs the event loop (painting and timers; no user input) until `done` says so, so a
 // window shown while workers load keeps painting.
@@ -279,6 +283,17 @@ bool TMainForm::Startup(const QStringList& parameters) {
       w->Grid()->SetCountry(country);
   };
   connect(context_.get(), &TLogContext::RecordStatisticsChanged, this, showCountry);
+  // ... and, while a call is being typed in the QSO entry, that call's country.
+  connect(&context_->Entry(), &TQsoEntry::DisplayChanged, this, [this, showCountry] {
+    const TQsoEntry& entry = context_->Entry();
+    const QString prefix = entry.CallCountry().MainPrefix;
+    if (!entry.Field(TQsoEntry::kCall).text.trimmed().isEmpty() && !prefix.isEmpty() && prefix != shownEntryCountry_) {
+      shownEntryCountry_ = prefix;
+      showCountry(prefix);
+    } else if (entry.Field(TQsoEntry::kCall).text.trimmed().isEmpty()) {
+      shownEntryCountry_.clear();
+    }
+  });
   connect(context_.get(), &TLogContext::CurrentCallSettled, this, [this, showCountry] {
     TTarnDataset& log = context_->DataMod().LogTable;
     if (log.Active() && !log.IsEmpty()) showCountry(log.FieldByName(QStringLiteral("Country"))->AsString());
@@ -379,6 +394,8 @@ bool TMainForm::ChooseConfiguration() {
   if (plan.stationSetup || plan.chooser) LoadCurrentLanguage(TTvIniFile(config_.main, false));
   // The first start asks for the station first: its call and position go to the main
   // settings file of the default configuration.
+  // The guided first start ends with the windows a contact is logged in.
+  openStarterWindows_ = plan.stationSetup;
   if (plan.stationSetup) {
     TTvIniFile main(config_.main);
     TGeneralSetupForm setup(&main, this);
@@ -388,7 +405,8 @@ bool TMainForm::ChooseConfiguration() {
     setup.FitToPages();
     setup.exec();
   }
-  if (plan.chooser) {
+  // A termination asked for during the station dialog asks nothing more.
+  if (plan.chooser && !pendingClose_) {
     TSelectLogTypeForm chooser(DataFolder(), this);
     Translate(&chooser);
     // Escape keeps the configuration in use (the default one at start).
@@ -493,8 +511,14 @@ void TMainForm::FirstShow() {
     connect(backupTimer_, &QTimer::timeout, this, &TMainForm::BackupTick);
     backupTimer_->start();
   }
-  // 4. The windows that were open at the last close.
+  // 4. The windows that were open at the last close; after the guided first start, the QSO
+  // entry and the log.
   RestoreLastView();
+  if (openStarterWindows_) {
+    openStarterWindows_ = false;
+    for (const QString base : {QStringLiteral("Grid"), QStringLiteral("QSOEntry")})
+      if (IsToolFormRegistered(base) && !ToolWindow(base)) RunWindowCommand(base);
+  }
   // 5. One transceiver-state notification, and the radio menu item.
   ShowRadioState();
   // The cluster sources that were on at the last close.
@@ -598,10 +622,10 @@ int TMainForm::ToggleWindow(const QString& base, bool translate, bool modal, int
           if (other && other->isVisible() && other->y() > frameGeometry().bottom())
             left = std::max(left, other->frameGeometry().right() + 8);
         // A screen too narrow for that keeps the new window inside it all the same.
-        QPoint at(left, frameGeometry().bottom() + 8);
-        if (QScreen* screen = this->screen()) at = KeepInside(QRect(at, window->size()), screen->availableGeometry());
-        window->move(at);
+        window->move(left, frameGeometry().bottom() + 8);
       }
+      // A window is never placed partly off the screen, whatever its size or place was.
+      if (QScreen* screen = this->screen()) FitInside(window, screen->availableGeometry());
       toolWindows_.insert(base, window);
       if (modal) window->setWindowModality(Qt::ApplicationModal);
       display(window);
@@ -617,12 +641,33 @@ int TMainForm::ToggleWindow(const QString& base, bool translate, bool modal, int
 void TMainForm::RequestClose() {
   if (terminated_ || closed_) return;
   if (!shown_) {
+    // The start goes on without its questions (each one still open is closed, as Escape
+    // would) and the window closes as soon as it shows.
     pendingClose_ = true;
-    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    CloseStartupQuestions();
+    return;
+  }
+  CloseAfterDialogs(kDialogCloseAttempts);
+}
+
+void TMainForm::CloseAfterDialogs(int attemptsLeft) {
+  if (terminated_ || closed_) return;
+  // An open dialog is closed first (as Escape would) and its own event loop left; the
+  // window closes once none is left, or after a few tries whatever a dialog does.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && attemptsLeft > 0) {
+    modal->close();
+    QTimer::singleShot(kStartupQuestionCloseMs, this, [this, attemptsLeft] { CloseAfterDialogs(attemptsLeft - 1); });
     return;
   }
   hide();
   close();
+}
+
+void TMainForm::CloseStartupQuestions() {
+  if (shown_ || terminated_) return;
+  if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  // A question that opens later in the start is closed too.
+  QTimer::singleShot(kStartupQuestionCloseMs, this, &TMainForm::CloseStartupQuestions);
 }
 
 void TMainForm::HandleInstanceMessage(const QString& message) {
@@ -633,7 +678,8 @@ void TMainForm::HandleInstanceMessage(const QString& message) {
     // Five flashes 500 ms apart.
     QApplication::alert(this, 2500);
   } else if (message == QLatin1String("ReloadCTY_Message")) {
-    if (QMessageBox::warning(this, QStringLiteral("Warning!"), QStringLiteral("Reload country.dat file?"),
+    if (QMessageBox::warning(this, TranslateMessage(QStringLiteral("Warning!")),
+                             TranslateMessage(QStringLiteral("Reload country.dat file?")),
                              QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
       ReloadCountryList();
   }
@@ -811,9 +857,12 @@ void TMainForm::ApplyFreqFormat(const QString& itemName) {
 }
 
 void TMainForm::ShowAbout() {
-  QMessageBox::about(this, QStringLiteral("About"),
-                     QStringLiteral("<b>Tovak</b><br>Station logbook for radio amateurs<br>Version ") + TovakVersion() +
-                         QStringLiteral("<br><br>Licence: see the licence file of the source distribution."));
+  QMessageBox::about(this, TranslateMessage(QStringLiteral("About")),
+                     QStringLiteral("<b>Tovak</b><br>") +
+                         TranslateMessage(QStringLiteral("Station logbook for radio amateurs")) + QStringLiteral("<br>") +
+                         TranslateMessage(QStringLiteral("Version")) + QLatin1Char(' ') + TovakVersion() +
+                         QStringLiteral("<br><br>") +
+                         TranslateMessage(QStringLiteral("Licence: see the licence file of the source distribution.")));
 }
 
 void TMainForm::ShowHelp() {
@@ -827,7 +876,7 @@ void TMainForm::ShowHelp() {
     help = new QTextBrowser(this);
     help->setObjectName(QStringLiteral("HelpForm"));
     help->setWindowFlag(Qt::Window);
-    help->setWindowTitle(QStringLiteral("Tovak Help"));
+    help->setWindowTitle(TranslateMessage(QStringLiteral("Tovak Help")));
     help->setOpenExternalLinks(true);
     help->resize(640, 520);
   }
@@ -976,9 +1025,16 @@ void TMainForm::FindNextCall(bool forward) {
 
 void TMainForm::DeleteCurrentRecord() {
   if (!DataMod() || !DataMod()->LogTable.Active() || DataMod()->LogTable.IsEmpty()) return;
-  if (QMessageBox::question(this, QStringLiteral("Delete"), QStringLiteral("Are you shure?"),
-                            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
-    return;
+  // The question names the contact, so the operator sees which one goes.
+  TTarnDataset& log = DataMod()->LogTable;
+  const auto text = [&log](const char* field) { return log.FieldByName(QString::fromLatin1(field))->AsString(); };
+  QMessageBox question(QMessageBox::Question, QStringLiteral("Delete"), QStringLiteral("Are you shure?"),
+                       QMessageBox::Ok | QMessageBox::Cancel, this);
+  question.setObjectName(QStringLiteral("DeleteQuestion"));
+  question.setInformativeText(QStringList({text("Call"), text("DateQSO"), text("TimeQSO"), text("Band"), text("Mode")})
+                                  .join(QLatin1Char(' '))
+                                  .simplified());
+  if (question.exec() != QMessageBox::Ok) return;
   try {
     DataMod()->LogTable.Delete();
   } catch (const ETarnError& e) {

@@ -104,6 +104,10 @@ class TMainForm : public QMainWindow {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Closes the start's open question, and the next ones, until the window shows.
+  void CloseStartupQuestions();
+  // Closes the open dialogs one after the other, then the window (a termination signal).
+  void CloseAfterDialogs(int attemptsLeft);
   void BuildGeneralMenu();
   void BuildContestMenu();
   void BuildToolBars();
@@ -288,6 +292,8 @@ class TMainForm : public QMainWindow {
   bool reload_ = false;
   bool guideFirstStart_ = false;
   bool pendingClose_ = false;
+  bool openStarterWindows_ = false;
+  QString shownEntryCountry_;  // the typed call's country the statistics window shows  // the guided first start opens the entry and the log
   QPoint lockedPos_;
   std::vector<QShortcut*> hotKeys_;
   std::shared_ptr<const TWorldOutlines> worldOutlines_;

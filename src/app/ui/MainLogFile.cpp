@@ -75,7 +75,7 @@ void TMainForm::LogFileChanged() {
     caption->setObjectName(QStringLiteral("LogCaption"));
     statusBar()->addWidget(caption, 1);
   }
-  caption->setText(DataMod()->LogTable.Active() ? QStringLiteral("Log: ") + path : QString());
+  caption->setText(DataMod()->LogTable.Active() ? TranslateMessage(QStringLiteral("Log:")) + QLatin1Char(' ') + path : QString());
 }
 
 void TMainForm::NewLogCommand() {

@@ -60,6 +60,20 @@ QPoint KeepInside(const QRect& frame, const QRect& area) {
   return at;
 }
 
+void FitInside(QWidget* window, const QRect& area) {
+  if (!window || area.isEmpty()) return;
+  // The frame (title bar and borders) is not known before the first show; what it adds is
+  // kept free around the window all the same.
+  const QRect frame = window->frameGeometry();
+  const QSize extra = frame.size() - window->size();
+  const QSize most = (area.size() - extra).boundedTo(window->maximumSize());
+  if (window->width() > most.width() || window->height() > most.height())
+    window->resize(window->size().boundedTo(most).expandedTo(window->minimumSize()));
+  const QRect now = window->frameGeometry();
+  if (area.contains(now)) return;  // where it is, to the pixel
+  window->move(window->pos() + (KeepInside(now, area) - now.topLeft()));
+}
+
 namespace {
 QHash<QString, TToolFormFactory>& Registry() {
   static QHash<QString, TToolFormFactory> registry;

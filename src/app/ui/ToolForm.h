@@ -52,6 +52,10 @@ QPoint SnapToEdges(const QRect& frame, const QRect& area, int margin);
 // larger than the area keeps its top left corner in it.
 QPoint KeepInside(const QRect& frame, const QRect& area);
 
+// Makes `window` no larger than `area` and moves it, as little as possible, to lie inside it
+// (a restored or new tool window on a smaller screen).
+void FitInside(QWidget* window, const QRect& area);
+
 using TToolFormFactory = std::function<TToolForm*(TTvIniFile* view, QWidget* owner)>;
 
 // Registers the class of a tool window under its base name (a second registration replaces

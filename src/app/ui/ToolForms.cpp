@@ -51,6 +51,16 @@ TGridForm::TGridForm(TDataMod* dataMod, TTvIniFile* view, QWidget* owner)
       if (row >= 0 && row < model_->rowCount() && grid_->currentIndex().row() != row)
         grid_->setCurrentIndex(model_->index(row, std::max(0, grid_->currentIndex().column())));
     });
+    // A new contact becomes the current row once its row is there, and is scrolled into
+    // sight (the log names it current before the view has the row).
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this, dataMod](const QModelIndex&, int first, int last) {
+      TTarnDataset& log = dataMod->LogTable;
+      const int row = log.Active() ? log.RecNo() - 1 : -1;
+      if (row < first || row > last) return;
+      const QModelIndex index = model_->index(row, std::max(0, grid_->currentIndex().column()));
+      grid_->setCurrentIndex(index);
+      grid_->scrollTo(index);
+    });
     // A filter or a new order rebuilds the view: the grid takes the log's current record
     // again and scrolls to it, so a search hit is in sight.
     connect(model_, &QAbstractItemModel::modelReset, this, [this, dataMod] {
