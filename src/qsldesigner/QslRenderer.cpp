@@ -85,8 +85,27 @@ int32_t QColorToTvColor(const QColor& c) {
                               (static_cast<uint32_t>(c.blue()) << 16));
 }
 
+namespace {
+// The Linux family that stands in for a Windows font a design names when that font is not
+// installed (designs made elsewhere name them): same look class, one of the fonts the suite
+// installs.
+QString StandInFamily(const QString& family) {
+  static const std::pair<const char*, const char*> kStandIns[] = {
+      {"ms sans serif", "DejaVu Sans"},     {"arial", "DejaVu Sans"},        {"tahoma", "DejaVu Sans"},
+      {"verdana", "DejaVu Sans"},           {"segoe ui", "DejaVu Sans"},     {"times new roman", "DejaVu Serif"},
+      {"ms serif", "DejaVu Serif"},         {"courier new", "DejaVu Sans Mono"}, {"courier", "DejaVu Sans Mono"},
+  };
+  const QString key = family.trimmed().toLower();
+  for (const auto& [windows, standIn] : kStandIns)
+    if (key == QLatin1String(windows)) return QString::fromLatin1(standIn);
+  return QStringLiteral("DejaVu Sans");
+}
+}  // namespace
+
 QFont FigureFont(const TFigureObj& f, double scale) {
-  QFont font(f.FontName);
+  QFont font;
+  // The named family first; where it is not installed, its stand-in.
+  font.setFamilies({f.FontName, StandInFamily(f.FontName)});
   const double size = std::clamp(std::trunc(static_cast<double>(f.FontSize) * scale), 1.0, 500.0);
   font.setPointSize(static_cast<int>(size));
   font.setBold(f.FontStyle & fsBold);

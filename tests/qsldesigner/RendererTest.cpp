@@ -3,6 +3,7 @@
 #include "qsldesigner/QslGeometry.h"
 #include "qsldesigner/QslRenderer.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -211,6 +212,27 @@ TEST(QslRenderer, SelectionMarksOnlyWhenAsked) {
   EXPECT_EQ(plain.pixelColor(47, 47), QColor(Qt::white));
   EXPECT_EQ(marked.pixelColor(47, 47), QColor(Qt::red));
   EXPECT_EQ(marked.pixelColor(103, 47), QColor(Qt::red));
+}
+
+}  // namespace
+
+namespace {
+
+// A design naming a font this system lacks is drawn in an installed one of the same kind.
+TEST(QslRenderer, WindowsFontsOfADesignHaveInstalledStandIns) {
+  const struct {
+    const char* named;
+    const char* standIn;
+  } cases[] = {{"MS Sans Serif", "DejaVu Sans"}, {"Times New Roman", "DejaVu Serif"}, {"Courier New", "DejaVu Sans Mono"}};
+  for (const auto& c : cases) {
+    TFigureObj f;
+    f.FontName = QString::fromLatin1(c.named);
+    const QFont font = FigureFont(f, 1);
+    EXPECT_EQ(font.families(), QStringList({c.named, c.standIn}));
+    EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(c.standIn)) << c.named;
+  }
+  // A new figure's font (the format's default) is drawn in an installed one.
+  EXPECT_EQ(QFontInfo(FigureFont(TFigureObj(), 1)).family(), "DejaVu Sans");
 }
 
 }  // namespace
