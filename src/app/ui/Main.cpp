@@ -9,6 +9,7 @@
 #include "app/ui/MainForm.h"
 #include "app/ui/TovakApplication.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QTimer>
@@ -16,6 +17,9 @@
 int main(int argc, char** argv) {
   TTovakApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tovak"));
+  // The desktop entry and icon the installation puts in place ("tovak.desktop", "tovak.svg").
+  QGuiApplication::setDesktopFileName(QStringLiteral("tovak"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tovak")));
   QApplication::setQuitOnLastWindowClosed(false);
 
   // One instance per data folder: the folder is made first so its canonical path is known.

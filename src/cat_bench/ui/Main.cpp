@@ -6,11 +6,15 @@
 #include "settings/LanguageFile.h"
 #include "settings/TvIniFile.h"
 
+#include <QIcon>
 #include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tamsik"));
+  // The desktop entry and icon the installation puts in place ("tamsik.desktop", "tamsik.svg").
+  QGuiApplication::setDesktopFileName(QStringLiteral("tamsik"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tamsik")));
   // The suite's interface language, as Tovak's General setup chose it.
   LoadCurrentLanguage(TTvIniFile(DataPath(QStringLiteral("tovak.ini")), false));
   // Messages of the engines (a port that does not open, a wrong rate) in message boxes.

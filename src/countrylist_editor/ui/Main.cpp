@@ -7,11 +7,15 @@
 #include "settings/LanguageFile.h"
 #include "settings/TvIniFile.h"
 
+#include <QIcon>
 #include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ostrel"));
+  // The desktop entry and icon the installation puts in place ("ostrel.desktop", "ostrel.svg").
+  QGuiApplication::setDesktopFileName(QStringLiteral("ostrel"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ostrel")));
   // The suite's interface language, as Tovak's General setup chose it.
   LoadCurrentLanguage(TTvIniFile(DataPath(QStringLiteral("tovak.ini")), false));
   ShowMessagesInBoxes(TranslateMessage);
