@@ -1,6 +1,7 @@
 // The designer window offscreen: drawing with every tool, the text editor and its Macros
 // list, selection, moving, keys, undo and redo, the inspector, saving and opening again;
 // and the start-up copy of the seed designs.
+#include "common/DataFolder.h"
 #include "qsldesigner/TvxReader.h"
 #include "qsldesigner/VelmoStartup.h"
 #include "qsldesigner/ui/EditTextForm.h"
@@ -8,7 +9,9 @@
 #include "qsldesigner/ui/PageSetupForm.h"
 #include "qsldesigner/ui/QSLDesignerForm.h"
 #include "qsldesigner/ui/TemplatePrint.h"
+#include "settings/LanguageFile.h"
 #include "settings/TvIniFile.h"
+#include "settings/ui/WidgetTranslator.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -30,6 +33,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -344,6 +349,45 @@ TEST(PageSetupWindow, PaperSizeOrientationAndOtherFormat) {
   EXPECT_EQ(form.Result().PaperName, QStringLiteral("Other format"));
   EXPECT_EQ(form.Result().LeftMargin, 10);
   EXPECT_EQ(form.Result().BottomMargin, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// In Russian every window of the designer speaks whole phrases: menus, tool bar, title and
+// the dialogs it opens.
+TEST(VelmorandiWindow, SpeaksTheCurrentLanguageInWholePhrases) {
+  TTestDataFolder folder;
+  TMessageRecorder messages;
+  auto russian = std::make_shared<TLanguageFile>();
+  ASSERT_TRUE(russian->Load(ProgramPath("Language/Russian.lng")));
+  SetCurrentLanguage(russian);
+  std::unique_ptr<QObject> translator(InstallWindowTranslator(qApp));
+  {
+    TTvIniFile ini(folder.File("Velmorandi.ini"));
+    TQSLDesignerForm form(&ini);
+    form.show();
+    EXPECT_EQ(form.Action("PrintFromADIFMenu")->text(), QString::fromUtf8("Печать из файла ADIF"));
+    QStringList menus;
+    for (QAction* a : form.menuBar()->actions()) menus << a->text();
+    EXPECT_TRUE(menus.contains(QString::fromUtf8("Рисование"))) << menus.join(',').toStdString();
+    EXPECT_TRUE(menus.contains(QString::fromUtf8("Сетка"))) << menus.join(',').toStdString();
+    EXPECT_TRUE(form.windowTitle().startsWith(QString::fromUtf8("Редактор QSL"))) << form.windowTitle().toStdString();
+    // A dialog made later is translated when it shows.
+    QString pageSetupTitle;
+    QTimer::singleShot(100, [&] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        pageSetupTitle = modal->windowTitle();
+        modal->close();
+      }
+    });
+    ASSERT_TRUE(form.NewProjectOfKind(TProjectKind::QslCard));
+    form.Action("PageSetupMenu")->trigger();
+    EXPECT_EQ(pageSetupTitle, QString::fromUtf8("Параметры страницы"));
+  }
+  translator.reset();
+  SetCurrentLanguage(nullptr);
 }
 
 }  // namespace

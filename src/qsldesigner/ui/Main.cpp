@@ -10,13 +10,19 @@
 #include "settings/TvIniFile.h"
 #include "settings/ui/WidgetTranslator.h"
 
+#include <QIcon>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velmorandi"));
+  // The desktop entry and icon the installation puts in place ("velmorandi.desktop", "velmorandi.svg").
+  QGuiApplication::setDesktopFileName(QStringLiteral("velmorandi"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("velmorandi")));
   ShowMessagesInBoxes();
   EnsureFolder(DataFolder());
   SeedLabelDesigns(DataFolder(), ProgramFolder());
@@ -26,9 +32,13 @@ int main(int argc, char** argv) {
   const TVelmoSettings settings = ReadVelmoSettings(ini);
   int code = 0;
   {
+    // The chosen language for every window and message, whole phrases at a time.
+    if (const QString path = LanguageFilePath(settings.Language); !path.isEmpty()) {
+      auto language = std::make_shared<TLanguageFile>();
+      if (language->Load(path)) SetCurrentLanguage(language);
+    }
+    InstallWindowTranslator(&app);
     TQSLDesignerForm form(&ini);
-    const QString language = LanguageFilePath(settings.Language);
-    if (!language.isEmpty()) TranslateWidgetTree(&form, language);
     form.show();
     const TVelmoCommandLine line = ParseVelmoCommandLine(app.arguments().mid(1));
     const QString design = !line.design.isEmpty() ? line.design : NormalizeStoredPath(settings.DefaultPrintForm);

@@ -1,4 +1,5 @@
 #include "qsldesigner/ui/QSLDesignerForm.h"
+#include "settings/LanguageFile.h"
 
 #include "common/DataFolder.h"
 #include "common/Messages.h"
@@ -365,9 +366,9 @@ bool TQSLDesignerForm::SaveWithDialog() {
 void TQSLDesignerForm::ProjectChanged() {
   const bool open = doc_.IsOpen();
   // The program's name and the open file's, as the desktop shows windows.
-  setWindowTitle(open && !doc_.Path().isEmpty()
-                     ? QStringLiteral("QSL designer - ") + doc_.Path() + QStringLiteral(" - Velmorandi")
-                     : QStringLiteral("QSL designer - Velmorandi"));
+  const QString program = TranslateMessage(QStringLiteral("QSL designer"));
+  setWindowTitle(open && !doc_.Path().isEmpty() ? program + QStringLiteral(" - ") + doc_.Path() + QStringLiteral(" - Velmorandi")
+                                                : program + QStringLiteral(" - Velmorandi"));
   page_->setVisible(open);
   for (const char* name : {"PageSetupMenu", "SaveMenu"}) Action(QString::fromLatin1(name))->setEnabled(open);
   Action(QStringLiteral("PrintTemplateMenu"))->setEnabled(open && printer_);

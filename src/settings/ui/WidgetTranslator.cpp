@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMetaProperty>
@@ -104,6 +105,33 @@ class TTranslator {
 void TranslateWidgetTree(QObject* root, const TLanguageFile& language) {
   TTranslator translator(language);
   translator.Visit(root);
+}
+
+namespace {
+class TWindowTranslator : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+      auto* widget = static_cast<QWidget*>(watched);
+      if (widget->isWindow() && !widget->property(kTranslatedProperty).toBool()) {
+        widget->setProperty(kTranslatedProperty, true);
+        if (const auto language = CurrentLanguage()) TranslateWidgetTree(widget, *language);
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  static constexpr const char* kTranslatedProperty = "tovakTranslated";
+};
+}  // namespace
+
+QObject* InstallWindowTranslator(QObject* application) {
+  if (!application) return nullptr;
+  auto* filter = new TWindowTranslator(application);
+  application->installEventFilter(filter);
+  return filter;
 }
 
 bool TranslateWidgetTree(QObject* root, const QString& languageFilePath) {

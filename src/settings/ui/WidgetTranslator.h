@@ -18,3 +18,9 @@ class QObject;
 void TranslateWidgetTree(QObject* root, const TLanguageFile& language);
 // Loads the language file and translates; false (and nothing changed) when it cannot be read.
 bool TranslateWidgetTree(QObject* root, const QString& languageFilePath);
+
+// Translates every window of the program with the current language (CurrentLanguage) the
+// first time it shows: dialogs and message boxes made anywhere, for a program whose windows
+// are not each translated where they are made. Nothing happens while no language is loaded.
+// Returns the filter, which the application owns; deleting it ends the translation.
+QObject* InstallWindowTranslator(QObject* application);
