@@ -126,7 +126,7 @@ QByteArrayView FreqText(double v, TFloatChars* scratch) {
   std::memcpy(&bits, &v, sizeof bits);
   TEntry& e = cache[static_cast<size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 54)];
   if (e.size > 0 && e.bits == bits) return QByteArrayView(e.text, e.size);
-  *scratch = FreqToChars(v);
+  *scratch = FreqToHertzChars(v);
   if (scratch->size > 0 && scratch->size <= static_cast<qsizetype>(sizeof e.text)) {
     e.bits = bits;
     e.size = static_cast<std::uint8_t>(scratch->size);

@@ -7,7 +7,7 @@
 //   - text fields when not empty; the user fields under their configured tag names;
 //   - words (AGE, CQZ, ...) when not 0, in decimal;
 //   - DISTANCE when above 0, rounded to the nearest whole km (halves to even);
-//   - FREQ and FREQ_RX when not 0, with at most six significant digits;
+//   - FREQ and FREQ_RX when not 0, in MHz to the hertz (FreqToHertzChars);
 //   - the six QSL flags always;
 //   - SFI only when above 0, and with it A_INDEX and K_INDEX, each when 0 or more;
 //   - a MODE that ADIF knows only as a submode (FT4, PSK31, USB, ...) goes out as its

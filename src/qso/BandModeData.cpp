@@ -273,6 +273,24 @@ bool TBandModeDataModule::IsMode(const QString& text) const {
   return std::any_of(modes_.begin(), modes_.end(), [&](const TMode& m) { return m.ModeName == text; });
 }
 
+QString TBandModeDataModule::PlanBandName(const QString& text) const {
+  const QString given = text.trimmed();
+  if (given.isEmpty()) return given;
+  std::lock_guard<std::mutex> lock(bandLock_);
+  for (const TBand& b : bands_)
+    if (b.ADIFBandName.compare(given, Qt::CaseInsensitive) == 0) return b.ADIFBandName;
+  return given.toUpper();
+}
+
+QString TBandModeDataModule::PlanModeName(const QString& text) const {
+  const QString given = text.trimmed();
+  if (given.isEmpty()) return given;
+  std::lock_guard<std::mutex> lock(modeLock_);
+  for (const TMode& m : modes_)
+    if (m.ModeName.compare(given, Qt::CaseInsensitive) == 0) return m.ModeName;
+  return given.toUpper();
+}
+
 QString TBandModeDataModule::ModeClass(const QString& mode) const {
   std::lock_guard<std::mutex> lock(modeLock_);
   for (const TMode& m : modes_)
@@ -384,10 +402,15 @@ void TBandModeDataModule::ApplyBeforePost(TTarnDataset& log) const {
   TField* band = log.FieldByName(QStringLiteral("Band"));
   TField* freq = log.FieldByName(QStringLiteral("Freq"));
   TField* bandType = log.FieldByName(QStringLiteral("BandType"));
-  const TBandFields f = BeforePostBandFields(band->AsString(), freq->IsNull() ? 0 : freq->AsFloat());
+  // Names as the plan spells them, whatever way the record came in.
+  const TBandFields f = BeforePostBandFields(PlanBandName(band->AsString()), freq->IsNull() ? 0 : freq->AsFloat());
   if (band->AsString() != f.band) band->SetAsString(f.band);
   if (freq->IsNull() || freq->AsFloat() != f.freq) freq->SetAsFloat(f.freq);
   if (bandType->IsNull() || bandType->AsFloat() != f.bandType) bandType->SetAsFloat(f.bandType);
+  if (TField* mode = log.FindField(QStringLiteral("Mode"))) {
+    const QString planMode = PlanModeName(mode->AsString());
+    if (mode->AsString() != planMode) mode->SetAsString(planMode);
+  }
   if (!f.warning.isEmpty()) ShowMessage(f.warning, QStringLiteral("Warning!"), TMsgKind::Warning);
 }
 
@@ -399,4 +422,29 @@ void TBandModeDataModule::RecalcBandFields(double freq, double* bandType, QStrin
 QString FreqToKhzText(double mhz) { return QString::number(mhz * 1000, 'f', 1); }
 
 QString FreqToText(double number) { return FormatFloat(number, 6); }
-TFloatChars FreqToChars(double number) { return FormatFloatChars(number, 6); }
+TFloatChars FreqToHertzChars(double mhz) {
+  // The whole hertz nearest to the value: a frequency read from "21.04886" is a double a
+  // little off 21048860 Hz, which must come out as the same six digits it went in with.
+  const double hz = std::round(mhz * 1e6);
+  if (!(std::fabs(hz) < 9e15)) return FormatFloatChars(mhz, 17);
+  if (hz == 0) return FormatFloatChars(0);
+  const auto whole = static_cast<long long>(std::fabs(hz));
+  TFloatChars c;
+  char digits[24];
+  int n = 0;
+  for (long long v = whole / 1000000; n == 0 || v > 0; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+  if (hz < 0) c.data[c.size++] = '-';
+  while (n > 0) c.data[c.size++] = digits[--n];
+  long long fraction = whole % 1000000;
+  if (fraction != 0) {
+    int places = 6;
+    while (fraction % 10 == 0) {
+      fraction /= 10;
+      --places;
+    }
+    c.data[c.size++] = '.';
+    for (int i = places - 1; i >= 0; --i, fraction /= 10) c.data[c.size + i] = static_cast<char>('0' + fraction % 10);
+    c.size += places;
+  }
+  return c;
+}

@@ -107,6 +107,13 @@ class TBandModeDataModule {
   double SegmentLow(const QString& adifBand, const QString& mode) const;
   bool IsBand(const QString& text) const;
   bool IsMode(const QString& text) const;
+  // The plan's own spelling of a band or mode name given in any case and with spaces
+  // around it ("15m" -> "15M", " ft8" -> "FT8"); a name the plan does not know comes back
+  // trimmed and in capitals, as ADIF spells its names. Every way contacts come in (the
+  // imports, the WSJT-X link, typed and scripted contacts through the before-post step)
+  // stores its names through these, so one band is never counted under two spellings.
+  QString PlanBandName(const QString& text) const;
+  QString PlanModeName(const QString& text) const;
   QString ModeClass(const QString& mode) const;
   QString ModeOfClass(const QString& modeClass) const;
   QString AdifModeOf(const QString& mode) const;
@@ -129,7 +136,8 @@ class TBandModeDataModule {
   // Before post: from the record's Band and Freq (MHz; 0 for an empty frequency).
   TBandFields BeforePostBandFields(const QString& band, double freq) const;
   // Applies the before-post rules to the log record being edited (fields Band, Freq,
-  // BandType) and shows the warning; for the log table's before-post step.
+  // BandType, and Mode as the plan spells it) and shows the warning; for the log table's
+  // before-post step.
   void ApplyBeforePost(TTarnDataset& log) const;
   // Log recalculation: a zero BandType gets BandNumberOfFreq(Freq), an empty Band
   // BandOfFreq(Freq).
@@ -156,7 +164,10 @@ class TBandModeDataModule {
 
 // "14025.0": kHz with one decimal and "." as decimal point.
 QString FreqToKhzText(double mhz);
-// General format, at most 6 significant digits, "." as decimal point.
+// General format, at most 6 significant digits, "." as decimal point (band names).
 QString FreqToText(double number);
-// The same as characters in a buffer, for writers that format one per record.
-TFloatChars FreqToChars(double number);
+// A frequency in MHz to the hertz, for files that store contacts (ADIF FREQ and FREQ_RX):
+// at most six decimals, trailing zeros and a lone point dropped, "." as decimal point
+// (21.04886, 10368.123456, 7). Characters in a buffer, for writers that format one per
+// record. A value too large to hold its hertz in 64 bits goes out in general format.
+TFloatChars FreqToHertzChars(double mhz);

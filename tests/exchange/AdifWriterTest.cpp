@@ -68,8 +68,8 @@ TEST_P(AdifWriterLines, WritesWhatIsPresent) {
 }
 
 const TLineCase kLineCases[] = {
-    {"frequencies with at most six significant digits", {{F::FREQ, "7"}, {F::FREQ_RX, "1296.1234"}},
-     "<FREQ_RX:7>1296.12 <FREQ:1>7 <EOR>"},
+    {"frequencies to the hertz, without trailing zeros", {{F::FREQ, "7"}, {F::FREQ_RX, "1296.1234"}},
+     "<FREQ_RX:9>1296.1234 <FREQ:1>7 <EOR>"},
     {"a distance rounds halves to even", {{F::DISTANCE, "12.5"}}, "<DISTANCE:2>12 <EOR>"},
     {"a distance rounds halves to even, upwards", {{F::DISTANCE, "13.5"}}, "<DISTANCE:2>14 <EOR>"},
     {"no distance of 0 or less", {{F::DISTANCE, "-1"}, {F::AGE, "0"}}, "<EOR>"},
@@ -88,6 +88,38 @@ const TLineCase kLineCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, AdifWriterLines, ::testing::ValuesIn(kLineCases));
+
+// FREQ and FREQ_RX keep every digit down to the hertz, on HF and on GHz bands, and read back
+// as the same number; below the hertz they are rounded.
+TEST(AdifWriter, FrequenciesToTheHertzReadBackExactly) {
+  const struct {
+    const char* given;
+    QByteArray written;
+  } cases[] = {
+      {"21.04886", "21.04886"},         {"14.025", "14.025"},          {"10368.123456", "10368.123456"},
+      {"24048.2001", "24048.2001"},     {"145.999999", "145.999999"},  {"0.136", "0.136"},
+      {"3.5000004", "3.5"},             {"3.5000006", "3.500001"},     {"47088.01", "47088.01"},
+      {"1.000001", "1.000001"},         {"0.000001", "0.000001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    const QByteArray line = LineWithoutFlags(RecordOf({{F::FREQ, c.given}, {F::FREQ_RX, c.given}}));
+    const QByteArray length = QByteArray::number(c.written.size());
+    EXPECT_EQ(line, "<FREQ_RX:" + length + ">" + c.written + " <FREQ:" + length + ">" + c.written + " <EOR>");
+    QByteArray bytes = line;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TAdifReader reader;
+    reader.SetInput(&buffer);
+    double freq = -1, freqRx = -1;
+    reader.ReadAdifFile([&](TQSORecord& read, const QByteArray&) {
+      freq = read.Float(F::FREQ);
+      freqRx = read.Float(F::FREQ_RX);
+    });
+    EXPECT_EQ(freq, c.written.toDouble());
+    EXPECT_EQ(freqRx, c.written.toDouble());
+  }
+}
 
 TEST(AdifWriter, UserFieldsUnderTheirConfiguredNames) {
   TAdifSettings settings;
