@@ -34,6 +34,20 @@ double NumberOf(const TField& f) {
   return f.AsFloat();
 }
 
+// The band fields as the log's before-post step completes them, which a copy into the
+// suspended log does not run: an empty Band from the frequency, BandType from the band, a
+// missing frequency from the band. The rules are the plan's, without its mismatch warning.
+void CompleteBandFields(TLogFields& log, const TBandModeDataModule* plan) {
+  if (!plan) return;
+  TField* band = log("Band");
+  TField* freq = log("Freq");
+  TField* bandType = log("BandType");
+  const TBandFields f = plan->BeforePostBandFields(band->AsString(), freq->IsNull() ? 0 : freq->AsFloat());
+  if (band->AsString() != f.band) band->SetAsString(f.band);
+  if (freq->IsNull() || freq->AsFloat() != f.freq) freq->SetAsFloat(f.freq);
+  if (bandType->IsNull() || bandType->AsFloat() != f.bandType) bandType->SetAsFloat(f.bandType);
+}
+
 void CopyValue(const TField& from, TField& to) {
   if (from.IsNull()) {
     to.Clear();
@@ -99,8 +113,7 @@ bool TLogImport::ImportTovakFile(const QString& path, TLogLayout layout, const s
           for (auto [to, from] : pairs)
             if (from && to->AsString().isEmpty() && !from->IsNull()) to->SetAsString(from->AsString());
           log.Post();
-          ++counters_.converted;
-          if (OnCounters) OnCounters(counters_);
+          CountTaken(true);
           continue;
         }
       }
@@ -133,18 +146,21 @@ bool TLogImport::ImportTovakFile(const QString& path, TLogLayout layout, const s
       }
       for (auto [to, from] : pairs) {
         const QString name = to->FieldName();
+        // The older layouts name the band by its number alone, whether or not they also
+        // have a Band field.
+        if (bandFromType && name == QLatin1String("Band")) {
+          to->SetAsString(srcBandType && env_.plan ? env_.plan->BandOfNumber(NumberOf(*srcBandType)) : QString());
+          continue;
+        }
         if (!from) {
           if (name == QLatin1String("Freq") && srcBand) to->SetAsFloat(NumberOf(*srcBand));
           continue;
         }
         if (code16 && name == QLatin1String("State") && !to->AsString().isEmpty()) continue;
-        if (bandFromType && name == QLatin1String("Band")) {
-          to->SetAsString(srcBandType && env_.plan ? env_.plan->BandOfNumber(NumberOf(*srcBandType)) : QString());
-          continue;
-        }
         CopyValue(*from, *to);
         if (dashIota && name == QLatin1String("IOTA")) to->SetAsString(DashedIota(to->AsString()));
       }
+      CompleteBandFields(*fields_, env_.plan);
       QString key;
       if (options_.checkDupes) {
         auto logText = [this](const char* name) { return (*fields_)(name)->AsString(); };
@@ -157,8 +173,7 @@ bool TLogImport::ImportTovakFile(const QString& path, TLogLayout layout, const s
       Fail(QByteArray(), QStringLiteral("Error in record: "));
       continue;
     }
-    ++counters_.converted;
-    if (OnCounters) OnCounters(counters_);
+    CountTaken(false);
   }
   if (beforeBlock) beforeBlock(100);
   return true;
