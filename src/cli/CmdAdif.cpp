@@ -1,6 +1,6 @@
 // tovak-cli adif fields FILE [--fields F1,F2,...]
 // tovak-cli adif record FIELD=VALUE...
-// tovak-cli adif import LOG FILE... [--dupes] [--contest NAME]
+// tovak-cli adif import LOG FILE... [--dupes] [--contest NAME] [--counts]
 // tovak-cli adif export LOG OUT [--selected] [--from YYYY-MM-DD --to YYYY-MM-DD] [--operator CALL]...
 //
 // Each sub-command is one entry of kSubcommands; RunAdif picks it by the word after
@@ -13,6 +13,7 @@
 #include "exchange/AdifReader.h"
 #include "exchange/AdifSettings.h"
 #include "exchange/AdifWriter.h"
+#include "exchange/ConfirmationReport.h"
 #include "exchange/LogExport.h"
 #include "exchange/LogImport.h"
 #include "log/DataMod.h"
@@ -30,7 +31,7 @@ namespace {
 const char kUsage[] =
     "adif fields FILE [--fields F1,F2,...]\n"
     "adif record FIELD=VALUE...\n"
-    "adif import LOG FILE... [--dupes] [--contest NAME]\n"
+    "adif import LOG FILE... [--dupes] [--contest NAME] [--counts]\n"
     "adif export LOG OUT [--selected] [--from YYYY-MM-DD --to YYYY-MM-DD] [--operator CALL]...";
 
 const char kDefaultFields[] = "CALL,QSO_DATE,TIME_ON,BAND,MODE,FREQ";
@@ -101,14 +102,20 @@ struct TAdifSubcommand {
   int (*run)(const QStringList& args);  // receives the arguments after the sub-command's name
 };
 
-// adif import LOG FILE... [--dupes] [--contest NAME]: as the import window's "Go!" for
-// each file; prints total, converted and bad.
+// adif import LOG FILE... [--dupes] [--contest NAME] [--counts]: as the import window's
+// "Go!" for each file; prints total, converted and bad, and with --counts a second line
+// with how many of them were added, merged into a contact the log had, and refused. A file
+// that looks like a confirmation service's report is still imported as contacts; stderr
+// says so.
 int Import(const QStringList& args) {
   QStringList files;
   TImportOptions options;
+  bool counts = false;
   for (int i = 1; i < args.size(); ++i) {
     if (args[i] == QLatin1String("--dupes")) {
       options.checkDupes = true;
+    } else if (args[i] == QLatin1String("--counts")) {
+      counts = true;
     } else if (args[i] == QLatin1String("--contest") && i + 1 < args.size()) {
       options.contestName = args[++i];
     } else if (args[i].startsWith(QLatin1String("--"))) {
@@ -128,13 +135,22 @@ int Import(const QStringList& args) {
   env.adif = SettingsOfDataFolder();
   TLogImport import(env, options);
   import.Begin();
-  for (const QString& file : files) import.ImportAdifFile(file);
+  for (const QString& file : files) {
+    const TConfirmationService service = ConfirmationReportService(file);
+    if (service != TConfirmationService::None)
+      CliErr(file + QStringLiteral(": a ") + ConfirmationServiceName(service) +
+             QStringLiteral(" confirmation report, imported as contacts"));
+    import.ImportAdifFile(file);
+  }
   import.Finish(true);
   QString error;
   if (!context.DataMod().CloseLog(&error)) return CliFail(error);
   const TImportCounters& c = import.Counters();
   CliOut(QString::number(c.total) + QLatin1Char('\t') + QString::number(c.converted) + QLatin1Char('\t') +
          QString::number(c.bad));
+  if (counts)
+    CliOut(QString::number(c.added) + QLatin1Char('\t') + QString::number(c.merged) + QLatin1Char('\t') +
+           QString::number(c.bad));
   return 0;
 }
 

@@ -127,26 +127,29 @@ std::optional<TAdifWhen> AdifDateTime(const TQSORecord& r) {
   return TAdifWhen{date, time};
 }
 
+TLogBandMode LogBandMode(const TQSORecord& r, const TBandModeDataModule* plan) {
+  TLogBandMode out{r.Text(F::BAND), r.ModeForLog()};
+  if (!plan) return out;
+  out.band = out.band.trimmed().isEmpty() ? plan->BandOfFreq(r.Float(F::FREQ)) : plan->PlanBandName(out.band);
+  out.mode = plan->PlanModeName(out.mode);
+  return out;
+}
+
 void FillAppendedRecord(TLogFields& log, const TQSORecord& r, const TAdifWhen& when, const TAdifImportRules& rules) {
   Put(log, "Call", r.Text(F::CALL));
   Fld(log, "DateQSO")->SetValue(when.date);
   Fld(log, "TimeQSO")->SetValue(when.time);
-  const QString& band = r.Text(F::BAND);
-  const double freq = r.Float(F::FREQ);
   const TBandModeDataModule* plan = rules.plan;
+  const TLogBandMode names = LogBandMode(r, plan);
+  const double freq = r.Float(F::FREQ);
   if (freq != 0) {
     Fld(log, "Freq")->SetAsFloat(freq);
   } else {
-    Fld(log, "Freq")->SetAsFloat(!band.isEmpty() && plan ? plan->NumberOfBand(band) : 0);
+    Fld(log, "Freq")->SetAsFloat(!names.band.isEmpty() && plan ? plan->NumberOfBand(names.band) : 0);
   }
-  if (!band.isEmpty()) {
-    Put(log, "Band", band);
-    Fld(log, "BandType")->SetAsFloat(plan ? plan->NumberOfBand(band) : 0);
-  } else if (plan) {
-    Put(log, "Band", plan->BandOfFreq(freq));
-    Fld(log, "BandType")->SetAsFloat(plan->BandNumberOfFreq(freq));
-  }
-  Put(log, "Mode", r.ModeForLog());
+  PutNew(log, "Band", names.band);
+  if (plan || !names.band.isEmpty()) Fld(log, "BandType")->SetAsFloat(plan ? plan->NumberOfBand(names.band) : 0);
+  Put(log, "Mode", names.mode);
   for (const auto& [field, adif] : kFilledTexts) PutNew(log, field, r.Text(adif));
   for (const auto& [field, adif] : kAppendOnlyTexts) PutNew(log, field, r.Text(adif));
   if (r.Word(F::RX_PWR) != 0) Put(log, "PWR", QString::number(r.Word(F::RX_PWR)));

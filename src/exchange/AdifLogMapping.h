@@ -38,6 +38,14 @@ struct TAdifWhen {
 };
 std::optional<TAdifWhen> AdifDateTime(const TQSORecord& r);
 
+// The contact's band and mode as the log stores them: BAND (or, when the record has none,
+// the band of FREQ) and SUBMODE (or MODE when it has none), each as the band plan spells
+// it, so that "15m" from a file is the log's "15M". Without a plan, as the record has them.
+struct TLogBandMode {
+  QString band, mode;
+};
+TLogBandMode LogBandMode(const TQSORecord& r, const TBandModeDataModule* plan);
+
 // What the import needs besides the record.
 struct TAdifImportRules {
   const TBandModeDataModule* plan = nullptr;
@@ -48,8 +56,8 @@ struct TAdifImportRules {
 };
 
 // Fills the log's new record (in insert state) from `r`: the append table of the import,
-// with `when` as date and time and BAND already completed. Values longer than their log
-// field are cut to the field's size.
+// with `when` as date and time and band and mode by LogBandMode(). Values longer than
+// their log field are cut to the field's size.
 void FillAppendedRecord(TLogFields& log, const TQSORecord& r, const TAdifWhen& when, const TAdifImportRules& rules);
 // Merges `r` into the log's record in edit state: empty fields are filled, the QSL flags
 // set by the file's rules (a confirmation the log already has is never cleared), and the

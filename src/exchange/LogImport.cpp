@@ -113,14 +113,12 @@ bool TLogImport::ImportQsoRecord(const TQSORecord& r, const QByteArray& recordTe
     Fail(recordText);
     return false;
   }
-  QString band = r.Text(F::BAND);
-  if (band.isEmpty() && env_.plan) band = env_.plan->BandOfFreq(r.Float(F::FREQ));
-  const QString mode = r.ModeForLog();
+  const TLogBandMode names = LogBandMode(r, env_.plan);
   try {
     TBookmark found;
     QString key;
     if (options_.checkDupes) {
-      key = DupeKey(r.Text(F::CALL), when->date, when->time, band, mode);
+      key = DupeKey(r.Text(F::CALL), when->date, when->time, names.band, names.mode);
       found = FindDupe(key);
     }
     if (found) {
@@ -150,9 +148,14 @@ bool TLogImport::ImportQsoRecord(const TQSORecord& r, const QByteArray& recordTe
     return false;
   }
   if (live_) indexedCount_ = log.RecordCount();
-  ++counters_.converted;
-  if (OnCounters) OnCounters(counters_);
+  CountTaken(lastMerged_);
   return true;
+}
+
+void TLogImport::CountTaken(bool merged) {
+  ++counters_.converted;
+  ++(merged ? counters_.merged : counters_.added);
+  if (OnCounters) OnCounters(counters_);
 }
 
 TBookmark TLogImport::FindDupe(const QString& key) const {

@@ -31,8 +31,11 @@ struct TImportOptions {
   bool showError = false;       // [MainSetup] ShowError: a message for every bad record
 };
 
+// Records read (total), taken (converted) and refused (bad); of those taken, how many were
+// added as new contacts and how many were merged into a contact the log had.
 struct TImportCounters {
   int total = 0, converted = 0, bad = 0;
+  int added = 0, merged = 0;
 };
 
 // What the import works with; all must outlive the run.
@@ -97,6 +100,8 @@ class TLogImport {
   // The steps after an appended record's fields are filled: the station profile, the
   // post, the duplicate index and the new-country line.
   void PostAppended(const QString& dupeKey);
+  // A record taken: converted + 1, and added or merged + 1.
+  void CountTaken(bool merged);
   TBookmark FindDupe(const QString& key) const;
   static QString DupeKey(const QString& call, const QDate& date, const QTime& time, const QString& band,
                          const QString& mode);

@@ -47,9 +47,10 @@ TWsjtxLogResult TWsjtxLogger::Log(const TWsjtxContact& contact) {
 
   const TQSORecord& r = contact.record;
   result.call = r.Text(F::CALL);
-  result.band = r.Text(F::BAND);
-  if (result.band.isEmpty() && env_.plan) result.band = env_.plan->BandOfFreq(r.Float(F::FREQ));
-  result.mode = r.ModeForLog();
+  // Band and mode as the log stores them ("20m" from the program is the log's "20M").
+  const TLogBandMode names = LogBandMode(r, env_.plan);
+  result.band = names.band;
+  result.mode = names.mode;
   if (const auto when = AdifDateTime(r)) {
     result.date = when->date;
     result.time = when->time;

@@ -57,7 +57,7 @@ TEST(AppWsjtx, ContactsLoggedAtOnceOrAfterTheConfirmWindow) {
     }
     EXPECT_TRUE(log.Locate("Call", {"DL1AB"}));
     EXPECT_EQ(log.FieldByName("Mode")->AsString(), "FT8");
-    EXPECT_TRUE(form.MessagesWindow()->Messages().join('\n').contains("WSJT-X: logged DL1AB 2024-05-01 10:15 20m FT8"))
+    EXPECT_TRUE(form.MessagesWindow()->Messages().join('\n').contains("WSJT-X: logged DL1AB 2024-05-01 10:15 20M FT8"))
         << form.MessagesWindow()->Messages().join('\n').toStdString();
     form.close();
     form.Destroy();

@@ -2,6 +2,7 @@
 #include "common/CodePage.h"
 #include "common/Numbers.h"
 #include "exchange/AdifReader.h"
+#include "exchange/ConfirmationReport.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -277,5 +278,37 @@ const THostileCase kHostileCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, AdifReaderHostile, ::testing::ValuesIn(kHostileCases));
+
+// A confirmation service's report is told by its header alone: the service's PROGRAMID or
+// the first lines it writes. Our own export, a header naming nothing, a PROGRAMID in a
+// record and a file without a header are no report.
+TEST(ConfirmationReport, ToldByTheHeader) {
+  using S = TConfirmationService;
+  const struct {
+    const char* what;
+    QByteArray start;
+    S service;
+  } cases[] = {
+      {"LoTW report lines and tags",
+       "ARRL Logbook of the World Status Report\nGenerated at 2024-05-01 10:00:00\nfor dl1tst\n\n"
+       "<PROGRAMID:4>LoTW\n<APP_LoTW_NUMREC:1>3\n\n<eoh>\n<CALL:5>K1ABC <EOR>",
+       S::LoTW},
+      {"LoTW named only by PROGRAMID, in lower case", "<programid:4>lotw <EOH><CALL:5>K1ABC <EOR>", S::LoTW},
+      {"LoTW named only by its first line", "ARRL Logbook of the World Status Report\n<EOH>", S::LoTW},
+      {"eQSL inbox", "Received eQSLs for DL1TST\n<PROGRAMID:21>eQSL.cc DownloadInBox\n<EOH>\n", S::Eqsl},
+      {"eQSL named only by its first line", "Received eQSLs for DL1TST\n<EOH>\n", S::Eqsl},
+      {"our own export", "ADIF Export from Tovak\n<ADIF_VER:5>3.1.4\n<PROGRAMID:5>TOVAK\n<EOH>\n", S::None},
+      {"a PROGRAMID in a record", "header <EOH>\n<CALL:5>K1ABC <PROGRAMID:4>LoTW <EOR>\n", S::None},
+      {"service names after the header", "log <EOH>\n<NOTES:20>Logbook of the World <EOR>", S::None},
+      {"no header", "<PROGRAMID:4>LoTW <CALL:5>K1ABC <EOR>", S::None},
+      {"an empty file", "", S::None},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ConfirmationServiceOfHeader(c.start), c.service) << c.what;
+
+  TTestDataFolder data;
+  WriteWholeFile(data.File("lotw.adi"), cases[0].start);
+  EXPECT_EQ(ConfirmationReportService(data.File("lotw.adi")), S::LoTW);
+  EXPECT_EQ(ConfirmationReportService(data.File("missing.adi")), S::None);
+}
 
 }  // namespace

@@ -87,9 +87,11 @@ TEST_F(ExchangeWindowsTest, ImportWindowReadsEachFileOnGoAndReportsRunningTotals
   EXPECT_EQ(run.lastResult, ConvertOk);
   EXPECT_EQ(Log().RecordCount(), 3);
   ASSERT_EQ(messages_.Messages().size(), 2u);
-  EXPECT_EQ(messages_.Messages()[0].text, "Total records : 3\r\nConvert records :2\r\nBad records :1");
+  EXPECT_EQ(messages_.Messages()[0].text,
+            "Total records : 3\r\nConvert records :2\r\nAdded records :2\r\nMerged records :0\r\nBad records :1");
   EXPECT_EQ(messages_.Messages()[0].caption, "Convert from file " + first);
-  EXPECT_EQ(messages_.Messages()[1].text, "Total records : 4\r\nConvert records :3\r\nBad records :1");
+  EXPECT_EQ(messages_.Messages()[1].text,
+            "Total records : 4\r\nConvert records :3\r\nAdded records :3\r\nMerged records :0\r\nBad records :1");
   EXPECT_EQ(messages_.Messages()[1].caption, "Convert from file " + second);
   EXPECT_TRUE(main_.ReadBool("MainSetup", "DoubleCheck", false));
   EXPECT_FALSE(main_.ReadBool("MainSetup", "ShowNewCountry", true));
@@ -153,8 +155,50 @@ TEST_F(ExchangeWindowsTest, AbortAndCancelLeaveTheFileUnread) {
   EXPECT_FALSE(run.anyRead);
   EXPECT_EQ(Log().RecordCount(), 0);
   ASSERT_EQ(messages_.Messages().size(), 2u);
-  EXPECT_EQ(messages_.Messages()[1].text, "Total records : 0\r\nConvert records :0\r\nBad records :0");
+  EXPECT_EQ(messages_.Messages()[1].text,
+            "Total records : 0\r\nConvert records :0\r\nAdded records :0\r\nMerged records :0\r\nBad records :0");
   EXPECT_FALSE(Dm().LogSuspended());
+}
+
+// The message after a file says how many records were added and how many merged into a
+// contact the log had; a confirmation report is offered to the caller first, and one the
+// caller takes is not imported (no window, no message), while a log file is never offered.
+TEST_F(ExchangeWindowsTest, ImportSaysAddedAndMergedAndOffersConfirmationReports) {
+  Add({{"Call", "DL1ABC"}, {"DateQSO", "2024-03-01"}, {"TimeQSO", "10:00:00"}, {"Freq", "14.025"}, {"Mode", "CW"}});
+  const QString report = WriteAdif(
+      "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<eoh>\n"
+      "<CALL:5>G4AAA <QSO_DATE:8>20240303 <TIME_ON:4>1200 <BAND:3>20M <MODE:2>CW <QSL_RCVD:1>Y <EOR>\n");
+  const QString plain = WriteAdif(kTwoGoodOneBad);
+  std::vector<std::pair<QString, TConfirmationService>> offered;
+  // "Go!" with "Check dupes" on every import window that opens, noting its file.
+  QStringList opened;
+  QTimer go;
+  go.setInterval(10);
+  QObject::connect(&go, &QTimer::timeout, [&] {
+    auto* form = qobject_cast<TConvertFromForm*>(QApplication::activeModalWidget());
+    if (!form || !Child<QPushButton>(form, "GoButton")->isEnabled()) return;
+    opened << form->CurrentFile();
+    Child<QCheckBox>(form, "CheckDupesBox")->setChecked(true);
+    Child<QPushButton>(form, "GoButton")->click();
+  });
+  go.start();
+  const TImportRunResult run = ImportFiles(ImportEnv(), main_, {report, plain}, nullptr, {},
+                                           [&](const QString& path, TConfirmationService service) {
+                                             offered.emplace_back(path, service);
+                                             return true;
+                                           });
+  go.stop();
+  EXPECT_EQ(opened, QStringList{plain});
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(offered[0].first, report);
+  EXPECT_EQ(offered[0].second, TConfirmationService::LoTW);
+  EXPECT_FALSE(Log().Locate("Call", {"G4AAA"}));
+  EXPECT_EQ(Log().RecordCount(), 2);
+  EXPECT_EQ(run.counters.added, 1);
+  EXPECT_EQ(run.counters.merged, 1);
+  ASSERT_EQ(messages_.Messages().size(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text,
+            "Total records : 3\r\nConvert records :2\r\nAdded records :1\r\nMerged records :1\r\nBad records :1");
 }
 
 TEST_F(ExchangeWindowsTest, ContestNameIsEnabledAndTakenOnlyWhileContestLogIsChecked) {

@@ -2,6 +2,7 @@
 #include "app/LogContext.h"
 #include "callsign/FndCall.h"
 #include "common/DataFolder.h"
+#include "common/Numbers.h"
 #include "exchange/LogExport.h"
 #include "exchange/AdifWriter.h"
 #include "exchange/LogImport.h"
@@ -80,6 +81,59 @@ TEST_F(LogExchangeTest, RoundTripKeepsEveryExportedField) {
   EXPECT_EQ(c.converted, 2);
   EXPECT_EQ(c.bad, 0);
   EXPECT_EQ(rows(), before);
+}
+
+// Exported frequencies keep their last digit: a log moved through ADIF has the same
+// frequencies to the hertz, on HF as on the GHz bands.
+TEST_F(LogExchangeTest, RoundTripKeepsEveryFrequencyDigit) {
+  const char* freqs[] = {"21.04886", "7.0001", "14.074153", "1296.1234", "10368.123456", "24048.2001"};
+  int minute = 0;
+  for (const char* f : freqs)
+    Add({{"Call", "DL1ABC"}, {"DateQSO", "2024-03-01"}, {"TimeQSO", QStringLiteral("10:%1:00").arg(minute++, 2, 10, QLatin1Char('0'))},
+         {"Freq", f}, {"Mode", "CW"}});
+  const QString adi = folder_.File("freq.adi");
+  EXPECT_EQ(Export(adi).converted, 6);
+  const QByteArray text = ReadWholeFile(adi);
+  for (const char* f : freqs)
+    EXPECT_TRUE(text.contains("<FREQ:" + QByteArray::number(qstrlen(f)) + ">" + f + " ")) << f;
+
+  QString error;
+  ASSERT_TRUE(Dm().CreateNewLog(folder_.File("Log/b.tvk"), &error));
+  EXPECT_EQ(Import({adi}).converted, 6);
+  QStringList read;
+  for (Log().First(); !Log().Eof(); Log().Next())
+    read << FormatFloatExact(Log().FieldByName("Freq")->AsFloat());
+  EXPECT_EQ(read, QStringList(std::begin(freqs), std::end(freqs)));
+}
+
+// Band and mode names come in as files write them ("15m", "ft8"); the log keeps them as the
+// band plan spells them, so one band is one band in the statistics and on prints. The
+// import counts what it added, merged and refused.
+TEST_F(LogExchangeTest, ImportStoresPlanNamesAndCountsAddedMergedRefused) {
+  Add({{"Call", "DL1ABC"}, {"DateQSO", "2024-03-01"}, {"TimeQSO", "10:00:00"}, {"Freq", "21.02"}, {"Mode", "CW"}});
+  const QString file = WriteAdif(
+      "<CALL:6>DL1ABC <QSO_DATE:8>20240301 <TIME_ON:4>1000 <BAND:3>15m <MODE:2>cw <NAME:4>Hans <EOR>\n"
+      "<CALL:5>K1ABC <QSO_DATE:8>20240302 <TIME_ON:4>1000 <BAND:3>15m <MODE:3>ft8 <EOR>\n"
+      "<CALL:5>K2ABC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:5> 40m  <MODE:4>mfsk <SUBMODE:3>ft4 <EOR>\n"
+      "<CALL:5>K3ABC <QSO_DATE:8>20240302 <TIME_ON:4>1200 <FREQ:5>7.074 <MODE:4>vara <EOR>\n"
+      "<CALL:5>K4BAD <QSO_DATE:8>2024 <TIME_ON:4>1200 <BAND:3>15m <MODE:2>CW <EOR>\n");
+  TImportOptions dupes;
+  dupes.checkDupes = true;
+  const TImportCounters c = Import({file}, dupes);
+  EXPECT_EQ(c.total, 5);
+  EXPECT_EQ(c.converted, 4);
+  EXPECT_EQ(c.added, 3);
+  EXPECT_EQ(c.merged, 1);
+  EXPECT_EQ(c.bad, 1);
+  QStringList bands, modes;
+  for (Log().First(); !Log().Eof(); Log().Next()) {
+    bands << Get("Call") + " " + Get("Band");
+    modes << Get("Call") + " " + Get("Mode");
+  }
+  EXPECT_EQ(bands, QStringList({"DL1ABC 15M", "K1ABC 15M", "K2ABC 40M", "K3ABC 40M"}));
+  EXPECT_EQ(modes, QStringList({"DL1ABC CW", "K1ABC FT8", "K2ABC FT4", "K3ABC VARA"}));
+  ASSERT_TRUE(Find("K1ABC"));
+  EXPECT_EQ(Log().FieldByName("BandType")->AsFloat(), 21);
 }
 
 TEST_F(LogExchangeTest, DuplicatesMergeWithoutLosingConfirmationsOrValues) {
@@ -263,6 +317,32 @@ TEST(AdifLogCli, ImportAndExport) {
   EXPECT_EQ(RunCli({"adif", "fields", out}).out.count('\n'), 2);  // one record and the count
   EXPECT_EQ(RunCli({"adif", "export", log, out, "--from", "2024-03-01"}).exitCode, 1);
   EXPECT_EQ(RunCli({"adif", "export", data.File("none.tvk"), out}).exitCode, 1);
+}
+
+// Contacts added by tovak-cli keep the plan's names too; --counts adds the line of added,
+// merged and refused records after the unchanged first line.
+TEST(AdifLogCli, AddedContactsTakePlanNamesAndImportCounts) {
+  TTestDataFolder data;
+  const QString log = data.File("l.tvk");
+  ASSERT_EQ(RunCli({"log", "new", log}).exitCode, 0);
+  const TCliResult add = RunCli({"log", "add", log, "Call=DL1ABC", "DateQSO=2024-03-01", "TimeQSO=10:00:00",
+                                 "Band=15m", "Mode=ft8"});
+  ASSERT_EQ(add.exitCode, 0) << add.err.toStdString();
+  const QStringList values = add.out.trimmed().split(QLatin1Char('\t'));
+  EXPECT_TRUE(values.contains("15M")) << add.out.toStdString();
+  EXPECT_TRUE(values.contains("FT8")) << add.out.toStdString();
+  EXPECT_FALSE(add.out.contains("15m") || add.out.contains("ft8")) << add.out.toStdString();
+
+  const QString in = data.File("in.adi");
+  WriteWholeFile(in,
+                 "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<EOH>\n"
+                 "<CALL:6>DL1ABC <QSO_DATE:8>20240301 <TIME_ON:4>1000 <BAND:3>15M <MODE:3>FT8 <QSL_RCVD:1>Y <EOR>\n"
+                 "<CALL:5>K1ABC <QSO_DATE:8>20240309 <TIME_ON:4>1000 <BAND:3>40M <MODE:2>CW <EOR>\n"
+                 "<CALL:3>BAD <EOR>\n");
+  const TCliResult r = RunCli({"adif", "import", log, in, "--dupes", "--counts"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "3\t2\t1\n1\t1\t1\n");
+  EXPECT_TRUE(r.err.contains("LoTW confirmation report")) << r.err.toStdString();
 }
 
 }  // namespace

@@ -45,9 +45,10 @@ TEST(WsjtxCli, ListenLogsWhatSendTestSends) {
   EXPECT_EQ(listen.exitCode(), 0);
   const QString out = QString::fromUtf8(listen.readAllStandardOutput());
   err += QString::fromUtf8(listen.readAllStandardError());
+  // The bands as the log stores them: the plan's "20M" for the program's "20m".
   EXPECT_EQ(out.toStdString(),
-            "DL1AB\t2024-05-01\t10:15:00\t20m\tFT8\tnew-country\n"
-            "JA1XYZ\t2024-05-01\t10:20:00\t40m\tFT4\tnew-country\n")
+            "DL1AB\t2024-05-01\t10:15:00\t20M\tFT8\tnew-country\n"
+            "JA1XYZ\t2024-05-01\t10:20:00\t40M\tFT4\tnew-country\n")
       << err.toStdString();
   EXPECT_TRUE(err.contains("datagrams 3, contacts 3, malformed 0, ignored 0")) << err.toStdString();
 

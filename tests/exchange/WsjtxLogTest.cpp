@@ -79,6 +79,19 @@ TEST_F(WsjtxLogTest, LoggedAdifForFt8AndFt4) {
   EXPECT_TRUE(ProcessUntil([&] { return QFileInfo(path).size() != sizeBefore; }));
 }
 
+// The band and mode a program writes in its own spelling are stored as the band plan
+// spells them, and reported so.
+TEST_F(WsjtxLogTest, BandAndModeTakeThePlanNames) {
+  Send({LoggedAdif(AdifText("<call:5>DL1AB <mode:3>ft8 <qso_date:8>20240501 <time_on:6>101500 <band:3>15m "
+                            "<freq:9>21.074500"))});
+  ASSERT_EQ(results_.size(), 1u);
+  EXPECT_EQ(results_[0].band, "15M");
+  EXPECT_EQ(results_[0].mode, "FT8");
+  ASSERT_TRUE(Find("DL1AB"));
+  EXPECT_EQ(Get("Band"), "15M");
+  EXPECT_EQ(Get("Mode"), "FT8");
+}
+
 TEST_F(WsjtxLogTest, QsoLoggedAloneAndBothMessagesLoggedOnce) {
   TQsoLoggedFields f;
   f.on = QDateTime(QDate(2024, 5, 1), QTime(11, 0, 15, 400), Qt::UTC);

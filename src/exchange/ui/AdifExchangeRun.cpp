@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -21,15 +22,23 @@ constexpr int kRefreshMs = 100;
 constexpr int kExportRowsPerTurn = 200;
 
 TImportCounters operator+(const TImportCounters& a, const TImportCounters& b) {
-  return {a.total + b.total, a.converted + b.converted, a.bad + b.bad};
+  return {a.total + b.total, a.converted + b.converted, a.bad + b.bad, a.added + b.added, a.merged + b.merged};
 }
 
 const QString kAdifFilter = QStringLiteral("ADIF file (*.adi)");
 
 }  // namespace
 
+QString ImportCountersText(const TImportCounters& c) {
+  const QString eol = QStringLiteral("\r\n");
+  return QStringLiteral("Total records : ") + QString::number(c.total) + eol + QStringLiteral("Convert records :") +
+         QString::number(c.converted) + eol + QStringLiteral("Added records :") + QString::number(c.added) + eol +
+         QStringLiteral("Merged records :") + QString::number(c.merged) + eol + QStringLiteral("Bad records :") +
+         QString::number(c.bad);
+}
+
 TImportRunResult ImportFiles(const TImportEnvironment& env, TTvIniFile& main, const QStringList& paths,
-                             QWidget* parent, TImportFileRoutine readFile) {
+                             QWidget* parent, TImportFileRoutine readFile, TConfirmationReportOffer offerSync) {
   if (!readFile)
     readFile = [](TLogImport& import, const QString& path, const std::function<bool(int)>& beforeBlock) {
       return import.ImportAdifFile(path, beforeBlock);
@@ -69,13 +78,14 @@ TImportRunResult ImportFiles(const TImportEnvironment& env, TTvIniFile& main, co
   };
 
   for (const QString& path : paths) {
+    if (offerSync) {
+      const TConfirmationService service = ConfirmationReportService(path);
+      if (service != TConfirmationService::None && offerSync(path, service)) continue;
+    }
     form.Prepare(path);
     CentreOnScreen(&form);
     run.lastResult = static_cast<TConvertResult>(form.exec());
-    ShowMessage(QStringLiteral("Total records : ") + QString::number(run.counters.total) + QStringLiteral("\r\n") +
-                    QStringLiteral("Convert records :") + QString::number(run.counters.converted) +
-                    QStringLiteral("\r\n") + QStringLiteral("Bad records :") + QString::number(run.counters.bad),
-                QStringLiteral("Convert from file ") + path, TMsgKind::Information);
+    ShowMessage(ImportCountersText(run.counters), QStringLiteral("Convert from file ") + path, TMsgKind::Information);
   }
   run.newCountries = form.NewCountries();
 
@@ -137,27 +147,43 @@ bool ExportLog(const TExportEnvironment& env, const std::function<QString()>& ch
   return RunExport(env, path, options.Options(), parent);
 }
 
+namespace {
+// The folder the last import or export dialog was left in; the data folder at first (the
+// program folder is read-only and holds no logs of the operator's).
+QString& LastExchangeFolder() {
+  static QString folder;
+  return folder;
+}
+QString ExchangeStartFolder() { return LastExchangeFolder().isEmpty() ? DataFolder() : LastExchangeFolder(); }
+void RememberExchangeFolder(const QStringList& chosen) {
+  if (!chosen.isEmpty()) LastExchangeFolder() = QFileInfo(chosen.constFirst()).absolutePath();
+}
+}  // namespace
+
 QStringList ChooseAdifImportFiles(QWidget* parent) {
-  QFileDialog dialog(parent, QStringLiteral("Convert from ADIF file"), ProgramFolder(), kAdifFilter);
+  QFileDialog dialog(parent, QStringLiteral("Convert from ADIF file"), ExchangeStartFolder(), kAdifFilter);
   dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setDefaultSuffix(QStringLiteral("adi"));
   if (dialog.exec() != QDialog::Accepted) return {};
+  RememberExchangeFolder(dialog.selectedFiles());
   return dialog.selectedFiles();
 }
 
 QString ChooseAdifExportFile(QWidget* parent) {
-  QFileDialog dialog(parent, QStringLiteral("Convert to ADIF file"), DataFolder(), kAdifFilter);
+  QFileDialog dialog(parent, QStringLiteral("Convert to ADIF file"), ExchangeStartFolder(), kAdifFilter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QStringLiteral("adi"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  RememberExchangeFolder(dialog.selectedFiles());
   return dialog.selectedFiles().constFirst();
 }
 
 QStringList ChooseTovakImportFiles(QWidget* parent) {
-  QFileDialog dialog(parent, QStringLiteral("Import from Tovak file"), ProgramFolder(),
+  QFileDialog dialog(parent, QStringLiteral("Import from Tovak file"), ExchangeStartFolder(),
                      QStringLiteral("Tovak file (*.tvk)"));
   dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setDefaultSuffix(QStringLiteral("tvk"));
   if (dialog.exec() != QDialog::Accepted) return {};
+  RememberExchangeFolder(dialog.selectedFiles());
   return dialog.selectedFiles();
 }

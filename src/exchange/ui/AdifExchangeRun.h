@@ -1,6 +1,7 @@
 #pragma once
 // The import and export runs with their windows, and the file dialogs the menu commands
 // show before them. The runs take the paths, so they work without the dialogs.
+#include "exchange/ConfirmationReport.h"
 #include "exchange/LogExport.h"
 #include "exchange/LogImport.h"
 #include "exchange/ui/ConvertFromForm.h"
@@ -21,14 +22,25 @@ struct TImportRunResult {
 };
 
 // Imports `paths` in turn: for each, the import window opens modally on it and "Go!" reads
-// it; when the window closes the counters so far are shown ("Convert from file " + path).
-// The log is saved first and suspended for the whole run, and resumed with one statistics
-// rebuild when any file was read. The choices are read from and written back to `main`.
-// `readFile` reads one file into the import (ADIF when empty).
+// it; when the window closes the counters so far are shown ("Convert from file " + path),
+// with how many records were added, merged and refused. The log is saved first and
+// suspended for the whole run, and resumed with one statistics rebuild when any file was
+// read. The choices are read from and written back to `main`. `readFile` reads one file
+// into the import (ADIF when empty).
+//
+// `offerSync`, when given, is asked before a file that looks like a confirmation service's
+// report (ConfirmationReportService) is imported; it offers to synchronise the log's
+// confirmations with it instead. True: the caller took the file that way and it is not
+// imported; false: its records are imported as contacts.
 using TImportFileRoutine =
     std::function<bool(TLogImport& import, const QString& path, const std::function<bool(int percent)>& beforeBlock)>;
+using TConfirmationReportOffer = std::function<bool(const QString& path, TConfirmationService service)>;
 TImportRunResult ImportFiles(const TImportEnvironment& env, TTvIniFile& main, const QStringList& paths,
-                             QWidget* parent = nullptr, TImportFileRoutine readFile = {});
+                             QWidget* parent = nullptr, TImportFileRoutine readFile = {},
+                             TConfirmationReportOffer offerSync = {});
+
+// The counters of a finished import as the message after each file shows them.
+QString ImportCountersText(const TImportCounters& counters);
 
 // Writes the log to `path` with `options` while the export window shows the counters, then
 // shows the totals ("Convert to file " + path). False when the file failed ("Error open
