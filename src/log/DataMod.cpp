@@ -610,17 +610,27 @@ void TDataMod::CapturePreset() {
 void TDataMod::SuspendLog() {
   if (suspendCount_++ > 0) return;
   LogTable.DisableControls();
+  // New records join the end of the log's view; it is put in order once, at the resume.
+  LogTable.SuspendOrder();
   modeBeforeSuspend_ = NewRecordMode;
   NewRecordMode = TNewRecordMode::Import;
 }
 
 void TDataMod::ResumeLog(bool rebuildStatistics) {
   if (suspendCount_ == 0 || --suspendCount_ > 0) return;
+  LogTable.ResumeOrder();
   if (rebuildStatistics && Hooks.rebuildStatistics) Hooks.rebuildStatistics();
   logChanged_ = true;  // batch work posts without the record handlers
   NewRecordMode = modeBeforeSuspend_;
+  // The clones heard of no post while the log was suspended: each view is built (and
+  // sorted) again, once.
+  bool clonesOpen = true;
+  for (TTarnTable* clone : {&CheckTable, &CallSearchTable, &CountrySearchTable}) {
+    if (clone->Active()) clone->RebuildView();
+    else clonesOpen = false;
+  }
   LogTable.EnableControls();
-  RefreshClones();
+  if (!clonesOpen) RefreshClones();
 }
 
 void TDataMod::SetRecordFilter(std::optional<TLogFilterCriteria> criteria) {

@@ -169,10 +169,11 @@ class TDataMod : public QObject {
   void CapturePreset();
 
   // Suspending the log for work on many records: grids stop following it, new records are
-  // made in import mode, and none of the record handlers (nor the call-change handler)
-  // runs, so posts start no save and no statistics update. Resuming undoes this, with an
-  // optional statistics rebuild; the caller saves the log once afterwards. Nested calls
-  // pair up.
+  // made in import mode and join the end of the log's view (TTarnDataset::SuspendOrder),
+  // and none of the record handlers (nor the call-change handler) runs, so posts start no
+  // save, no statistics update and no clone update. Resuming undoes this: the log's view is
+  // put in order and the clones' views are built again, once each, with an optional
+  // statistics rebuild; the caller saves the log once afterwards. Nested calls pair up.
   void SuspendLog();
   void ResumeLog(bool rebuildStatistics);
   bool LogSuspended() const { return suspendCount_ > 0; }

@@ -192,6 +192,7 @@ void TTarnDataset::Close() {
   cursor_->Detach(this);
   DoCloseCursor();
   view_.clear();
+  unorderedFrom_.reset();
   current_ = -1;
   bof_ = eof_ = true;
   fields_.clear();
@@ -292,11 +293,11 @@ TBookmark TTarnDataset::GetBookmark() const {
 }
 
 int TTarnDataset::ViewRowOf(const TBookmark& b) const {
-  // The current record is the usual answer (returning to a record just left); then a scan.
+  // The current record is the usual answer (returning to a record just left); then a binary
+  // search by its keys, then a scan.
   if (current_ >= 0 && static_cast<size_t>(current_) < view_.size() && view_[static_cast<size_t>(current_)] == b)
     return current_;
-  const auto it = std::find(view_.begin(), view_.end(), b);
-  return it == view_.end() ? -1 : static_cast<int>(it - view_.begin());
+  return FindViewRecord(b, true);
 }
 
 bool TTarnDataset::BookmarkValid(const TBookmark& b) const { return b && b->IsLive() && ViewRowOf(b) >= 0; }
@@ -380,8 +381,9 @@ int TTarnDataset::FindViewRow(const QString& keyFields, const QVariantList& valu
 }
 
 std::vector<std::pair<int, int>> TTarnDataset::FindRows(const std::vector<std::pair<QString, QVariantList>>& searches,
-                                                        int options) const {
+                                                        int options) {
   CheckActive();
+  PutViewInOrder();
   std::vector<std::optional<TKeySearch>> prepared;
   for (const auto& [keyFields, values] : searches) prepared.push_back(PrepareSearch(keyFields, values, options));
   std::vector<std::pair<int, int>> hits;
@@ -400,6 +402,7 @@ std::vector<std::pair<int, int>> TTarnDataset::FindRows(const std::vector<std::p
 bool TTarnDataset::Locate(const QString& keyFields, const QVariantList& values, int options) {
   CheckActive();
   CheckBrowseMode();
+  PutViewInOrder();
   const int row = FindViewRow(keyFields, values, options);
   if (row < 0) return false;
   SetCurrent(row, true);
@@ -409,6 +412,7 @@ bool TTarnDataset::Locate(const QString& keyFields, const QVariantList& values, 
 
 QVariant TTarnDataset::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields) {
   CheckActive();
+  PutViewInOrder();
   const int row = FindViewRow(keyFields, values, 0);
   if (row < 0) return QVariant();
   QVariantList out;

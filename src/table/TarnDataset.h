@@ -20,6 +20,7 @@
 #include <QTime>
 #include <QVariant>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -156,6 +157,17 @@ class TTarnDataset {
   void CheckBrowseMode();
   bool Modified() const { return modCounter_ > 0; }
 
+  // --- posting many records (an import, a synchronisation, a bulk edit)
+  // While the order is suspended, a new record joins the end of the view instead of its
+  // place in index order, so a post costs the same however large the view is; rows keep
+  // their places. A search (Locate, FindRows, Lookup) puts the view in order first and so
+  // finds what it would find in the ordered view. Resuming puts the view in order once,
+  // in the order that placing each record as it was posted gives (of records with equal
+  // keys the later post first). Calls pair up; only the outermost resume orders the view.
+  void SuspendOrder() { ++orderSuspendCount_; }
+  void ResumeOrder();
+  bool OrderSuspended() const { return orderSuspendCount_ > 0; }
+
   // --- bookmarks and searching
   TBookmark GetBookmark() const;
   bool BookmarkValid(const TBookmark& b) const;
@@ -165,7 +177,7 @@ class TTarnDataset {
   // rules) in one pass over the view: (row, index of the first search it matches), in
   // view order. The current record does not move.
   std::vector<std::pair<int, int>> FindRows(const std::vector<std::pair<QString, QVariantList>>& searches,
-                                            int options = 0) const;
+                                            int options = 0);
   QVariant Lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields);
 
   // --- views bound to this data set
@@ -227,6 +239,10 @@ class TTarnDataset {
   void CheckActive() const;
   // The bookmarked record's row in the view, -1 when it is not in it.
   int ViewRowOf(const TBookmark& b) const;
+  // The record's row in the view, -1 when it is not in it. In a sorted view a record whose
+  // sort keys are what they were when it was placed is found by a binary search among the
+  // records of those keys; else, with `scan`, the whole view is searched.
+  int FindViewRecord(const TTarnRecordPtr& rec, bool scan) const;
   void BuildFields();
   std::vector<int> KeyFieldIndexes(const QString& names) const;
   bool FieldRightAligned(int storeIndex) const;
@@ -251,7 +267,13 @@ class TTarnDataset {
   // Unknown field names throw; no search (nullopt) when there are fewer values than fields.
   std::optional<TKeySearch> PrepareSearch(const QString& keyFields, const QVariantList& values, int options) const;
   void CheckKeyViolation(const TTarnRecordData& data, const TTarnRecord* self, const QString& prefix) const;
-  int InsertPosition(const TTarnRecordData& data) const;
+  // The first row of the view's first `end` rows (all by default) whose keys are not
+  // before `data`'s.
+  int InsertPosition(const TTarnRecordData& data, size_t end = SIZE_MAX) const;
+  // Whether a new record is placed in index order (else it joins the end of the view).
+  bool InsertsInOrder() const { return (sortOptions_ & vsoInsertInOrder) && !indexFields_.empty(); }
+  // Puts the records posted while the order was suspended in their places (see SuspendOrder).
+  void PutViewInOrder();
   int CompareIndex(const TTarnRecordData& a, const TTarnRecordData& b) const;
   // Sorts records by the index fields and sort options (stable).
   void SortRecords(std::vector<TTarnRecordPtr>& records) const;
@@ -273,6 +295,10 @@ class TTarnDataset {
   int displayCalcRow_ = -1;
   int calcRow_ = -1;
   std::vector<TTarnRecordPtr> view_;
+  int orderSuspendCount_ = 0;
+  // While the order is suspended and records were posted: the rows from this one on are
+  // the records posted since, in the order of their posts, waiting for PutViewInOrder.
+  std::optional<size_t> unorderedFrom_;
   int current_ = -1;
   bool bof_ = true, eof_ = true;
   std::optional<TTarnRecordData> editBuffer_;

@@ -133,8 +133,9 @@ void TTarnDataset::Post() {
   if (state_ != TDataSetState::Edit && state_ != TDataSetState::Insert) return;
   if (BeforePost) BeforePost(*this);
   for (const auto& f : storedFields_) {
+    if (!f->Required) continue;
     const QVariant v = ReadStoredValue(cursor_->fields[f->storeIndex_], *editBuffer_);
-    if (f->Required && (!v.isValid() || v.isNull()))
+    if (!v.isValid() || v.isNull())
       throw ETarnError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
   }
   auto data = std::make_shared<const TTarnRecordData>(*editBuffer_);
@@ -161,7 +162,14 @@ void TTarnDataset::Post() {
     }
     const TTarnRecordPtr rec = cursor_->Append(data);
     int pos = static_cast<int>(view_.size());
-    if ((sortOptions_ & vsoInsertInOrder) && !indexFields_.empty()) pos = InsertPosition(*data);
+    if (InsertsInOrder()) {
+      // With the order suspended the record waits at the end of the view for its place.
+      if (orderSuspendCount_ > 0) {
+        if (!unorderedFrom_) unorderedFrom_ = view_.size();
+      } else {
+        pos = InsertPosition(*data);
+      }
+    }
     editBuffer_.reset();
     state_ = TDataSetState::Browse;
     NotifyRowInserted(pos, true);
@@ -207,6 +215,8 @@ void TTarnDataset::Delete() {
   if (wasInserted && OnDestroyRecordData && data) OnDestroyRecordData(*this, *data);
   NotifyRowRemoved(row, true);
   view_.erase(view_.begin() + row);
+  if (unorderedFrom_ && static_cast<size_t>(row) < *unorderedFrom_) --*unorderedFrom_;
+  if (unorderedFrom_ && *unorderedFrom_ >= view_.size()) unorderedFrom_.reset();
   current_ = view_.empty() ? -1 : std::min(row, static_cast<int>(view_.size()) - 1);
   bof_ = current_ <= 0;
   eof_ = view_.empty();

@@ -100,6 +100,7 @@ void TTarnDataset::EmptyTable() {
   cursor_->lastAutoInc = 0;
   if (!Active()) return;
   view_.clear();
+  unorderedFrom_.reset();
   current_ = -1;
   bof_ = eof_ = true;
   currentCalcRow_ = displayCalcRow_ = -1;

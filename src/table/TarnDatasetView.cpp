@@ -47,6 +47,7 @@ void TTarnDataset::RebuildView() {
   indexFields_ = index;
   if (!indexFields_.empty()) SortRecords(view);
   view_.swap(view);
+  unorderedFrom_.reset();
   current_ = view_.empty() ? -1 : 0;
   if (keep) {
     const auto it = std::find(view_.begin(), view_.end(), keep);
@@ -89,6 +90,50 @@ void TTarnDataset::SortRecords(std::vector<TTarnRecordPtr>& records) const {
   records.swap(sorted);
 }
 
+void TTarnDataset::ResumeOrder() {
+  if (orderSuspendCount_ == 0 || --orderSuspendCount_ > 0) return;
+  PutViewInOrder();
+}
+
+void TTarnDataset::PutViewInOrder() {
+  if (!unorderedFrom_) return;
+  const size_t ordered = std::min(*unorderedFrom_, view_.size());
+  unorderedFrom_.reset();
+  if (ordered == view_.size() || !InsertsInOrder()) return;
+  const TTarnRecordPtr keep = current_ >= 0 && static_cast<size_t>(current_) < view_.size() ? view_[static_cast<size_t>(current_)] : nullptr;
+  // Placed one at a time, each record went before the records of equal keys in the view:
+  // the posts latest first, sorted stably, then merged in ahead of equal records.
+  std::vector<TTarnRecordPtr> posted(std::make_move_iterator(view_.rbegin()),
+                                     std::make_move_iterator(view_.rend() - static_cast<std::ptrdiff_t>(ordered)));
+  SortRecords(posted);
+  std::vector<TTarnRecordPtr> merged;
+  merged.reserve(view_.size());
+  auto before = [this](const TTarnRecordPtr& viewRec, const TTarnRecordPtr& rec) {
+    return CompareIndex(*viewRec->data, *rec->data) < 0;
+  };
+  size_t from = 0;
+  for (TTarnRecordPtr& rec : posted) {
+    // The first ordered row not before `rec`: found by doubling steps from the last one,
+    // then halving, so few new records among many cost few comparisons, and many new ones
+    // no more than a walk.
+    size_t step = 1;
+    while (from + step <= ordered && before(view_[from + step - 1], rec)) step *= 2;
+    const auto first = view_.begin() + static_cast<std::ptrdiff_t>(from + step / 2);
+    const auto last = view_.begin() + static_cast<std::ptrdiff_t>(std::min(from + step, ordered));
+    const size_t to = static_cast<size_t>(std::lower_bound(first, last, rec, before) - view_.begin());
+    std::move(view_.begin() + static_cast<std::ptrdiff_t>(from), view_.begin() + static_cast<std::ptrdiff_t>(to),
+              std::back_inserter(merged));
+    from = to;
+    merged.push_back(std::move(rec));
+  }
+  std::move(view_.begin() + static_cast<std::ptrdiff_t>(from), view_.begin() + static_cast<std::ptrdiff_t>(ordered),
+            std::back_inserter(merged));
+  view_.swap(merged);
+  if (keep) current_ = static_cast<int>(std::find(view_.begin(), view_.end(), keep) - view_.begin());
+  currentCalcRow_ = displayCalcRow_ = -1;
+  NotifyReset();
+}
+
 int TTarnDataset::CompareIndex(const TTarnRecordData& a, const TTarnRecordData& b) const {
   const bool ci = (sortOptions_ & vsoCaseInsensitive) != 0;
   for (int idx : indexFields_) {
@@ -98,8 +143,8 @@ int TTarnDataset::CompareIndex(const TTarnRecordData& a, const TTarnRecordData& 
   return 0;
 }
 
-int TTarnDataset::InsertPosition(const TTarnRecordData& data) const {
-  size_t lo = 0, hi = view_.size();
+int TTarnDataset::InsertPosition(const TTarnRecordData& data, size_t end) const {
+  size_t lo = 0, hi = std::min(end, view_.size());
   while (lo < hi) {
     const size_t mid = (lo + hi) / 2;
     if (CompareIndex(*view_[mid]->data, data) < 0) {
@@ -276,32 +321,23 @@ void TTarnDataset::SyncRecord(const TTarnRecordPtr& rec, bool added) {
   // The current record's row is followed through the removal and the insertion below, so
   // the view is not searched again for it.
   int keep = current_;
-  auto it = view_.end();
-  const bool sorted = !indexFields_.empty();
-  if (sorted && rec->data) {
-    // A record whose sort keys are what they were when this view placed it sits among the
-    // records of those keys: a binary search finds it without a look at the whole view.
-    for (size_t i = static_cast<size_t>(InsertPosition(*rec->data));
-         i < view_.size() && CompareIndex(*view_[i]->data, *rec->data) == 0; ++i) {
-      if (view_[i] == rec) {
-        it = view_.begin() + static_cast<std::ptrdiff_t>(i);
-        break;
-      }
-    }
-  }
-  // Else its keys changed, or the view is not sorted: the whole view is searched, unless the
-  // record was just added (with unchanged data it would have been found above).
-  if (it == view_.end() && !(added && sorted)) it = std::find(view_.begin(), view_.end(), rec);
-  if (it != view_.end()) {
-    const int row = static_cast<int>(it - view_.begin());
+  // Records posted with the order suspended are not in their places yet: the record joins
+  // them at the end of the view.
+  const bool sorted = !indexFields_.empty() && !unorderedFrom_;
+  // A record just added with unchanged data would be found by the binary search.
+  const int row = FindViewRecord(rec, !(added && sorted));
+  if (row >= 0) {
     NotifyRowRemoved(row, true);
-    view_.erase(it);
+    view_.erase(view_.begin() + row);
+    if (unorderedFrom_ && static_cast<size_t>(row) < *unorderedFrom_) --*unorderedFrom_;
     NotifyRowRemoved(row, false);
     if (row < keep) --keep;
     else if (row == keep) keep = -2;  // the current record is `rec` itself
   }
   if (PassesView(rec)) {
-    const int pos = indexFields_.empty() ? static_cast<int>(view_.size()) : InsertPosition(*rec->data);
+    const bool waits = orderSuspendCount_ > 0 && InsertsInOrder();
+    if (waits && !unorderedFrom_) unorderedFrom_ = view_.size();
+    const int pos = !sorted || waits ? static_cast<int>(view_.size()) : InsertPosition(*rec->data);
     NotifyRowInserted(pos, true);
     view_.insert(view_.begin() + pos, rec);
     NotifyRowInserted(pos, false);
@@ -312,6 +348,21 @@ void TTarnDataset::SyncRecord(const TTarnRecordPtr& rec, bool added) {
   bof_ = current_ <= 0;
   eof_ = view_.empty();
   currentCalcRow_ = displayCalcRow_ = -1;
+}
+
+int TTarnDataset::FindViewRecord(const TTarnRecordPtr& rec, bool scan) const {
+  if (!rec) return -1;
+  if (!indexFields_.empty() && rec->data) {
+    // The rows placed in order: all of them, or those before the records posted with the
+    // order suspended.
+    const size_t ordered = unorderedFrom_ ? std::min(*unorderedFrom_, view_.size()) : view_.size();
+    for (size_t i = static_cast<size_t>(InsertPosition(*rec->data, ordered));
+         i < ordered && CompareIndex(*view_[i]->data, *rec->data) == 0; ++i)
+      if (view_[i] == rec) return static_cast<int>(i);
+  }
+  if (!scan) return -1;
+  const auto it = std::find(view_.begin(), view_.end(), rec);
+  return it == view_.end() ? -1 : static_cast<int>(it - view_.begin());
 }
 
 void TTarnDataset::SyncOtherViews(const TTarnRecordPtr& rec) {

@@ -256,6 +256,33 @@ TEST_F(DataModTest, ClonesFollowPostsAndDeletes) {
   EXPECT_EQ(dm_.CallSearchTable.RecordCount(), 1);
 }
 
+// Records posted and edited while the log is suspended: the log's view keeps them at its
+// end until the resume puts it in date order, and the clones, which hear of no post
+// meanwhile, hold every record in their own order after it.
+TEST_F(DataModTest, ResumedLogOrdersItsViewAndClonesOnce) {
+  Add({"Call=UA3ABC", "Freq=14.025", "Mode=CW", "DateQSO=2024-01-03"});
+  dm_.SuspendLog();
+  Add({"Call=DL1AA", "Freq=7.025", "Mode=CW", "DateQSO=2024-01-04"});
+  Add({"Call=K1XYZ", "Freq=7.025", "Mode=CW", "DateQSO=2024-01-01"});
+  EXPECT_EQ(dm_.LogTable.RecNo(), 3);  // at the end, not in its place
+  ASSERT_TRUE(dm_.LogTable.Locate("Call", {"UA3ABC"}));
+  dm_.LogTable.Edit();
+  dm_.LogTable.FieldByName("Call")->SetAsString("AA1AA");
+  dm_.LogTable.Post();
+  Add({"Call=ZZ9ZZ", "Freq=14.025", "Mode=CW", "DateQSO=2024-01-02"});
+  dm_.ResumeLog(false);
+  auto column = [](TTarnDataset& ds) {
+    QStringList calls;
+    for (int row = 0; row < ds.RecordCount(); ++row) calls << ds.ValueAt(row, ds.FieldByName("Call")).toString();
+    return calls;
+  };
+  EXPECT_EQ(column(dm_.LogTable), QStringList({"K1XYZ", "ZZ9ZZ", "AA1AA", "DL1AA"}));
+  EXPECT_EQ(Get("Call"), "ZZ9ZZ");  // still the current record
+  EXPECT_EQ(column(dm_.CallSearchTable), QStringList({"AA1AA", "DL1AA", "K1XYZ", "ZZ9ZZ"}));
+  EXPECT_EQ(dm_.CheckTable.RecordCount(), 4);
+  EXPECT_EQ(dm_.CountrySearchTable.RecordCount(), 4);
+}
+
 TEST_F(DataModTest, CallsTableLearnsNamesFromPosts) {
   int changes = 0;
   dm_.Hooks.callsTableChanged = [&](TTarnDataset&) { ++changes; };

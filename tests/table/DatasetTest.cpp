@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -681,3 +682,71 @@ TEST(Dataset, AThrowingHandlerLeavesTheDatasetAsItWas) {
 }
 
 }  // namespace
+
+// Posting with the order suspended puts each new record at the end of the view; resuming
+// gives the view that placing each record in order as it was posted gives (records of
+// equal keys: the later post first), for every sort option, with records already in the
+// view, a delete of an old and of a new record in between, and the current record kept.
+// A search in between finds what it would find in the ordered view.
+TEST(Dataset, SuspendedOrderGivesTheOrderOfPostsInOrder) {
+  const QStringList calls = {"DL1AA", "dl1aa", "K1XYZ", "UA3ABC", "AA1AA"};
+  QStringList rows;
+  for (int i = 0; i < 400; ++i) {
+    // Few distinct keys, so many records share them; the number tells the records apart.
+    const int v = (i * 7919) % 97;
+    rows << QStringLiteral("%1|2024-03-%2|1%3:00|14.0|CW|0|%4")
+                .arg(calls[v % 5])
+                .arg(1 + v % 3, 2, 10, QLatin1Char('0'))
+                .arg(v % 2)
+                .arg(i);
+  }
+  const struct {
+    const char* index;
+    int options;
+  } cases[] = {
+      {"DateQSO;TimeQSO", vsoInsertInOrder},
+      {"DateQSO;TimeQSO", vsoInsertInOrder | vsoDescendSort},
+      {"Call;DateQSO", vsoInsertInOrder | vsoCaseInsensitive},
+      {"Call", vsoInsertInOrder},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index + std::to_string(c.options));
+    auto ordered = MakeTable(rows.mid(0, 50));
+    auto bulk = MakeTable(rows.mid(0, 50));
+    std::map<TTarnTable*, TBookmark> old;
+    for (TTarnTable* t : {ordered.get(), bulk.get()}) {
+      t->SetSortOptions(c.options);
+      t->SetIndexFieldNames(c.index);
+      ASSERT_TRUE(t->Locate("Num", {"20"}));
+      old[t] = t->GetBookmark();
+    }
+    bulk->SuspendOrder();
+    bulk->SuspendOrder();  // nested: only the outer resume puts the view in order
+    for (int i = 50; i < rows.size(); ++i) {
+      for (TTarnTable* t : {ordered.get(), bulk.get()}) {
+        AppendRow(*t, rows[i]);
+        if (i == 200) t->Delete();  // the record just posted
+        if (i == 210) {
+          t->GotoBookmark(old[t]);
+          t->Delete();
+        }
+      }
+      if (i == 150) {
+        // The first record of a call as the ordered view has it.
+        ASSERT_TRUE(ordered->Locate("Call", {"K1XYZ"}));
+        ASSERT_TRUE(bulk->Locate("Call", {"K1XYZ"}));
+        EXPECT_EQ(bulk->FieldByName("Num")->AsString(), ordered->FieldByName("Num")->AsString());
+        EXPECT_EQ(bulk->RecNo(), ordered->RecNo());
+      }
+    }
+    EXPECT_EQ(bulk->RecNo(), bulk->RecordCount());  // the record just posted is current, at the end
+    bulk->ResumeOrder();
+    EXPECT_TRUE(bulk->OrderSuspended());
+    bulk->ResumeOrder();
+    EXPECT_FALSE(bulk->OrderSuspended());
+    EXPECT_EQ(Column(*bulk, "Num"), Column(*ordered, "Num"));
+    EXPECT_EQ(bulk->FieldByName("Num")->AsString(), "399");
+    EXPECT_EQ(bulk->RecNo(), ordered->RecNo());
+    EXPECT_EQ(bulk->SaveToStream(), ordered->SaveToStream());
+  }
+}
