@@ -398,6 +398,14 @@ TEST(AppLogCommands, NewContactIsScrolledIntoTheLogWindow) {
   EXPECT_EQ(grid->Grid()->currentIndex().row(), row);
   const QRect shown = grid->Grid()->visualRect(grid->Grid()->model()->index(row, 1));
   EXPECT_TRUE(grid->Grid()->viewport()->rect().intersects(shown));
+
+  // Contacts saved with Ctrl held (Ctrl+Enter) leave one row selected, the newest.
+  QTest::keyPress(grid->Grid(), Qt::Key_Control);
+  s.Add("K2NEW");
+  s.Add("K3NEW");
+  QTest::keyRelease(grid->Grid(), Qt::Key_Control);
+  EXPECT_EQ(grid->Grid()->selectionModel()->selectedRows().size(), 1);
+  EXPECT_EQ(grid->Grid()->currentIndex().row(), s.Log().RecNo() - 1);
 }
 
 }  // namespace

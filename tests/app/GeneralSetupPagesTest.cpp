@@ -340,6 +340,8 @@ TEST(GeneralSetupPages, LocatorAndPositionFollowEachOther) {
   QTest::keyClicks(locator, "gf05tj");  // south and west: Buenos Aires
   EXPECT_EQ(Edit(form, "MainSetup/LatitudeGr")->text(), "-34");
   EXPECT_EQ(Edit(form, "MainSetup/LongitudeGr")->text(), "-58");
+  for (const char* seconds : {"MainSetup/LatitudeSec", "MainSetup/LongitudeSec"})
+    EXPECT_LE(Edit(form, seconds)->text().size(), 4) << Edit(form, seconds)->text().toStdString();  // "15", "7.5"
   EXPECT_TRUE(form.PositionError().isEmpty());
   form.accept();
   const auto home = ComputeHomePosition(main, nullptr, QString());

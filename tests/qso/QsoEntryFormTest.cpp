@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -460,6 +461,46 @@ TEST(QsoEntryForm, HeadingPanelTurnsTheRotorAndNameFieldsSwitchTheKeyboardGroup)
   QApplication::sendEvent(name, &in);
   QApplication::sendEvent(name, &out);
   EXPECT_TRUE(groups.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+Enter on a text that is no call sign opens a question over the entry window without
+// waiting in the key press; nothing is saved until "Yes", which saves the contact then.
+TEST(QsoEntryForm, OddCallQuestionDoesNotBlockAndYesSaves) {
+  TTestDataFolder folder;
+  TTvIniFile main(folder.File("tovak.ini"));
+  TLogContext context;
+  ASSERT_TRUE(CreateContext(context, &main));
+  QString error;
+  ASSERT_TRUE(context.DataMod().CreateNewLog(folder.File("Log/o.tvk"), &error)) << error.toStdString();
+  TEntryRadioState radio;
+  context.Entry().Radio = StateRadio(&radio);
+  TMessageRecorder messages;
+  TQsoEntryForm form(context.Entry(), nullptr, TStatusLooks());
+  form.show();
+  QLineEdit* call = form.Edit(TQsoEntry::kCall);
+  call->setFocus();
+  for (int answer : {QMessageBox::No, QMessageBox::Yes}) {
+    QTest::keyClicks(call, "123");
+    QTest::keyClick(call, Qt::Key_Return, Qt::ControlModifier);  // returns at once
+    QMessageBox* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "OddCallQuestion" && w->isVisible()) box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(context.DataMod().LogTable.RecordCount(), 0);
+    box->done(answer);
+    QApplication::processEvents();
+    if (answer == QMessageBox::No) {
+      EXPECT_EQ(context.DataMod().LogTable.RecordCount(), 0);
+      context.Entry().ClearFields();
+    }
+  }
+  EXPECT_EQ(context.DataMod().LogTable.RecordCount(), 1);
+  EXPECT_EQ(context.DataMod().LogTable.FieldByName("Call")->AsString(), "123");
 }
 
 }  // namespace

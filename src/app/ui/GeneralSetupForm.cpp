@@ -24,6 +24,7 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <cmath>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -296,8 +297,15 @@ QString TGeneralSetupForm::PositionError() const { return positionError_ ? posit
 void TGeneralSetupForm::PositionFromLocator(const QString& text) {
   const auto at = LocatorToPosition(NormalizeLocator(text));
   if (!at) return;
-  const auto latText = DmsToText(DmsFromDecimal(at->latitude), false);
-  const auto lonText = DmsToText(DmsFromDecimal(at->longitude), true);
+  // Seconds to a tenth, as a person types them ("46", not "46.0000000000076").
+  const auto texts = [](double value, bool isLongitude) {
+    TDms d = DmsFromDecimal(value);
+    d.seconds = std::min(std::round(d.seconds * 10) / 10, 59.9);
+    auto t = DmsToText(d, isLongitude);
+    if (t) t->seconds = QString::number(d.seconds, 'g', 4);
+    return t;
+  };
+  const auto latText = texts(at->latitude, false), lonText = texts(at->longitude, true);
   if (!latText || !lonText) return;
   const TDmsTexts& lat = *latText;
   const TDmsTexts& lon = *lonText;

@@ -49,7 +49,7 @@ TGridForm::TGridForm(TDataMod* dataMod, TTvIniFile* view, QWidget* owner)
             });
     connect(model_, &TTarnTableModel::CurrentRowChanged, this, [this](int row) {
       if (row >= 0 && row < model_->rowCount() && grid_->currentIndex().row() != row)
-        grid_->setCurrentIndex(model_->index(row, std::max(0, grid_->currentIndex().column())));
+        ShowRow(model_->index(row, std::max(0, grid_->currentIndex().column())), false);
     });
     // A new contact becomes the current row once its row is there, and is scrolled into
     // sight (the log names it current before the view has the row).
@@ -58,8 +58,7 @@ TGridForm::TGridForm(TDataMod* dataMod, TTvIniFile* view, QWidget* owner)
       const int row = log.Active() ? log.RecNo() - 1 : -1;
       if (row < first || row > last) return;
       const QModelIndex index = model_->index(row, std::max(0, grid_->currentIndex().column()));
-      grid_->setCurrentIndex(index);
-      grid_->scrollTo(index);
+      ShowRow(index, true);
     });
     // A filter or a new order rebuilds the view: the grid takes the log's current record
     // again and scrolls to it, so a search hit is in sight.
@@ -68,8 +67,7 @@ TGridForm::TGridForm(TDataMod* dataMod, TTvIniFile* view, QWidget* owner)
       if (!log.Active() || log.IsEmpty()) return;
       const QModelIndex index = model_->index(log.RecNo() - 1, std::max(0, grid_->currentIndex().column()));
       if (!index.isValid()) return;
-      grid_->setCurrentIndex(index);
-      grid_->scrollTo(index);
+      ShowRow(index, true);
     });
   }
   auto* showOnMaps = new QAction(QStringLiteral("Show selected QSOs on maps"), grid_);
@@ -81,6 +79,13 @@ TGridForm::TGridForm(TDataMod* dataMod, TTvIniFile* view, QWidget* owner)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(grid_);
   resize(760, 320);
+}
+
+void TGridForm::ShowRow(const QModelIndex& index, bool scroll) {
+  // The row the log moved to is the one selection, whatever keys are held at the moment (a
+  // Ctrl+Enter that saved a contact must not add its row to the selection).
+  grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  if (scroll) grid_->scrollTo(index);
 }
 
 QStringList TGridForm::SelectedCalls() const {

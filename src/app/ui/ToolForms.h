@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QModelIndex;
 class QTableView;
 class QLabel;
 class QTimer;
@@ -25,6 +26,8 @@ class TGridForm : public TToolForm {
   void ShowSelectedOnMaps(const QStringList& calls);
 
  private:
+  // Makes `index` the current and only selected row (and scrolls to it when asked).
+  void ShowRow(const QModelIndex& index, bool scroll);
   QTableView* grid_;
   TTarnTableModel* model_ = nullptr;
 };

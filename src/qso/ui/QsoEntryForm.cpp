@@ -55,15 +55,28 @@ TQsoEntryForm::TQsoEntryForm(TQsoEntry& entry, TTvIniFile* view, const TStatusLo
   };
   ChooseColor = [this](const QColor& current) { return QColorDialog::getColor(current, this); };
   SwitchGroup = SwitchKeyboardGroup;
+  // The question does not wait inside the key that saved: it opens on its own and the save
+  // is not made; "Yes" saves the contact then, with the call as it was asked. (A box owned
+  // by the entry's window is not painted on X11 servers here, so it has no parent.)
   AskOddCall = [this](const QString& call) {
-    QMessageBox box(QMessageBox::Question, TranslateMessage(QStringLiteral("Warning!")),
-                    QStringLiteral("\"%1\" ").arg(call) +
-                        TranslateMessage(QStringLiteral("does not look like a call sign. Save the QSO?")),
-                    QMessageBox::Yes | QMessageBox::No, window());
-    box.setObjectName(QStringLiteral("OddCallQuestion"));
-    box.setDefaultButton(QMessageBox::No);
-    box.setWindowModality(Qt::WindowModal);
-    return box.exec() == QMessageBox::Yes;
+    if (!confirmedOddCall_.isEmpty() && confirmedOddCall_ == call) return true;
+    auto* box = new QMessageBox(QMessageBox::Question, TranslateMessage(QStringLiteral("Warning!")),
+                                QStringLiteral("\"%1\" ").arg(call) +
+                                    TranslateMessage(QStringLiteral("does not look like a call sign. Save the QSO?")),
+                                QMessageBox::Yes | QMessageBox::No, nullptr);
+    box->setObjectName(QStringLiteral("OddCallQuestion"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setDefaultButton(QMessageBox::No);
+    box->setWindowModality(Qt::ApplicationModal);
+    connect(box, &QMessageBox::finished, this, [this, call](int answer) {
+      if (answer != QMessageBox::Yes || entry_.Field(TQsoEntry::kCall).text.trimmed() != call) return;
+      confirmedOddCall_ = call;
+      entry_.SaveCommand();
+      confirmedOddCall_.clear();
+      RefreshFields();
+    });
+    box->open();
+    return false;
   };
   entry_.Hooks.confirmOddCall = [this](const QString& call) { return !AskOddCall || AskOddCall(call); };
   if (view_) {

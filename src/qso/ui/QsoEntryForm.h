@@ -46,8 +46,9 @@ class TQsoEntryForm : public QWidget {
   std::function<QColor(const QColor& current)> ChooseColor;
   // Switches the keyboard to the named XKB group (tests watch what a name field asks for).
   std::function<bool(const QString& group)> SwitchGroup;
-  // Asks whether a call that cannot be a call sign is saved all the same; modal for this
-  // window only, so the main window goes on. Tests put their own answer here.
+  // Asks whether a call that cannot be a call sign is saved all the same: true saves now.
+  // The window's own opens the question without waiting in the key press that saved (no
+  // nested event loop) and answers false; its "Yes" saves then. Tests put their own answer.
   std::function<bool(const QString& call)> AskOddCall;
   // The window toggle's caption follows this (in the program's language).
   QString Caption() const;
@@ -92,6 +93,7 @@ class TQsoEntryForm : public QWidget {
   void FocusField(int index);
   int NextIndex(int from, int step) const;
 
+  QString confirmedOddCall_;  // the odd call the operator said yes to, while it is saved
   TQsoEntry& entry_;
   TTvIniFile* view_;
   TStatusLooks looks_;
