@@ -171,15 +171,20 @@ int Convert(const QString& path, const QString& operatorCall) {
 
 // Copies a Tovak log into LOG as the "Tovak format" import does.
 int ImportTovak(const QString& path, const QString& source, bool dupes) {
+  // A log read into itself would get every contact twice (also when a link names it).
+  if (RealFilePath(source) == RealFilePath(path))
+    return CliFail(QStringLiteral("a log cannot be imported into itself: ") + source);
   TLogContext context;
   if (!CliOpenLog(context, path, true)) return 1;
+  // The log as it was before the import stays in a copy beside it.
+  QString error;
+  if (!context.DataMod().KeepCopyBeforeBulkChange(nullptr, &error)) return CliFail(error);
   TImportOptions options;
   options.checkDupes = dupes;
   TLogImport import(ImportEnvironment(context), options);
   import.Begin();
   const bool read = import.ImportTovakFile(source, TLogLayout::Code0);
   import.Finish(true);
-  QString error;
   if (!context.DataMod().CloseLog(&error)) return CliFail(error);
   if (!read) return 1;
   CliOut(CountersLine(import.Counters()));

@@ -6,6 +6,7 @@
 #include "common/Numbers.h"
 #include "common/ScopedRollback.h"
 #include "log/FreqFormat.h"
+#include "log/LogCopies.h"
 #include "log/LogPreload.h"
 #include "log/LogSaver.h"
 #include "table/TableImage.h"
@@ -249,9 +250,16 @@ bool TDataMod::OpenAuxTables(QString* error) {
   return true;
 }
 
-bool TDataMod::OpenLog(const QString& path, QString* error) {
+bool TDataMod::OpenLog(const QString& givenPath, QString* error) {
   if (LogTable.Active()) CloseLog(nullptr);
+  // Links resolved once: the lock, the backups and the version check go by the real file.
+  const QString path = RealFilePath(givenPath);
   if (!lock_.Acquire(path, error)) return false;
+  // The lock is ours, so no writer of this log is left: what a killed save left goes.
+  RemoveStaleTemporaries(path);
+  readOnly_ = false;
+  LogTable.ReadOnly = false;
+  TLogSaver::Instance().RefuseFile(path, QString());
   // The version read: a save finds out from it whether another program wrote the file since.
   const std::optional<TFileStamp> stamp = StampOfFile(path);
   try {
@@ -264,9 +272,12 @@ bool TDataMod::OpenLog(const QString& path, QString* error) {
     if (std::optional<TTableReadResult> read = TakeLogPreload(path, stamp)) LogTable.SetPreparedImage(std::move(*read));
     LogTable.Open();
   } catch (const ETarnError& e) {
-    if (error) *error = e.Message();
-    lock_.Release();
-    return false;
+    const bool damaged = LogTable.CountDisagreed();
+    if (!damaged && error) *error = e.Message();
+    if (!damaged || !OpenDamagedLog(path, e.Message(), error)) {
+      lock_.Release();
+      return false;
+    }
   }
   logPath_ = path;
   TLogSaver::Instance().ExpectFile(path, stamp);
@@ -275,6 +286,8 @@ bool TDataMod::OpenLog(const QString& path, QString* error) {
     RemoveStatisticRecords();
   }
   LogTable.CommitChanges();  // the removed statistics record is not an unsaved change
+  // A repaired file is written whole at close even when nothing else changes.
+  if (LogTable.CountDisagreed() && !readOnly_) logChanged_ = true;
   try {
     try {
       LogTable.SetIndexFieldNames(Settings.logOrder);
@@ -293,8 +306,43 @@ bool TDataMod::OpenLog(const QString& path, QString* error) {
   RefreshClones();
   LogTable.Last();
   CapturePreset();
+  // Read-only: no record changes, and the saver refuses the file whoever asks.
+  if (readOnly_) {
+    LogTable.ReadOnly = true;
+    TLogSaver::Instance().RefuseFile(
+        path, QStringLiteral("The log file %1 is open read-only (it is damaged): nothing was saved over it").arg(path));
+  }
   scrollTimer_.start();
   return true;
+}
+
+bool TDataMod::OpenDamagedLog(const QString& path, const QString& reason, QString* error) {
+  const QString message =
+      QStringLiteral("The log file %1 is damaged: its header does not agree with its records. %2").arg(path, reason);
+  const TDamagedLogAnswer answer = Hooks.damagedLog ? Hooks.damagedLog(path, message) : TDamagedLogAnswer::Refuse;
+  if (answer == TDamagedLogAnswer::Refuse) {
+    if (error) *error = message + QStringLiteral(" The file was left as it was.");
+    return false;
+  }
+  if (answer == TDamagedLogAnswer::Repair && !KeepLogCopy(path, nullptr, error)) return false;
+  // Every whole record the file holds, never fewer.
+  TScopedValue beyond(LogTable.ReadBeyondDeclaredCount, true);
+  try {
+    LogTable.Open();
+  } catch (const ETarnError& e) {
+    if (error) *error = message + QStringLiteral(" ") + e.Message();
+    return false;
+  }
+  readOnly_ = answer == TDamagedLogAnswer::ReadOnly;
+  return true;
+}
+
+bool TDataMod::KeepCopyBeforeBulkChange(QString* copyPath, QString* error) {
+  if (copyPath) copyPath->clear();
+  if (logPath_.isEmpty()) return true;
+  // The file as the last save left it.
+  TLogSaver::Instance().Wait();
+  return KeepLogCopy(logPath_, copyPath, error);
 }
 
 void TDataMod::RemoveStatisticRecords() {
@@ -350,8 +398,10 @@ bool TDataMod::CloseLog(QString* error) {
   if (!LogTable.Active()) return true;
   scrollTimer_.stop();
   LogTable.CheckBrowseMode();
-  // An unchanged log is left as it is on disk, statistics record and all.
+  // An unchanged log is left as it is on disk, statistics record and all; so is a log
+  // opened read-only.
   bool ok = true;
+  if (readOnly_) logChanged_ = false;
   if (logChanged_) {
     AppendStatisticRecord();
     ok = SaveLog(true);
@@ -362,13 +412,19 @@ bool TDataMod::CloseLog(QString* error) {
   TLogSaver::Instance().Wait();
   for (TTarnTable* clone : {&CheckTable, &CallSearchTable, &CountrySearchTable}) clone->Close();
   LogTable.Close();
-  if (!logPath_.isEmpty()) TLogSaver::Instance().ExpectFile(logPath_, std::nullopt);
+  if (!logPath_.isEmpty()) {
+    TLogSaver::Instance().ExpectFile(logPath_, std::nullopt);
+    TLogSaver::Instance().RefuseFile(logPath_, QString());
+  }
+  readOnly_ = false;
+  LogTable.ReadOnly = false;
   lock_.Release();
   return ok;
 }
 
-bool TDataMod::CreateNewLog(const QString& path, QString* error) {
-  EnsureFolder(QFileInfo(path).absolutePath());
+bool TDataMod::CreateNewLog(const QString& givenPath, QString* error) {
+  EnsureFolder(QFileInfo(givenPath).absolutePath());
+  const QString path = RealFilePath(givenPath);
   if (!lock_.Acquire(path, error)) return false;
   if (!logPath_.isEmpty()) TLogSaver::Instance().ExpectFile(logPath_, std::nullopt);
   // The previous content is closed without a statistics record.
@@ -398,9 +454,10 @@ bool TDataMod::CreateNewLog(const QString& path, QString* error) {
   return OpenLog(path, error);
 }
 
-bool TDataMod::SaveLogAs(const QString& path, QString* error) {
+bool TDataMod::SaveLogAs(const QString& givenPath, QString* error) {
   if (!LogTable.Active()) return false;
-  EnsureFolder(QFileInfo(path).absolutePath());
+  EnsureFolder(QFileInfo(givenPath).absolutePath());
+  const QString path = RealFilePath(givenPath);
   {
     // Held while the new file is written; the log takes it over when it opens there.
     TLogFileLock target;
@@ -420,7 +477,8 @@ bool TDataMod::SaveLogAs(const QString& path, QString* error) {
 }
 
 bool TDataMod::ClearLog(QString* error) {
-  if (!LogTable.Active()) return false;
+  if (!LogTable.Active() || readOnly_) return false;
+  if (!KeepCopyBeforeBulkChange(nullptr, error)) return false;
   QByteArray image;
   if (QFileInfo::exists(logPath_) &&
       (!LoadImageFile(logPath_, &image, error) || !SaveImageToFile(image, BackupPathFor(logPath_), false, error)))
@@ -436,7 +494,7 @@ bool TDataMod::ClearLog(QString* error) {
 }
 
 bool TDataMod::SaveLog(bool wait) {
-  if (logPath_.isEmpty()) return false;
+  if (logPath_.isEmpty() || readOnly_) return false;
   // A save writes the log without its statistics record, which close puts back.
   logChanged_ = true;
   return SaveLogInBackground(LogTable, logPath_, wait);

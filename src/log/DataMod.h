@@ -30,6 +30,11 @@ struct TLogRecordKeys {
 // Statistics change codes.
 enum TLogChange { lcRemoved = 0, lcAdded = 1, lcStatusChanged = 2, lcOtherChanged = 3 };
 
+// What to do with a log file whose header disagrees with its records (a record count
+// lowered by damage): leave it unopened, open every record it holds without ever saving
+// over it, or open them and let the saves write the log whole again.
+enum class TDamagedLogAnswer { Refuse, ReadOnly, Repair };
+
 struct TLogHooks {
   // The band plan's rules for Band, Freq and BandType of the record being posted (they
   // show "<Freq> not equal <Band>!" themselves).
@@ -60,6 +65,9 @@ struct TLogHooks {
   // A log opened with a statistics record: the station profile named in it (empty: none)
   // becomes the current one.
   std::function<void(const QString& profile)> profileFromStatistics;
+  // The question about a damaged log file (`message` says what was found), answered by the
+  // window. Not set (tovak-cli): Refuse, the file is left as it is.
+  std::function<TDamagedLogAnswer(const QString& path, const QString& message)> damagedLog;
 };
 
 // What the data module reads from the settings files.
@@ -119,8 +127,20 @@ class TDataMod : public QObject {
   // Opens a log file and runs the after-open steps (clones, statistics record). False with
   // *error when the file cannot be opened or another program has it open ("log is open in
   // Tovak"); the log is closed then. The log holds the file's lock until it closes, and its
-  // saves check that the file is still the version read (TLogSaver::ExpectFile).
+  // saves check that the file is still the version read (TLogSaver::ExpectFile). A path
+  // through symbolic links stands for the file they lead to: LogPath() is that file.
+  // What a save killed half-way left beside the file is removed. A file whose header
+  // disagrees with its records goes to Hooks.damagedLog (see TDamagedLogAnswer); a repair
+  // keeps a copy of the damaged file first (KeepLogCopy).
   bool OpenLog(const QString& path, QString* error);
+  // Whether the log was opened read-only (a damaged file the user chose not to repair):
+  // its records cannot be changed and nothing is saved over the file.
+  bool LogReadOnly() const { return readOnly_; }
+  // Before a command that changes many records at once (import, synchronisation,
+  // conversion, bulk delete, group edit): waits for the saves under way and keeps a copy of
+  // the log file as it is (KeepLogCopy). False with *error when the copy cannot be made;
+  // the command should not start then. *copyPath (when given) names the copy.
+  bool KeepCopyBeforeBulkChange(QString* copyPath, QString* error);
   // Appends the statistics record, saves (waiting) and closes the log and its clones; a log
   // unchanged since it was opened is closed without being written. False with *error when
   // the final save failed (the log is closed all the same).
@@ -133,8 +153,9 @@ class TDataMod : public QObject {
   bool SaveLogAs(const QString& path, QString* error);
   // "Clear log": removes every record and rebuilds the (now empty) statistics. The file is
   // rewritten by the next save; until then, and one save longer, its content before the
-  // clear stays in the ".~d" copy beside it. False with *error when that copy cannot be
-  // made (nothing is removed then).
+  // clear stays in the ".~d" copy beside it, and for longer in a copy kept as before every
+  // bulk change (KeepCopyBeforeBulkChange). False with *error when a copy cannot be made
+  // (nothing is removed then).
   bool ClearLog(QString* error);
   QString LogPath() const { return logPath_; }
   // Whether close writes the log: something was posted, deleted or saved since it was
@@ -197,8 +218,10 @@ class TDataMod : public QObject {
   TLogRecordKeys KeysOf(TTarnDataset& ds) const;
   void SetUpLogDisplay(TTarnDataset& ds);
 
+  bool OpenDamagedLog(const QString& path, const QString& reason, QString* error);
   QString logPath_;
   TLogFileLock lock_;
+  bool readOnly_ = false;
   bool inBeforePost_ = false;
   bool suspendHandlers_ = false;
   bool logChanged_ = false;

@@ -1,17 +1,32 @@
 #include "log/LogFileLock.h"
 
 #include "common/DataFolder.h"
+#include "table/TableImage.h"
 
 #include <QFileInfo>
 #include <QLockFile>
 
-QString LogLockPath(const QString& path) { return QFileInfo(path).absoluteFilePath() + QStringLiteral(".lock"); }
+QString LogLockPath(const QString& path) { return RealFilePath(path) + QStringLiteral(".lock"); }
+
+namespace {
+// "Tovak", or the other program of the suite that holds the lock (tovak-cli) with its
+// process, from what the lock file says.
+QString Holder(const QLockFile& lock) {
+  qint64 pid = 0;
+  QString host, app;
+  if (!lock.getLockInfo(&pid, &host, &app)) return QStringLiteral("Tovak");
+  if (app.compare(QLatin1String("tovak-cli"), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("tovak-cli (process %1)").arg(pid);
+  return QStringLiteral("Tovak");
+}
+}  // namespace
 
 TLogFileLock::TLogFileLock() = default;
 TLogFileLock::~TLogFileLock() { Release(); }
 
 bool TLogFileLock::Acquire(const QString& path, QString* error) {
-  const QString absolute = QFileInfo(path).absoluteFilePath();
+  // One lock per file, whichever link leads to it.
+  const QString absolute = RealFilePath(path);
   if (lock_ && path_ == absolute) return true;
   Release();
   auto lock = std::make_unique<QLockFile>(LogLockPath(absolute));
@@ -21,7 +36,7 @@ bool TLogFileLock::Acquire(const QString& path, QString* error) {
   if (!lock->tryLock(0)) {
     if (error) {
       *error = lock->error() == QLockFile::LockFailedError
-                   ? QStringLiteral("log is open in Tovak: ") + absolute
+                   ? QStringLiteral("log is open in %1: %2").arg(Holder(*lock), absolute)
                    : QStringLiteral("Can not lock the log ") + absolute;
     }
     return false;

@@ -1,8 +1,9 @@
 #pragma once
 // The lock that keeps a log to one program at a time. While Tovak (or tovak-cli, or an
 // import) has a log open, a lock file beside it ("<log>.lock") names the process; another
-// program that wants the log refuses with "log is open in Tovak" instead of writing the
-// file under it. The lock goes at close; a lock left by a process that no longer runs (a
+// program that wants the log refuses with "log is open in Tovak" (or "in tovak-cli", when
+// that holds it) instead of writing the file under it. A log reached through a symbolic
+// link has the lock of the file the link leads to. The lock goes at close; a lock left by a process that no longer runs (a
 // crash) is taken over.
 #include <QString>
 

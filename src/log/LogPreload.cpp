@@ -45,7 +45,7 @@ TPreloaded ReadAhead(const QString& path) {
 void StartLogPreload(const QString& path) {
   TPreload& s = State();
   std::lock_guard lock(s.mutex);
-  s.path = QFileInfo(path).absoluteFilePath();
+  s.path = RealFilePath(path);
   s.result = std::async(std::launch::async, ReadAhead, s.path);
 }
 
@@ -66,7 +66,7 @@ std::optional<TTableReadResult> TakeLogPreload(const QString& path, const std::o
     preloadedPath = std::exchange(s.path, QString());
   }
   TPreloaded preloaded = result.get();
-  if (preloadedPath != QFileInfo(path).absoluteFilePath() || !stamp || !preloaded.stamp || *preloaded.stamp != *stamp)
+  if (preloadedPath != RealFilePath(path) || !stamp || !preloaded.stamp || *preloaded.stamp != *stamp)
     return std::nullopt;
   return std::move(preloaded.read);
 }

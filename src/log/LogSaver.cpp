@@ -29,6 +29,7 @@ struct TLogSaver::Worker {
   QString lastError;
   std::optional<TFileStamp> expected;  // the version the log knows; none: no check
   QString conflictCopy;                // set once another program changed the file
+  QString refusal;                     // not empty: the file must not be written (why)
 };
 
 struct TLogSaver::State {
@@ -74,7 +75,7 @@ TLogSaver::Worker& TLogSaver::WorkerFor(const QString& path) {
 
 void TLogSaver::Save(TTarnSnapshot snapshot, const QString& path, bool autoBackup) {
   State& s = S();
-  const QString key = QFileInfo(path).absoluteFilePath();
+  const QString key = RealFilePath(path);
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     Worker& w = WorkerFor(key);
@@ -106,7 +107,16 @@ void TLogSaver::Run(Worker* w) {
     bool ok = WriteTableImage(content, options, &image, &error);
     bool report = !ok;
     content.records.clear();  // let the record data go before the long write
-    if (ok) {
+    QString refusal;
+    {
+      std::lock_guard<std::mutex> g(s.mutex);
+      refusal = w->refusal;
+    }
+    if (!refusal.isEmpty()) {
+      ok = false;
+      report = true;
+      error = refusal;
+    } else if (ok) {
       // The check and the write run under the worker's own knowledge of the file; only
       // ExpectFile (on the UI thread, between saves) changes it from outside.
       std::optional<TFileStamp> expected;
@@ -199,22 +209,28 @@ void TLogSaver::SetFailureSink(std::function<void(const QString&, const QString&
 QString TLogSaver::LastError(const QString& path) const {
   State& s = S();
   std::lock_guard<std::mutex> lock(s.mutex);
-  const auto it = s.workers.find(QFileInfo(path).absoluteFilePath());
+  const auto it = s.workers.find(RealFilePath(path));
   return it == s.workers.end() ? QString() : it->second->lastError;
 }
 
 void TLogSaver::ExpectFile(const QString& path, std::optional<TFileStamp> stamp) {
   State& s = S();
   std::lock_guard<std::mutex> lock(s.mutex);
-  Worker& w = WorkerFor(QFileInfo(path).absoluteFilePath());
+  Worker& w = WorkerFor(RealFilePath(path));
   w.expected = stamp;
   w.conflictCopy.clear();
+}
+
+void TLogSaver::RefuseFile(const QString& path, const QString& reason) {
+  State& s = S();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  WorkerFor(RealFilePath(path)).refusal = reason;
 }
 
 QString TLogSaver::ConflictCopy(const QString& path) const {
   State& s = S();
   std::lock_guard<std::mutex> lock(s.mutex);
-  const auto it = s.workers.find(QFileInfo(path).absoluteFilePath());
+  const auto it = s.workers.find(RealFilePath(path));
   return it == s.workers.end() ? QString() : it->second->conflictCopy;
 }
 

@@ -12,6 +12,9 @@
 // program wrote it since, the write does not replace it. The log's own version goes to a
 // copy beside it ("<name>.conflict-<date>-<time>.tvk"), the failure says where both are, and
 // the saves that follow go on to that copy.
+//
+// Files are known by their real path (links resolved, see RealFilePath): a log saved
+// through a symbolic link has the same writer, version check and backup as through its name.
 #include "log/FileStamp.h"
 #include "table/TarnCursor.h"
 
@@ -46,6 +49,9 @@ class TLogSaver {
   // Where the saves of `path` go since another program changed it; empty when they go to
   // `path` itself.
   QString ConflictCopy(const QString& path) const;
+  // While `reason` is not empty, every save of `path` fails with it and writes nothing (a
+  // log opened read-only); an empty reason lifts the refusal.
+  void RefuseFile(const QString& path, const QString& reason);
 
   ~TLogSaver();
 

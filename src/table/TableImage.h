@@ -5,7 +5,9 @@
 // field descriptions encrypted.
 //
 // The reader trusts nothing in the image: each count and length is checked against the
-// bytes that are left before anything is allocated, and every failure is a message.
+// bytes that are left before anything is allocated, and every failure is a message. The
+// declared record count and total length are checked against what the bytes hold, so a
+// header lowered by damage never hides the records behind it.
 // The writer refuses values its own reader would reject, so a saved table always opens.
 #include "table/TarnField.h"
 #include "table/TarnRecord.h"
@@ -31,6 +33,10 @@ struct TTableReadOptions {
   std::function<void(int percent)> progress;               // optional
   QString tableName;                                       // shown by the password prompt
   bool fieldsOnly = false;  // stop after the field descriptions: no record is read or checked
+  // Read every whole record the bytes hold, also past a declared record count that is too
+  // low (the repair of a damaged header); reading stops at the first record that does not
+  // read, once the declared count is reached.
+  bool beyondDeclaredCount = false;
 };
 
 struct TTableReadResult {
@@ -42,6 +48,10 @@ struct TTableReadResult {
   qint32 lastAutoInc = 0;       // from the records read (first AutoInc field), 0 when none
   char kind = 0;                // 'S' or 'P' of the image read
   qint32 declaredRecordCount = 0;
+  // The header disagrees with the bytes: more whole records follow the declared count, or
+  // the total length is not the image's length. Set with the failure of a plain read, and
+  // on the records of a read with beyondDeclaredCount (or in partial mode).
+  bool countDisagrees = false;
 };
 
 TTableReadResult ReadTableImage(const QByteArray& image, const TTableReadOptions& options);
@@ -72,6 +82,19 @@ bool CheckValueFits(const TTarnField& field, const QByteArray& bytes, QString* e
 
 // The path of the backup copy: the extension of the file name replaced by ".~d".
 QString BackupPathFor(const QString& path);
+// The file a path names with every symbolic link resolved (for a file not there yet, its
+// folder resolved). Saves write there, and a log's lock and version check go by it, so a
+// file reached through a link and through its own name is one file.
+QString RealFilePath(const QString& path);
+// Removes what a save killed half-way left beside the file at `path`: the temporary of the
+// file or of its backup ("<name>.XXXXXX" holding the start of a table image) and the
+// backup's link under its temporary name. Only for a file whose writer is known to be
+// gone (a log whose lock was just taken). Returns how many were removed.
+int RemoveStaleTemporaries(const QString& path);
+// The message of a failed write of `path`: a full disk (errno ENOSPC or EDQUOT, or less
+// room than `needed` bytes in its folder) is named with the folder, else `reason` (or the
+// system's text for `errorNumber` when Qt had none).
+QString DescribeWriteError(const QString& path, const QString& reason, int errorNumber, qint64 needed);
 
 // Longest password a protected table takes (bytes in the code page): the cipher keeps the
 // key length in one byte.

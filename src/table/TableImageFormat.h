@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -95,7 +96,8 @@ class TProgress {
   TProgress(const std::function<void(int)>& callback, qint64 total) : callback_(callback), total_(total) {}
   void Done(qint64 done) {
     if (!callback_) return;
-    const int pct = total_ <= 0 ? 100 : static_cast<int>((done * 100 + total_ / 2) / total_);
+    // A repair reads more records than the header declared: never past 100.
+    const int pct = total_ <= 0 ? 100 : static_cast<int>(std::min<qint64>(100, (done * 100 + total_ / 2) / total_));
     if (pct != last_) {
       last_ = pct;
       callback_(pct);

@@ -459,12 +459,19 @@ TTableReadResult ReadTableImage(const QByteArray& image, const TTableReadOptions
   // and beyond a million records the list grows as records are actually read.
   if (recordCount > 0)
     spans.reserve(static_cast<size_t>(std::min<qint64>({recordCount, remain() / fieldCount, 1000000})));
+  // A repair or a partial read goes on past the declared count while whole records follow.
+  const bool readPast = options.beyondDeclaredCount || options.partial;
   QString recordError;
-  while (remain() >= fieldCount && static_cast<qint64>(spans.size()) < recordCount) {
+  while (remain() >= fieldCount && (readPast || static_cast<qint64>(spans.size()) < recordCount)) {
+    const bool pastDeclared = static_cast<qint64>(spans.size()) >= recordCount;
     TRecordSpan span{at, 0};
     if (!QuickScan(body, bodySize, at, plan.data(), fieldCount, scanPlan, span.longBytes)) {
       const TRecordFault fault = ScanRecord(body, bodySize, at, plan.data(), fieldCount, span.longBytes);
       if (fault.kind != TRecordFault::None) {
+        if (pastDeclared) {
+          at = span.start;  // what follows the declared records is no record: it stays unread
+          break;
+        }
         recordError = FaultMessage(fault, fields, static_cast<qint64>(spans.size()) + 1);
         break;
       }
@@ -474,14 +481,60 @@ TTableReadResult ReadTableImage(const QByteArray& image, const TTableReadOptions
     progress.Done(static_cast<qint64>(spans.size()) / 3);
   }
   const qint64 readCount = static_cast<qint64>(spans.size());
+  // Whole records after the declared ones mean a header whose count is too low: counted
+  // here, they make the read fail rather than drop them (a save would lose them for good).
+  qint64 heldCount = readCount;
+  if (recordError.isEmpty() && !readPast) {
+    qsizetype probe = at;
+    while (bodySize - probe >= fieldCount) {
+      qint64 longBytes = 0;
+      if (!QuickScan(body, bodySize, probe, plan.data(), fieldCount, scanPlan, longBytes) &&
+          ScanRecord(body, bodySize, probe, plan.data(), fieldCount, longBytes).kind != TRecordFault::None)
+        break;
+      ++heldCount;
+    }
+  }
+  const QString countMessage = QStringLiteral("Number of records read (%1) does not match declared record count (%2)")
+                                   .arg(heldCount)
+                                   .arg(recordCount);
+  // The image's own total length (its first four bytes) against the bytes there are.
+  const qint64 declaredLength = Get<qint32>(data);
+  const QString lengthMessage =
+      QStringLiteral("Declared table length (%1) does not match the length read (%2)").arg(declaredLength).arg(size);
   if (!recordError.isEmpty()) {
     if (!options.partial) return Failed(recordError);
     result.partialFailure = true;
     result.error = recordError;
-  } else if (readCount != recordCount && !options.loadFilter && !options.partial) {
-    return Failed(QStringLiteral("Number of records read (%1) does not match declared record count (%2)")
-                      .arg(readCount)
-                      .arg(recordCount));
+  } else if (heldCount > readCount) {
+    TTableReadResult failed = Failed(countMessage);
+    failed.countDisagrees = true;
+    failed.declaredRecordCount = recordCount;
+    return failed;
+  } else if (readCount != recordCount) {
+    if (readPast && readCount > recordCount) {
+      result.countDisagrees = true;
+      if (options.partial) {
+        result.partialFailure = true;
+        result.error = countMessage;
+      }
+    } else if (options.beyondDeclaredCount) {
+      result.countDisagrees = true;  // a repair keeps the records there are
+    } else if (!options.loadFilter && !options.partial) {
+      return Failed(countMessage);
+    }
+  }
+  if (recordError.isEmpty() && declaredLength != size) {
+    if (!readPast) {
+      TTableReadResult failed = Failed(lengthMessage);
+      failed.countDisagrees = true;
+      failed.declaredRecordCount = recordCount;
+      return failed;
+    }
+    result.countDisagrees = true;
+    if (options.partial && !result.partialFailure) {
+      result.partialFailure = true;
+      result.error = lengthMessage;
+    }
   }
 
   TDecodeJob job{body, plan.data(), fieldCount, fixedSize, longCount, autoIncIndex, &fields, &spans};

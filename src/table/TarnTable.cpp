@@ -43,6 +43,7 @@ void TTarnTable::LoadImage(const QByteArray& image) {
   options.partial = PartialOpen;
   options.loadFilter = LoadFilter;
   options.password = Password;
+  options.beyondDeclaredCount = ReadBeyondDeclaredCount;
   if (OnCallback) options.progress = [this](int p) { OnCallback(*this, p); };
   TTableReadResult result = ReadTableImage(image, options);
   ApplyImage(result);
@@ -51,6 +52,7 @@ void TTarnTable::LoadImage(const QByteArray& image) {
 void TTarnTable::SetPreparedImage(TTableReadResult read) { preparedImage_ = std::move(read); }
 
 void TTarnTable::ApplyImage(TTableReadResult& result) {
+  countDisagreed_ = result.countDisagrees;
   if (!result.ok) {
     cursor_->Clear();
     throw ETarnError(QStringLiteral("Error opening table: ") + result.error);
@@ -86,8 +88,9 @@ void TTarnTable::DoOpenCursor() {
       break;
     }
     case TTarnLoadMode::lmFile: {
+      countDisagreed_ = false;
       std::optional<TTableReadResult> prepared = std::exchange(preparedImage_, std::nullopt);
-      if (prepared && !PartialOpen && !LoadFilter) {
+      if (prepared && !PartialOpen && !LoadFilter && !ReadBeyondDeclaredCount) {
         ApplyImage(*prepared);
         break;
       }

@@ -37,6 +37,12 @@ class TTarnTable : public TTarnDataset {
   QString Password;
   // Offered every record read by a load; a record it refuses is dropped.
   std::function<bool(const TTarnRecordData&)> LoadFilter;
+  // Opens take every whole record the file holds, also past a declared record count that is
+  // too low (see TTableReadOptions::beyondDeclaredCount): the repair of a damaged header.
+  bool ReadBeyondDeclaredCount = false;
+  // Whether the last open from a file or stream found a header that disagrees with the
+  // records (the failure of a plain open, or a repair that took more than declared).
+  bool CountDisagreed() const { return countDisagreed_; }
 
   void CloneFrom(TTarnTable* source);
   // The file path: TableName itself when it has a folder or no database is set, else
@@ -61,6 +67,7 @@ class TTarnTable : public TTarnDataset {
   QString tableName_;
   QByteArray streamImage_;
   bool hasStreamImage_ = false;
+  bool countDisagreed_ = false;
   std::optional<TTableReadResult> preparedImage_;
   TTarnTable* cloneOf_ = nullptr;
   std::vector<TTarnTable*> clones_;

@@ -3,6 +3,8 @@
 #include "log/LogSchema.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -45,6 +47,31 @@ TEST(LogCli, NewAddListGen) {
   EXPECT_EQ(ReadWholeFile(gen), first);  // deterministic
   EXPECT_EQ(RunCli({"log", "list", gen}).out.count('\n'), 500);
   EXPECT_EQ(RunCli({"log", "gen", gen}).exitCode, 1);
+}
+
+// import-tovak keeps the log as it was in a copy that opens with the old contacts, and
+// refuses a log imported into itself, by its name or through a link.
+TEST(LogCli, ImportTovakKeepsTheLogBeforeAndRefusesItself) {
+  TTestDataFolder data;
+  const QString log = data.File("main.tvk");
+  const QString other = data.File("other.tvk");
+  ASSERT_EQ(RunCli({"log", "gen", log, "3", "--seed", "1"}).exitCode, 0);
+  ASSERT_EQ(RunCli({"log", "gen", other, "2", "--seed", "2"}).exitCode, 0);
+  const TCliResult import = RunCli({"log", "import-tovak", log, other});
+  ASSERT_EQ(import.exitCode, 0) << import.err.toStdString();
+  EXPECT_EQ(RunCli({"log", "list", log}).out.count('\n'), 5);
+  const QStringList copies = QDir(data.Path()).entryList({"main.before-*.tvk"}, QDir::Files);
+  ASSERT_EQ(copies.size(), 1);
+  EXPECT_EQ(RunCli({"log", "list", data.File(copies[0])}).out.count('\n'), 3);
+
+  const QByteArray before = ReadWholeFile(log);
+  ASSERT_TRUE(QFile::link(log, data.File("alias.tvk")));
+  for (const QString& source : {log, data.File("alias.tvk")}) {
+    const TCliResult self = RunCli({"log", "import-tovak", log, source});
+    EXPECT_EQ(self.exitCode, 1);
+    EXPECT_TRUE(self.err.startsWith("a log cannot be imported into itself")) << self.err.toStdString();
+  }
+  EXPECT_EQ(ReadWholeFile(log), before);
 }
 
 // Generated contacts look like logged ones: flag, country and zones as the country list

@@ -10,6 +10,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace imagetest;
 
 namespace {
@@ -65,6 +72,47 @@ TEST(ImageFile, FailuresAreReportedAndLeaveTheOldFile) {
   // Nor when the table's own name is a folder.
   QDir().mkpath(dir.filePath("folder.tvk"));
   EXPECT_FALSE(SaveImageToFile("new", dir.filePath("folder.tvk"), false, &error));
+}
+
+// A save that cannot be written in full (here the file size limit of a child process, as
+// a full disk would) fails before the backup is touched: the file and its older backup stay.
+TEST(ImageFile, AFailedWriteLeavesTheOlderBackup) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("log.tvk");
+  QString error;
+  ASSERT_TRUE(SaveImageToFile("older", path, false, &error));
+  ASSERT_TRUE(SaveImageToFile("current", path, true, &error));
+  ASSERT_EQ(ReadWholeFile(BackupPathFor(path)), "older");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    QString why;
+    const bool saved = SaveImageToFile(QByteArray(1 << 20, 'x'), path, true, &why);
+    _exit(saved ? 1 : why.startsWith("Error saving file " + path) ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadWholeFile(path), "current");
+  EXPECT_EQ(ReadWholeFile(BackupPathFor(path)), "older");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+// A full disk is named as such, with the folder; other failures keep their reason, and the
+// system's text stands in for Qt's "Unknown error".
+TEST(ImageFile, AFullDiskIsSaidToBeFull) {
+  EXPECT_EQ(DescribeWriteError("/data/Log/a.tvk", "Unknown error", ENOSPC, 0),
+            "Error saving file /data/Log/a.tvk: the disk is full (no room left in /data/Log)");
+  EXPECT_EQ(DescribeWriteError("/data/Log/a.tvk", "Unknown error", EDQUOT, 0),
+            "Error saving file /data/Log/a.tvk: the disk is full (no room left in /data/Log)");
+  EXPECT_EQ(DescribeWriteError("/data/Log/a.tvk", "Unknown error", EACCES, 0),
+            "Error saving file /data/Log/a.tvk: " + QString::fromLocal8Bit(strerror(EACCES)));
+  EXPECT_EQ(DescribeWriteError("/data/Log/a.tvk", "Permission denied", 0, 0),
+            "Error saving file /data/Log/a.tvk: Permission denied");
 }
 
 // The open's own read: the same bytes as LoadImageFile for a small file and for one large

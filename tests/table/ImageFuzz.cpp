@@ -3,7 +3,8 @@
 // The first input byte picks the mode: bit 0 turns a plain image into a protected one
 // (key block for the password "fuzz", which the session remembers, and the tail
 // encrypted) so the fuzzer reaches the record parser of protected tables too; bit 1 reads
-// in partial mode; bit 2 sets a load filter. Whatever reads cleanly is written again,
+// in partial mode; bit 2 sets a load filter; bit 3 reads past the declared record count
+// (the repair of a damaged header). Whatever reads cleanly is written again,
 // and writing what that writes must give the same bytes.
 #include "common/Messages.h"
 #include "table/Crc16.h"
@@ -21,6 +22,7 @@
 namespace {
 
 const char kPassword[] = "fuzz";
+constexpr quint32 kKeyBlockBytes = 40;
 const char kKeyText[] = "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}";
 
 QByteArray Protect(const QByteArray& plain) {
@@ -37,7 +39,11 @@ QByteArray Protect(const QByteArray& plain) {
   const qsizetype headEnd = 17 + sectionLength;
   QByteArray tail = plain.mid(headEnd);
   TSapphire(key.constData(), 38).Encrypt(tail.data(), static_cast<size_t>(tail.size()));
-  return plain.left(4) + 'P' + block + plain.mid(5, headEnd - 5) + tail;
+  // The total length grows by the key block, so a consistent plain image stays consistent.
+  qint32 total;
+  std::memcpy(&total, plain.constData(), 4);
+  total = static_cast<qint32>(static_cast<quint32>(total) + kKeyBlockBytes);
+  return QByteArray(reinterpret_cast<const char*>(&total), 4) + 'P' + block + plain.mid(5, headEnd - 5) + tail;
 }
 
 bool Init() {
@@ -58,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (mode & 1) image = Protect(image);
   TTableReadOptions options;
   options.partial = (mode & 2) != 0;
+  options.beyondDeclaredCount = (mode & 8) != 0;
   if (mode & 4) options.loadFilter = [](const TTarnRecordData& r) { return r.Fixed().isEmpty() || r.Fixed()[0] != 0; };
   const TTableReadResult read = ReadTableImage(image, options);
   if (!read.ok) return 0;

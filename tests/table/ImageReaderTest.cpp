@@ -101,6 +101,68 @@ TEST_F(ImageReader, LoadFilterDropsRecordsAndWaivesTheCountCheck) {
   EXPECT_EQ(r.content.records[0]->GetBytes(r.content.fields[0]), "K2B");
 }
 
+// A header whose record count was lowered (here from 2 to 1, byte for byte) must not hide
+// the records behind it: a plain read fails and says how many there are, a repair or a
+// partial read takes every whole record; a total length that disagrees is caught as well.
+TEST_F(ImageReader, ALoweredRecordCountNeverHidesRecords) {
+  const QByteArray lowered = Fixture("lowered_record_count.tbl");
+  ASSERT_FALSE(lowered.isEmpty());
+  TTableReadResult r = Read(lowered);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.countDisagrees);
+  EXPECT_EQ(r.error, "Number of records read (2) does not match declared record count (1)");
+
+  TTableReadOptions repair;
+  repair.beyondDeclaredCount = true;
+  r = ReadTableImage(lowered, repair);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_TRUE(r.countDisagrees);
+  ASSERT_EQ(r.content.records.size(), 2u);
+  EXPECT_EQ(r.content.records[1]->GetBytes(r.content.fields[0]), "K2B");
+
+  TTableReadOptions partial;
+  partial.partial = true;
+  r = ReadTableImage(lowered, partial);
+  ASSERT_TRUE(r.ok);
+  EXPECT_TRUE(r.partialFailure);
+  EXPECT_EQ(r.content.records.size(), 2u);
+  EXPECT_EQ(r.error, "Number of records read (2) does not match declared record count (1)");
+
+  // A load filter waives a count that is too high, never one that is too low.
+  TTableReadOptions filtered;
+  filtered.loadFilter = [](const TTarnRecordData&) { return true; };
+  EXPECT_TRUE(ReadTableImage(lowered, filtered).countDisagrees);
+
+  // Past the declared count a repair stops at bytes that are no record.
+  const QByteArray section = Section({"XXX.A 9", "XXX.B 9"});
+  const QByteArray two = Bytes({1, 0}) + "x" + Bytes({1, 0}) + "y";
+  r = ReadTableImage(PlainImage(1, 2, section, two + Bytes({99, 99, 99})), repair);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(r.content.records.size(), 2u);
+
+  // The total length: one more or one less than the image is a disagreement too.
+  for (const int delta : {-1, 1}) {
+    QByteArray image = PlainImage(2, 2, section, two);
+    const QByteArray total = I32(static_cast<std::int32_t>(image.size() + delta));
+    image.replace(0, 4, total);
+    r = Read(image);
+    EXPECT_FALSE(r.ok) << delta;
+    EXPECT_TRUE(r.countDisagrees) << delta;
+    EXPECT_EQ(r.error.toStdString(), QStringLiteral("Declared table length (%1) does not match the length read (%2)")
+                                         .arg(image.size() + delta)
+                                         .arg(image.size())
+                                         .toStdString());
+    r = ReadTableImage(image, repair);
+    ASSERT_TRUE(r.ok) << delta;
+    EXPECT_TRUE(r.countDisagrees);
+    EXPECT_EQ(r.content.records.size(), 2u);
+  }
+  // A sound image disagrees with nothing.
+  r = Read(PlainImage(2, 2, section, two));
+  ASSERT_TRUE(r.ok);
+  EXPECT_FALSE(r.countDisagrees);
+}
+
 TEST_F(ImageReader, RecordsAreCheckedAgainstTheirSlots) {
   const QByteArray section = Section({"XXX.Call 4", "XXX.N l", "XXX.Id a"});
   // A SmallStr may fill its whole slot (size + 1), a SmallInt may be shorter than its slot.

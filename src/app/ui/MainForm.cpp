@@ -277,6 +277,7 @@ bool TMainForm::Startup(const QStringList& parameters) {
   settings.view = viewIni_.get();
   settings.profiles = profileIni_.get();
   context_->Create(settings);
+  context_->DataMod().Hooks.damagedLog = [this](const QString&, const QString& message) { return AskDamagedLog(message); };
   // The statistics windows follow the record's country.
   auto showCountry = [this](const QString& country) {
     if (auto* w = qobject_cast<TWorkedConfirmedToolForm*>(ToolWindow(QStringLiteral("WorkedConfirmed"))))

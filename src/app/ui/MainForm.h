@@ -169,6 +169,8 @@ class TMainForm : public QMainWindow {
   // The open check on `path` with its questions (the conversion of an old layout); true
   // when a log is open afterwards.
   bool OpenLogPath(const QString& path);
+  // The question about a damaged log file (see TLogHooks::damagedLog).
+  TDamagedLogAnswer AskDamagedLog(const QString& message);
   void SaveLogAsCommand();
   void ClearLogCommand();
   void ImportTovakCommand();

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 
 namespace {
@@ -125,6 +126,22 @@ bool TMainForm::OpenLogPath(const QString& path) {
               &result);
   LogFileChanged();
   return DataMod()->LogTable.Active();
+}
+
+TDamagedLogAnswer TMainForm::AskDamagedLog(const QString& message) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning!"), message, QMessageBox::NoButton, this);
+  box.setObjectName(QStringLiteral("DamagedLogQuestion"));
+  box.setInformativeText(TranslateMessage(QStringLiteral(
+      "Repair: open every record the file holds and save the log whole (a copy of the damaged file is kept). "
+      "Read only: open every record without saving anything over the file.")));
+  QPushButton* repair = box.addButton(TranslateMessage(QStringLiteral("Repair")), QMessageBox::AcceptRole);
+  QPushButton* readOnly = box.addButton(TranslateMessage(QStringLiteral("Read only")), QMessageBox::ActionRole);
+  box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(readOnly);
+  box.exec();
+  if (box.clickedButton() == repair) return TDamagedLogAnswer::Repair;
+  if (box.clickedButton() == readOnly) return TDamagedLogAnswer::ReadOnly;
+  return TDamagedLogAnswer::Refuse;
 }
 
 void TMainForm::SaveLogAsCommand() {
