@@ -71,6 +71,12 @@ int WalkLog(TDataMod& dm, bool rebuildStatistics, const TLogWalkProgress& progre
             const std::function<TStep(TTarnDataset&)>& step, int* visited = nullptr) {
   TTarnDataset& log = dm.LogTable;
   if (!log.Active()) return 0;
+  // A walk may change every record: the log as it was is kept first, or the walk does not start.
+  QString copyError;
+  if (!dm.KeepCopyBeforeBulkChange(nullptr, &copyError)) {
+    ShowMessage(copyError, QStringLiteral("Error!"));
+    return 0;
+  }
   const std::vector<TBookmark> rows = ViewRecords(log);
   const TBookmark start = log.IsEmpty() ? TBookmark() : log.GetBookmark();
   int changed = 0;

@@ -3,6 +3,7 @@
 #include "log/DataMod.h"
 #include "log/LogSaver.h"
 #include "qso/BandModeData.h"
+#include "log/LogCopies.h"
 #include "qso/LogRecalc.h"
 #include "support/TestSupport.h"
 
@@ -220,7 +221,12 @@ TEST_F(TCountryLog, BandsFromFrequenciesAndTimesCutToSeconds) {
   F("TimeQSO")->SetValue(QTime(12, 31, 0));
   dm.LogTable.Post();
   rebuilds = 0;
+  ASSERT_TRUE(dm.SaveLog(true));
+  const QByteArray before = ReadWholeFile(dm.LogPath());
   EXPECT_EQ(RecalcLogBands(dm, plan), 1);
+  // The group edit kept the log as it was before it.
+  ASSERT_FALSE(LogCopies(dm.LogPath()).isEmpty());
+  EXPECT_EQ(ReadWholeFile(LogCopies(dm.LogPath())[0]), before);
   Go("K1ABC");
   EXPECT_EQ(F("Band")->AsString(), "20M");
   EXPECT_EQ(rebuilds, 1);  // a band is a statistics key
