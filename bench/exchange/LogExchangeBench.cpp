@@ -1,6 +1,9 @@
 // ADIF exchange of a 100,000-contact log: exporting the synthetic log, and importing the
-// file it gives into an empty log without and with the duplicate check. The log is wired
-// by the log context with the real country list and band plan of the build tree.
+// file it gives into an empty log without and with the duplicate check; importing files
+// of 10,000 to 1,000,000 contacts in random date order, as most loggers export them. The
+// log is wired by the log context with the real country list and band plan of the build
+// tree.
+#include "RandomOrderAdif.h"
 #include "app/LogContext.h"
 #include "callsign/FndCall.h"
 #include "common/DataFolder.h"
@@ -17,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -109,5 +113,59 @@ void BM_ImportIntoEmptyLog(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ImportIntoEmptyLog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The random-order file of `contacts` contacts, written once per process.
+const QString& RandomOrderFile(int contacts) {
+  static std::map<int, QString> files;
+  QString& path = files[contacts];
+  if (path.isEmpty()) {
+    const QString p = Dir().filePath(QStringLiteral("random%1.adi").arg(contacts));
+    QString error;
+    if (!WriteRandomOrderAdif(p, contacts, 1, &error)) qFatal("%s", qPrintable(error));
+    path = p;
+  }
+  return path;
+}
+
+// Import of a random-order file of state.range(0) contacts into an empty log, the whole
+// run as the import window's "Go!" does it. One import per repetition (a million contacts
+// take long): run with --benchmark_repetitions for the median and spread.
+void BM_ImportRandomOrder(benchmark::State& state) {
+  const QString& file = RandomOrderFile(static_cast<int>(state.range(0)));
+  static int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto context = BenchLogContext();
+    QString error;
+    if (!context->DataMod().CreateNewLog(Dir().filePath(QStringLiteral("random-import%1.tvk").arg(n++)), &error))
+      state.SkipWithError("cannot create the log");
+    TLogSaver::Instance().Wait();
+    TImportEnvironment env;
+    env.dataMod = &context->DataMod();
+    env.plan = &context->BandMode();
+    env.countries = context->Countries();
+    env.statistics = &context->Statistics();
+    state.ResumeTiming();
+    TLogImport import(env, {});
+    import.Begin();
+    import.ImportAdifFile(file);
+    import.Finish(true);
+    state.counters["converted"] = import.Counters().converted;
+    state.PauseTiming();
+    context.reset();
+    TLogSaver::Instance().Wait();
+    state.ResumeTiming();
+  }
+  state.counters["us/contact"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ImportRandomOrder)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
