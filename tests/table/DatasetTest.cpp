@@ -686,7 +686,8 @@ TEST(Dataset, AThrowingHandlerLeavesTheDatasetAsItWas) {
 // Posting with the order suspended puts each new record at the end of the view; resuming
 // gives the view that placing each record in order as it was posted gives (records of
 // equal keys: the later post first), for every sort option, with records already in the
-// view, a delete of an old and of a new record in between, and the current record kept.
+// view, deletes of old and of new records in between (also through a clone), and the
+// current record kept.
 // A search in between finds what it would find in the ordered view.
 TEST(Dataset, SuspendedOrderGivesTheOrderOfPostsInOrder) {
   const QStringList calls = {"DL1AA", "dl1aa", "K1XYZ", "UA3ABC", "AA1AA"};
@@ -714,11 +715,14 @@ TEST(Dataset, SuspendedOrderGivesTheOrderOfPostsInOrder) {
     auto ordered = MakeTable(rows.mid(0, 50));
     auto bulk = MakeTable(rows.mid(0, 50));
     std::map<TTarnTable*, TBookmark> old;
+    std::map<TTarnTable*, std::unique_ptr<TTarnTable>> clones;  // a delete through one reaches the view
     for (TTarnTable* t : {ordered.get(), bulk.get()}) {
       t->SetSortOptions(c.options);
       t->SetIndexFieldNames(c.index);
       ASSERT_TRUE(t->Locate("Num", {"20"}));
       old[t] = t->GetBookmark();
+      clones[t] = std::make_unique<TTarnTable>();
+      clones[t]->CloneFrom(t);
     }
     bulk->SuspendOrder();
     bulk->SuspendOrder();  // nested: only the outer resume puts the view in order
@@ -729,6 +733,12 @@ TEST(Dataset, SuspendedOrderGivesTheOrderOfPostsInOrder) {
         if (i == 210) {
           t->GotoBookmark(old[t]);
           t->Delete();
+        }
+        if (i == 250 || i == 260) {
+          // Through the clone: an old record, then one posted since.
+          clones[t]->RebuildView();
+          ASSERT_TRUE(clones[t]->Locate("Num", {i == 250 ? QString("30") : QString("220")}));
+          clones[t]->Delete();
         }
       }
       if (i == 150) {
@@ -748,5 +758,6 @@ TEST(Dataset, SuspendedOrderGivesTheOrderOfPostsInOrder) {
     EXPECT_EQ(bulk->FieldByName("Num")->AsString(), "399");
     EXPECT_EQ(bulk->RecNo(), ordered->RecNo());
     EXPECT_EQ(bulk->SaveToStream(), ordered->SaveToStream());
+    for (auto& [t, clone] : clones) clone->Close();
   }
 }
