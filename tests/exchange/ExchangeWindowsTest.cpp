@@ -303,6 +303,12 @@ TEST_F(ExchangeWindowsTest, ExportWindowWritesTheFileAndReportsTheCounts) {
   EXPECT_EQ(messages_.Messages()[0].text, "Total records: 3\r\nConvert records: 1");
   EXPECT_EQ(messages_.Messages()[0].caption, "Convert to file " + path);
   EXPECT_FALSE(Dm().LogSuspended());
+
+  // The export for printing writes the same and says nothing: the preview follows.
+  WhenWindowShows<TConvertToForm>([](TConvertToForm&) {});
+  EXPECT_TRUE(RunExport(ExportEnv(), folder_.File("print.adi"), options, nullptr, &counters, TExportTotals::Quiet));
+  EXPECT_EQ(counters.converted, 1);
+  EXPECT_EQ(messages_.Messages().size(), 1u);
 }
 
 TEST_F(ExchangeWindowsTest, ExportAbortStopsTheWalkAndAnUnwritableFileIsReported) {

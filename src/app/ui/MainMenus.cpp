@@ -472,7 +472,8 @@ void TMainForm::PrintLog(TPrintKind kind) {
   }
   // The export's options window chooses the contacts; the file is the hand-off file.
   const QString handOff = PrintHandOffPath();
-  if (!ExportLog(ExportEnvironment(), [&handOff] { return handOff; }, this)) return;
+  // No totals box: the preview that follows shows what was exported.
+  if (!ExportLog(ExportEnvironment(), [&handOff] { return handOff; }, this, TExportTotals::Quiet)) return;
   // Every contact names its operator and station, for the designs' headings.
   QString error;
   if (!CompletePrintHandOff(handOff, PrintStationOf(*mainIni_, profileIni_.get(), context_->StationProfileName()),

@@ -95,7 +95,7 @@ TImportRunResult ImportFiles(const TImportEnvironment& env, TTvIniFile& main, co
 }
 
 bool RunExport(const TExportEnvironment& env, const QString& path, const TExportOptions& options, QWidget* parent,
-               TExportCounters* counters) {
+               TExportCounters* counters, TExportTotals totals) {
   TExportCounters local;
   TExportCounters& c = counters ? *counters : local;
   c = {};
@@ -130,13 +130,15 @@ bool RunExport(const TExportEnvironment& env, const QString& path, const TExport
                 QStringLiteral("Error"));
     return false;
   }
-  ShowMessage(QStringLiteral("Total records: ") + QString::number(c.total) + QStringLiteral("\r\n") +
-                  QStringLiteral("Convert records: ") + QString::number(c.converted),
-              QStringLiteral("Convert to file ") + path, TMsgKind::Information);
+  if (totals == TExportTotals::Shown)
+    ShowMessage(QStringLiteral("Total records: ") + QString::number(c.total) + QStringLiteral("\r\n") +
+                    QStringLiteral("Convert records: ") + QString::number(c.converted),
+                QStringLiteral("Convert to file ") + path, TMsgKind::Information);
   return !form.AbortRequested();
 }
 
-bool ExportLog(const TExportEnvironment& env, const std::function<QString()>& chooseTarget, QWidget* parent) {
+bool ExportLog(const TExportEnvironment& env, const std::function<QString()>& chooseTarget, QWidget* parent,
+               TExportTotals totals) {
   if (!env.dataMod) return false;
   env.dataMod->SaveLog(true);
   TConvertToOptionsForm options(parent);
@@ -144,7 +146,7 @@ bool ExportLog(const TExportEnvironment& env, const std::function<QString()>& ch
   if (options.exec() != QDialog::Accepted) return false;
   const QString path = chooseTarget ? chooseTarget() : QString();
   if (path.isEmpty()) return false;
-  return RunExport(env, path, options.Options(), parent);
+  return RunExport(env, path, options.Options(), parent, nullptr, totals);
 }
 
 namespace {

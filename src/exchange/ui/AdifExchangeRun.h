@@ -42,16 +42,21 @@ TImportRunResult ImportFiles(const TImportEnvironment& env, TTvIniFile& main, co
 // The counters of a finished import as the message after each file shows them.
 QString ImportCountersText(const TImportCounters& counters);
 
+// Whether a finished export says its totals in a box ("Convert to file " + path): an export
+// the operator asked for does; one made for printing goes straight on to the preview.
+enum class TExportTotals { Shown, Quiet };
+
 // Writes the log to `path` with `options` while the export window shows the counters, then
-// shows the totals ("Convert to file " + path). False when the file failed ("Error open
-// file!") or the export was aborted.
+// shows the totals (unless Quiet). False when the file failed ("Error open file!") or the
+// export was aborted.
 bool RunExport(const TExportEnvironment& env, const QString& path, const TExportOptions& options,
-               QWidget* parent = nullptr, TExportCounters* counters = nullptr);
+               QWidget* parent = nullptr, TExportCounters* counters = nullptr,
+               TExportTotals totals = TExportTotals::Shown);
 
 // Saves the log, shows the options window and, after OK, asks `chooseTarget` for the file
 // (empty: the export ends) and runs the export. False when nothing was exported in full.
 bool ExportLog(const TExportEnvironment& env, const std::function<QString()>& chooseTarget,
-               QWidget* parent = nullptr);
+               QWidget* parent = nullptr, TExportTotals totals = TExportTotals::Shown);
 
 // The menu commands' file dialogs: "Convert from ADIF file" in the program folder (several
 // files) and "Convert to ADIF file" in the data folder. Empty when cancelled.
