@@ -275,6 +275,15 @@ bool ReadCtyFile(const QByteArray& bytes, std::vector<TCtyRecord>* out, QString*
     out->push_back(std::move(r));
     return true;
   });
+  // Each record's prefix list ends with ';'. A file cut off after a header or inside a
+  // list would empty or shorten that country's list: it is refused as a whole.
+  if (ok && !out->empty() && !out->back().PrefixList.trimmed().endsWith(u';')) {
+    if (error)
+      *error = QStringLiteral("CTY file is cut off: the record of %1 has no end (';'), nothing was read")
+                   .arg(out->back().Name);
+    out->clear();
+    return false;
+  }
   return ok;
 }
 

@@ -72,7 +72,8 @@ struct TCtyRecord {
 };
 
 // Reads a CTY file. False with *error (and the records read so far) when a header field
-// that must be a number is not one, or the file is too large. `progress`, when given, is
+// that must be a number is not one, or the file is too large; false with no records when
+// the last record has no end (its prefix list lacks the closing ';': a file cut off). `progress`, when given, is
 // told the number of lines read so far after every line.
 bool ReadCtyFile(const QByteArray& bytes, std::vector<TCtyRecord>* out, QString* error,
                  const std::function<void(int lines)>& progress = {});

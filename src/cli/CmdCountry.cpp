@@ -66,7 +66,14 @@ int RunMergeCty(const QStringList& args) {
   }
   TCtyMergeResult result;
   QString error;
+  const std::vector<TCountryFileRecord> before = records;
   if (!SynchronizeCty(&records, ctyPath, csvPath, &result, &error)) return CliFail(error);
+  // The window asks before a country loses its whole list; here there is nobody to ask.
+  const QStringList emptied = CountriesLeftWithoutPrefixes(before, records);
+  if (!emptied.isEmpty())
+    return CliFail(QStringLiteral("%1 countries would have no prefix left (%2): %3 was not changed")
+                       .arg(emptied.size())
+                       .arg(emptied.mid(0, 10).join(QStringLiteral(", ")), outPath));
   SortByMainPrefix(&records);
   if (!SaveCountryFile(outPath, records, existed, &error)) return CliFail(error);
   CliOut(QStringLiteral("New country %1").arg(result.newCountries));

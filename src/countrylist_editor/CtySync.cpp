@@ -74,8 +74,18 @@ bool PlanCtySync(TTarnDataset& table, const QString& ctyPath, const QString& csv
       if (!kept.contains(entry, Qt::CaseInsensitive)) r.dropped.append(entry);
     p.replaced.push_back(std::move(r));
   }
+  p.emptied = CountriesLeftWithoutPrefixes(p.before, p.after);
   *plan = std::move(p);
   return true;
+}
+
+QStringList CountriesLeftWithoutPrefixes(const std::vector<TCountryFileRecord>& before,
+                                         const std::vector<TCountryFileRecord>& after) {
+  QStringList out;
+  for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+    if (!SplitPrefixList(before[i].PrefixList).isEmpty() && SplitPrefixList(after[i].PrefixList).isEmpty())
+      out.append(before[i].Name);
+  return out;
 }
 
 void ApplyCtySync(TTarnTable& table, const TCtySyncPlan& plan) {
@@ -92,6 +102,22 @@ QString CtySyncQuestion(const TCtySyncPlan& plan, const QString& backupName) {
   // Each fixed line goes through the language file as a whole, with its numbers put in after.
   lines << TranslateMessage(QStringLiteral("The prefix lists of %1 countries will be replaced by those of the new file."))
                .arg(plan.replaced.size());
+  int droppedCount = 0;
+  int droppingCountries = 0;
+  for (const TCtySyncPlan::TReplaced& r : plan.replaced) {
+    droppedCount += static_cast<int>(r.dropped.size());
+    if (!r.dropped.isEmpty()) ++droppingCountries;
+  }
+  if (droppedCount > 0)
+    lines << TranslateMessage(QStringLiteral("%1 prefixes of %2 countries will go."))
+                 .arg(droppedCount)
+                 .arg(droppingCountries);
+  if (!plan.emptied.isEmpty())
+    lines << TranslateMessage(QStringLiteral("These countries will have no prefix at all:")) + u' ' +
+                 plan.emptied.mid(0, kShown).join(QStringLiteral(", ")) +
+                 (plan.emptied.size() > static_cast<qsizetype>(kShown)
+                      ? u' ' + TranslateMessage(QStringLiteral("and %1 more")).arg(plan.emptied.size() - kShown)
+                      : QString());
   QStringList losing;
   size_t losingCount = 0;
   for (const TCtySyncPlan::TReplaced& r : plan.replaced) {

@@ -45,14 +45,22 @@ struct TCtySyncPlan {
     QStringList dropped;  // its entries that the new list does not hold (compared ignoring case)
   };
   std::vector<TReplaced> replaced;
+  // Countries whose whole prefix list goes (the file gives them an empty one).
+  QStringList emptied;
 };
 bool PlanCtySync(TTarnDataset& table, const QString& ctyPath, const QString& csvPath, TCtySyncPlan* plan,
                  QString* error, const TCtySyncProgress& progress = {});
 void ApplyCtySync(TTarnTable& table, const TCtySyncPlan& plan);
 
+// The names of the countries of `before` that have a prefix list there and none in `after`
+// (the same records merged: the first ones are the same countries).
+QStringList CountriesLeftWithoutPrefixes(const std::vector<TCountryFileRecord>& before,
+                                         const std::vector<TCountryFileRecord>& after);
+
 // What a plan replaces, for the question put before it is applied: how many prefix lists
-// change, then up to ten countries with the entries they lose, then where the list as it
-// was is kept. Empty when no list changes.
+// change, how many prefixes of how many countries go, the countries left with no list at
+// all, then up to ten countries with the entries they lose, then where the list as it was
+// is kept. Empty when no list changes.
 QString CtySyncQuestion(const TCtySyncPlan& plan, const QString& backupName);
 
 // The copy of the list as it was before a synchronisation: "country.sync.bak" in the data

@@ -31,6 +31,32 @@ TEST(CountryCli, ResolveFailures) {
   }
 }
 
+// A CTY file cut off after a header (or inside a list) is refused whole; a complete one
+// that leaves a country with no prefix is refused too, since nobody can be asked here.
+TEST(CountryCli, MergeCtyRefusesACutFileAndAnEmptiedCountry) {
+  TTestDataFolder folder;
+  const QString out = folder.File("country.dat");
+  const QString cty = TestSourcePath("callsign/fixtures/mini_cty.dat");
+  ASSERT_EQ(RunCli({"country", "merge-cty", cty, out}).exitCode, 0);
+  const QByteArray before = ReadWholeFile(out);
+  const QByteArray whole = ReadWholeFile(cty);
+  const qsizetype lastHeader = whole.lastIndexOf(":\r\n") + 3;
+  for (const QByteArray& cut : {whole.left(lastHeader), whole.left(whole.size() - 3)}) {
+    WriteWholeFile(folder.File("cut_cty.dat"), cut);
+    const TCliResult r = RunCli({"country", "merge-cty", folder.File("cut_cty.dat"), out});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("CTY file is cut off")) << qPrintable(r.err);
+    EXPECT_EQ(ReadWholeFile(out), before);
+  }
+  WriteWholeFile(folder.File("empty_cty.dat"),
+                 "Fed. Rep. of Germany:     14:  28:  EU:   51.00:   -10.00:    -1.0:  DL:\n    ;\n");
+  const TCliResult r = RunCli({"country", "merge-cty", folder.File("empty_cty.dat"), out});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains("1 countries would have no prefix left (Fed. Rep. of Germany)")) << qPrintable(r.err);
+  EXPECT_EQ(ReadWholeFile(out), before);
+  EXPECT_EQ(RunCli({"resolve", "--list", out, "DL1ABC"}).out.section('\t', 1, 1), "DL");
+}
+
 TEST(CountryCli, MergeCtyCreatesOrUpdatesTheList) {
   TTestDataFolder folder;
   const QString out = folder.File("country.dat");

@@ -72,6 +72,38 @@ TEST(CtySync, AFileThatDoesNotParseChangesNothing) {
   EXPECT_TRUE(SameRecords(CountryTableRecords(table), before));
 }
 
+// The question before a synchronisation counts the prefixes and countries that go and
+// names a country left with no prefix at all.
+TEST(CtySync, TheQuestionCountsWhatGoesAndNamesEmptiedCountries) {
+  TTestDataFolder data;
+  WriteWholeFile(data.File("country.dat"),
+                 "UNITED STATES:              5:   8:   NA:   37.53:  -91.67:     5.0:    K:       10:   291:\r\n"
+                 "    K,W,N,AA;\r\n"
+                 "CONWAY REEF:               32:  56:   OC:  -22.00:  175.00:   -12.0:  3D2/C:       0:   489:\r\n"
+                 "    =3D2CR;\r\n");
+  WriteWholeFile(data.File("sync_cty.dat"),
+                 "United States:             5:   8:  NA:   37.53:    87.65:     5.0:  K:\n"
+                 "    K,W;\n"
+                 "Conway Reef:              32:  56:  OC:  -22.00:  -175.00:   -12.0:  3d2/c:\n"
+                 "    ;\n");
+  TTarnTable table;
+  QString error;
+  ASSERT_TRUE(LoadCountryTable(table, data.File("country.dat"), &error));
+  TCtySyncPlan plan;
+  ASSERT_TRUE(PlanCtySync(table, data.File("sync_cty.dat"), {}, &plan, &error)) << qPrintable(error);
+  EXPECT_EQ(plan.emptied, QStringList{"CONWAY REEF"});
+  const QString question = CtySyncQuestion(plan, "country.sync.bak");
+  EXPECT_TRUE(question.contains("3 prefixes of 2 countries will go.")) << qPrintable(question);
+  EXPECT_TRUE(question.contains("These countries will have no prefix at all: CONWAY REEF")) << qPrintable(question);
+
+  // A file cut off after a header changes nothing.
+  WriteWholeFile(data.File("cut_cty.dat"), "United States:  5:   8:  NA:   37.53:    87.65:     5.0:  K:\n");
+  const std::vector<TCountryFileRecord> before = CountryTableRecords(table);
+  EXPECT_FALSE(PlanCtySync(table, data.File("cut_cty.dat"), {}, &plan, &error));
+  EXPECT_TRUE(error.contains("CTY file is cut off")) << qPrintable(error);
+  EXPECT_TRUE(SameRecords(CountryTableRecords(table), before));
+}
+
 TEST(CtySync, DebiansCtyFileIntoAnEmptyListAndAgain) {
   if (!QFileInfo::exists(Cty("cty.dat"))) GTEST_SKIP() << "hamradio-files is not installed";
   TTestDataFolder data;
