@@ -133,6 +133,8 @@ int RunRender(const QStringList& argsIn) {
     return 0;
   }
   if (suffix != QLatin1String("png")) return CliFail(QStringLiteral("OUT must end with .png or .pdf"));
+  QString tooLarge;
+  if (!PageImageFits(r.project, res, &tooLarge)) return CliFail(tooLarge);
   if (!RenderPageImage(r.project, res, subst).save(out, "PNG")) return CliFail(QStringLiteral("cannot write ") + out);
   return 0;
 }

@@ -20,6 +20,9 @@ inline constexpr int64_t kTvxMaxPictureBytes = 64LL * 1024 * 1024;
 inline constexpr int32_t kTvxMaxTextBytes = 1024 * 1024;
 inline constexpr int32_t kTvxMaxFontNameBytes = 1024;
 inline constexpr int32_t kTvxMaxFigures = 100000;
+// The largest page side: 1189 mm, the long side of ISO A0, the largest sheet that printers'
+// page setups offer (wider rolls are cut to such sheets). A larger page is taken as damage.
+inline constexpr double kTvxMaxPageMm = 1189.0;
 
 // The magic of `version`.
 QByteArray TvxMagic(int version);

@@ -12,7 +12,23 @@ QSize DesignPage(const TQslProject& p, const TScreenRes& res) {
 }
 }  // namespace
 
+bool PageImageFits(const TQslProject& project, const TScreenRes& res, QString* error) {
+  const QSize page = DesignPage(project, res);
+  const qint64 pixels = qint64{page.width()} * page.height();
+  if (pixels <= kMaxPageImagePixels) return true;
+  if (error) {
+    const double scale = std::sqrt(static_cast<double>(kMaxPageImagePixels) / static_cast<double>(pixels));
+    *error = QStringLiteral("page of %1 x %2 pixels is too large for a picture (at most %3 million): at most %4 ppi")
+                 .arg(page.width())
+                 .arg(page.height())
+                 .arg(kMaxPageImagePixels / (1024 * 1024))
+                 .arg(static_cast<int>(std::floor(std::min(res.ppiX, res.ppiY) * scale)));
+  }
+  return false;
+}
+
 QImage RenderPageImage(const TQslProject& project, const TScreenRes& res, const TSubstSettings& subst) {
+  if (!PageImageFits(project, res, nullptr)) return {};
   QImage img(DesignPage(project, res), QImage::Format_RGB32);
   img.fill(Qt::white);
   img.setDotsPerMeterX(static_cast<int>(std::lround(res.ppiX / 0.0254)));

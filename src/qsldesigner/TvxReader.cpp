@@ -143,9 +143,13 @@ TTvxReadResult ReadTvx(const QByteArray& bytes, const TProjectDefaults& defaults
     p.Page.RightMargin = in.F64("right margin");
     p.Page.BottomMargin = in.F64("bottom margin");
     // Pages are drawn and printed at their size in pixels: a page of no size has nothing
-    // to scale to, and a page of kilometres would ask for gigabytes.
-    if (p.Page.PageWidth <= 0 || p.Page.PageHeight <= 0 || p.Page.PageWidth > 10000 || p.Page.PageHeight > 10000)
-      in.Fail("page size", QStringLiteral("%1 x %2 mm").arg(p.Page.PageWidth).arg(p.Page.PageHeight));
+    // to scale to, and one larger than any printer's sheet would ask for gigabytes.
+    if (!(p.Page.PageWidth > 0) || !(p.Page.PageHeight > 0) || p.Page.PageWidth > kTvxMaxPageMm ||
+        p.Page.PageHeight > kTvxMaxPageMm)
+      in.Fail("page size", QStringLiteral("%1 x %2 mm (a side of at most %3 mm, ISO A0, is what printers take)")
+                               .arg(p.Page.PageWidth)
+                               .arg(p.Page.PageHeight)
+                               .arg(kTvxMaxPageMm));
     p.DateFormat = ClampNoted<int32_t>(in.I32("date format"), 0, 2, "DateFormat", w);
     const int32_t count = in.I32("contact count");
     if (p.Kind == TProjectKind::Log)

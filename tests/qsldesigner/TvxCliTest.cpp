@@ -53,6 +53,32 @@ TEST(TvxCli, NewDumpAndRender) {
   EXPECT_TRUE(pdf.read(5) == "%PDF-");
 }
 
+// A page larger than a printer's largest sheet (ISO A0) is refused when read; an A0 page is
+// drawn at a screen resolution but refused at one whose picture would not fit in memory.
+TEST(TvxCli, PageSizesAreBoundedToWhatPrintersTake) {
+  TTestDataFolder folder;
+  TQslProject p = NewProject(TProjectKind::QslCard);
+  p.Page.PageWidth = 10000;
+  p.Page.PageHeight = 10000;
+  const QString huge = folder.File("huge.tvx");
+  ASSERT_TRUE(SaveTvxFile(huge, p));
+  TCliResult r = RunCli({"tvx", "render", huge, folder.File("huge.png")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains("at most 1189 mm")) << qPrintable(r.err);
+  EXPECT_FALSE(QFile::exists(folder.File("huge.png")));
+
+  p.Page.PageWidth = 1189;
+  p.Page.PageHeight = 841;
+  const QString a0 = folder.File("a0.tvx");
+  ASSERT_TRUE(SaveTvxFile(a0, p));
+  r = RunCli({"tvx", "render", a0, folder.File("a0.png"), "--ppi", "1200"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains("too large for a picture")) << qPrintable(r.err);
+  r = RunCli({"tvx", "render", a0, folder.File("a0.png"), "--ppi", "48"});
+  ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+  EXPECT_EQ(QImage(folder.File("a0.png")).size(), QSize(2246, 1589));
+}
+
 // File > New's names work as well as the numbers, in any case.
 TEST(TvxCli, NewTakesTheKindByName) {
   TTestDataFolder folder;

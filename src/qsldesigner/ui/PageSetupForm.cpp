@@ -1,5 +1,7 @@
 #include "qsldesigner/ui/PageSetupForm.h"
 
+#include "qsldesigner/TvxFormat.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -37,8 +39,8 @@ TPageSetupForm::TPageSetupForm(const TPageSetup& page, QWidget* parent) : QDialo
   minimal_ = new QLabel;
   paper_ = new QComboBox;
   FillPapers();
-  width_ = Spin(10000);
-  height_ = Spin(10000);
+  width_ = Spin(kTvxMaxPageMm);
+  height_ = Spin(kTvxMaxPageMm);
   portrait_ = new QRadioButton(QStringLiteral("Portrait"));
   landscape_ = new QRadioButton(QStringLiteral("Landscape"));
   auto* form = new QFormLayout;
