@@ -521,6 +521,14 @@ TEST(AppMainForm, LanguageOfANewInstallationAndRussian) {
   ASSERT_TRUE(form.Startup({}));
   EXPECT_EQ(form.findChild<QMenu*>("FileMenu")->title(), QString::fromUtf8("Файл"));
   EXPECT_EQ(Item(form, "GridMenu")->text(), QString::fromUtf8("Окно журнала"));
+  // The log window's column titles too.
+  Item(form, "GridMenu")->trigger();
+  ASSERT_NE(form.ToolWindow("Grid"), nullptr);
+  auto* table = form.ToolWindow("Grid")->findChild<QTableView*>("DBGrid");
+  QStringList titles;
+  for (int c = 0; c < table->model()->columnCount(); ++c) titles << table->model()->headerData(c, Qt::Horizontal).toString();
+  EXPECT_TRUE(titles.contains(QString::fromUtf8("Позывной"))) << titles.join(',').toStdString();
+  EXPECT_TRUE(titles.contains(QString::fromUtf8("Дата"))) << titles.join(',').toStdString();
   form.close();
   form.Destroy();
   SetCurrentLanguage(nullptr);

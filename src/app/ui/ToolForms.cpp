@@ -3,6 +3,7 @@
 #include "callsign/FlagPictures.h"
 #include "common/FormatSettings.h"
 #include "log/DataMod.h"
+#include "settings/LanguageFile.h"
 #include "callsign/ui/FlagColumn.h"
 #include "common/ui/GridWheel.h"
 #include "table/TarnModel.h"
@@ -25,6 +26,10 @@ TGridForm::TGridForm(TDataMod* dataMod, TTvIniFile* view, QWidget* owner)
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   if (dataMod) {
+    // Column titles in the program's language (the field names stay in the files).
+    if (dataMod->LogTable.Active())
+      for (int i = 0; i < dataMod->LogTable.FieldCount(); ++i)
+        if (TField* f = dataMod->LogTable.Fields(i)) f->DisplayLabel = TranslateMessage(f->DisplayName());
     model_ = new TTarnTableModel(&dataMod->LogTable, this);
     // QSL sent/received and the other yes/no fields read as check marks.
     model_->SetBooleansAsCheckMarks(true);
