@@ -1,9 +1,14 @@
 #include "app/Passwords.h"
 
+#include "common/DataFolder.h"
+#include "common/Messages.h"
 #include "settings/TvIniFile.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 
@@ -152,6 +157,24 @@ bool RemoveSettingsEntry(TTvIniFile& ini, const QString& section, const QString&
   return removed;
 }
 
+namespace {
+// A settings file that keeps a plain-text password because no keyring answered is made
+// readable by its owner only (an older installation may have left it at 0644), and the
+// user is told once per file and session.
+void KeepPlainPasswordPrivate(const QString& file, const QString& section) {
+  static QSet<QString> told;
+  const QFileDevice::Permissions open = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+  if (file.isEmpty() || !QFileInfo(file).isFile() || !(QFile::permissions(file) & open)) return;
+  if (!QFile::setPermissions(file, DataFilePermissions()) || told.contains(file)) return;
+  told.insert(file);
+  ShowMessage(QStringLiteral("No keyring answered, so the password of [%1] stays in plain text in %2. "
+                             "The file is now readable by you only.")
+                  .arg(section, file),
+              QStringLiteral("Warning!"), TMsgKind::Warning);
+}
+}  // namespace
+
 QString ReadSettingsPassword(TTvIniFile& ini, const QString& section, const QString& key, TPasswordStore& store) {
   const QString name = PasswordName(section, key);
   // Two different defaults tell a missing key from any stored value.
@@ -164,6 +187,10 @@ QString ReadSettingsPassword(TTvIniFile& ini, const QString& section, const QStr
     RemoveSettingsEntry(ini, section, key);
     return store.Read(name);
   }
-  if (store.Write(name, plain)) RemoveSettingsEntry(ini, section, key);
+  if (store.Write(name, plain)) {
+    RemoveSettingsEntry(ini, section, key);
+  } else {
+    KeepPlainPasswordPrivate(ini.FileName(), section);
+  }
   return plain;
 }

@@ -67,7 +67,8 @@ QString PasswordName(const QString& section, const QString& key);
 // The password of [section] key. Older installations kept it in plain text in the settings
 // file: such a value is moved into the store, and once the keyring holds it every line of
 // the key is removed from the file's lines (the file on disk loses it at the next flush);
-// without a keyring the line stays, so the password is not lost when the session ends.
+// without a keyring the line stays, so the password is not lost when the session ends, and
+// a file others could read is made readable by its owner only (with a message).
 // Otherwise the stored password.
 QString ReadSettingsPassword(TTvIniFile& ini, const QString& section, const QString& key,
                              TPasswordStore& store = PasswordStore());

@@ -6,6 +6,7 @@
 #include "qso/StatusLooks.h"
 #include "app/GeneralSetup.h"
 #include "app/Passwords.h"
+#include "common/Messages.h"
 #include "app/ui/GeneralSetupForm.h"
 #include "app/ui/MainForm.h"
 #include "qso/BandModeData.h"
@@ -179,6 +180,26 @@ TEST(Passwords, PlainTextPasswordStaysInTheFileWhileNoKeyringAnswers) {
   EXPECT_EQ(later.keyring->entries.value("LoTW/Password"), "hunter2");
   ASSERT_TRUE(ini.Flush());
   EXPECT_FALSE(ReadWholeFile(path).contains("hunter2"));
+}
+
+// An older tovak.ini at 0644 keeping a plain-text password because no keyring answers is
+// made the owner's only, and the user is told; a private file is left as it is, unannounced.
+TEST(Passwords, APlainTextPasswordLeftInTheFileMakesTheFilePrivate) {
+  TTestDataFolder folder;
+  const QString path = folder.File("tovak.ini");
+  WriteWholeFile(path, "[LoTW]\r\nPassword=hunter2\r\n");
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+  QStringList messages;
+  TScopedMessageSink sink([&](const QString& text, const QString&, TMsgKind) { messages << text; });
+  TFakeStore none;
+  none.keyring->answers = false;
+  TTvIniFile ini(path);
+  EXPECT_FALSE(MoveSettingsPasswords(ini, none.store));
+  EXPECT_EQ(QFile::permissions(path) & 0x0FFF, QFile::ReadUser | QFile::WriteUser);  // 0600
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("[LoTW]") && messages[0].contains(path)) << qPrintable(messages[0]);
+  EXPECT_FALSE(MoveSettingsPasswords(ini, none.store));
+  EXPECT_EQ(messages.size(), 1);
 }
 
 // At start-up the file's plain-text passwords move out; a file without any leaves the
