@@ -262,3 +262,24 @@ TEST_F(TTamsik, BenchFilesAreOwnerOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a screen smaller than the window the page scrolls inside a window that fits; on a
+// large one the window has the page's natural size.
+TEST(TamsikWindow, FitsASmallScreenWithScrollBars) {
+  TForm1 form;
+  QWidget* page = form.findChild<QWidget*>("Page");
+  ASSERT_NE(page, nullptr);
+  const QSize natural = page->size();
+  ASSERT_GT(natural.width(), 300);
+  form.FitInto(QRect(0, 0, 300, 200));
+  EXPECT_LE(form.width(), 300);
+  EXPECT_LE(form.height(), 200);
+  form.FitInto(QRect(0, 0, 4000, 3000));
+  EXPECT_EQ(form.size(), natural);
+  // Every control is still there, inside the page.
+  EXPECT_NE(page->findChild<QWidget*>("StartCat"), nullptr);
+}
+
+}  // namespace

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -104,11 +106,33 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   auto* groups = new QHBoxLayout;
   groups->addWidget(get);
   groups->addWidget(set);
-  auto* layout = new QVBoxLayout(this);
+  // The controls keep their natural size in a page that scrolls when the screen is smaller
+  // than the window would be (a small screen, a large scale factor).
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("Page"));
+  auto* layout = new QVBoxLayout(page);
   layout->addLayout(buttons);
   layout->addLayout(groups);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidget(page);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll_);
   if (auto language = CurrentLanguage()) TranslateWidgetTree(this, *language);
+  FitInto(screen() ? screen()->availableGeometry() : QRect());
+}
+
+void TForm1::FitInto(const QRect& area) {
+  QWidget* page = scroll_->widget();
+  page->adjustSize();
+  QSize size = page->size();
+  // Room for the window frame; where the page is larger, the scroll bars show.
+  if (!area.isEmpty()) size = size.boundedTo(area.size() - QSize(kFrameAllowance, kFrameAllowance));
+  setMaximumSize(page->size());
+  resize(size);
+  if (!area.isEmpty() && !area.contains(frameGeometry())) move(area.topLeft());
 }
 
 TForm1::~TForm1() = default;

@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 
 class TForm1 : public QWidget {
@@ -32,11 +33,17 @@ class TForm1 : public QWidget {
   // Shows what radio 1 reports in the "Get" group.
   void RefreshGet();
 
+  // The window at the page's size, no larger than `area` (scroll bars show the rest), and
+  // inside it. Called with the screen's free area when the window is made.
+  void FitInto(const QRect& area);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  static constexpr int kFrameAllowance = 40;  // pixels left for the window frame
+  QScrollArea* scroll_ = nullptr;
   void BuildGet(QWidget* group);
   void BuildSet(QWidget* group);
   void SendSwitches();
