@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,41 @@ TEST(LogStaleFiles, WhatAKilledSaveLeftGoesAtOpen) {
   EXPECT_TRUE(QFileInfo::exists(path + ".backup"));
   EXPECT_TRUE(QFileInfo::exists(path + ".Zq8WnX"));
   ASSERT_TRUE(dm.CloseLog(&error));
+}
+
+// On a disk that is really full (a small memory file system of its own mount namespace, so
+// root only) a save fails saying so and where, and leaves the log and its older backup.
+TEST(LogFullDisk, ASaveOnAFullDiskSaysSoAndKeepsLogAndBackup) {
+  if (geteuid() != 0 || QStandardPaths::findExecutable("unshare").isEmpty())
+    GTEST_SKIP() << "needs root and unshare to mount a small file system";
+  TTestDataFolder data;
+  const QString log = data.File("source.tvk");
+  MakeLog(log, 150);
+  ASSERT_GT(QFileInfo(log).size(), 8192);
+  WriteWholeFile(data.File("older.~d"), ReadWholeFile(log).left(2000));
+  const QString mount = data.File("full");
+  ASSERT_TRUE(QDir().mkpath(mount));
+  const QString script = QStringLiteral(
+      "mount -t tmpfs -o size=512k tmpfs \"$1\" || exit 90\n"
+      "cp \"$2\" \"$1/full.tvk\" && cp \"$3\" \"$1/full.~d\" || exit 91\n"
+      "dd if=/dev/zero of=\"$1/filler\" bs=4k 2>/dev/null\n"
+      "truncate -s -8K \"$1/filler\"\n"
+      "\"$4\" log add \"$1/full.tvk\" Call=DL1AA Freq=7.01 Mode=CW\n"
+      "echo \"exit=$?\"\n"
+      "cmp -s \"$2\" \"$1/full.tvk\" && echo same-log\n"
+      "cmp -s \"$3\" \"$1/full.~d\" && echo same-backup\n");
+  QProcess p;
+  p.start("unshare", {"-m", "sh", "-c", script, "sh", mount, log, data.File("older.~d"), TOVAK_CLI_PATH});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QString out = QString::fromUtf8(p.readAllStandardOutput());
+  const QString err = QString::fromUtf8(p.readAllStandardError());
+  if (p.exitCode() == 90) GTEST_SKIP() << "no tmpfs mount here";
+  EXPECT_TRUE(out.contains("exit=1")) << qPrintable(out + err);
+  EXPECT_TRUE(err.contains("the disk is full (no room left in " + QFileInfo(mount).canonicalFilePath()))
+      << qPrintable(err);
+  EXPECT_FALSE(err.contains("Unknown error")) << qPrintable(err);
+  EXPECT_TRUE(out.contains("same-log")) << qPrintable(out);
+  EXPECT_TRUE(out.contains("same-backup")) << qPrintable(out);
 }
 
 // The refusal names tovak-cli when that is what holds the log.
