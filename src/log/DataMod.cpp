@@ -477,7 +477,11 @@ bool TDataMod::SaveLogAs(const QString& givenPath, QString* error) {
 }
 
 bool TDataMod::ClearLog(QString* error) {
-  if (!LogTable.Active() || readOnly_) return false;
+  if (!LogTable.Active()) return false;
+  if (readOnly_) {
+    if (error) *error = QStringLiteral("The log file %1 is open read-only: nothing was removed").arg(logPath_);
+    return false;
+  }
   if (!KeepCopyBeforeBulkChange(nullptr, error)) return false;
   QByteArray image;
   if (QFileInfo::exists(logPath_) &&

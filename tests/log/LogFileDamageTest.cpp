@@ -97,6 +97,8 @@ TEST(LogDamage, ALoweredRecordCountIsNeverSavedOver) {
     EXPECT_THROW(Add(dm, "DL2BB"), ETarnError);
     dm.LogTable.Cancel();
     EXPECT_FALSE(dm.SaveLog(true));
+    EXPECT_FALSE(dm.ClearLog(&error));
+    EXPECT_EQ(dm.LogTable.RecordCount(), 20);
     EXPECT_TRUE(dm.CloseLog(&error));
     EXPECT_EQ(ReadWholeFile(path), damaged);
   }
