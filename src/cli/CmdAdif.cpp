@@ -133,6 +133,11 @@ int Import(const QStringList& args) {
   env.countries = context.Countries();
   env.statistics = &context.Statistics();
   env.adif = SettingsOfDataFolder();
+  // The log as it was is kept before the import changes it (an empty log needs no copy).
+  if (!context.DataMod().LogTable.IsEmpty()) {
+    QString error;
+    if (!context.DataMod().KeepCopyBeforeBulkChange(nullptr, &error)) return CliFail(error);
+  }
   TLogImport import(env, options);
   import.Begin();
   for (const QString& file : files) {

@@ -117,6 +117,8 @@ bool ConvertOldLog(const TImportEnvironment& env, const QString& path, TLogLayou
   if (!dm.CloseLog(&error)) return fail(error);
   if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0)
     return fail(QStringLiteral("Can not replace ") + path);
+  // The saves of the half-built log left its backup copy; the old log's own copy stays.
+  QFile::remove(BackupPathFor(building));
   lock.Release();
   if (!dm.OpenLog(path, &result->error)) {
     ShowMessage(result->error, QStringLiteral("Error!"));

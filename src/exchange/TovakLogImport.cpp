@@ -6,6 +6,7 @@
 #include "exchange/LogImport.h"
 #include "log/DataMod.h"
 #include "log/LogSchema.h"
+#include "table/TableImage.h"
 #include "qso/BandModeData.h"
 
 namespace {
@@ -63,6 +64,11 @@ void CopyValue(const TField& from, TField& to) {
 }  // namespace
 
 bool TLogImport::ImportTovakFile(const QString& path, TLogLayout layout, const std::function<bool(int)>& beforeBlock) {
+  // A log read into itself would get every contact twice (also when a link names it).
+  if (!env_.dataMod->LogPath().isEmpty() && RealFilePath(path) == RealFilePath(env_.dataMod->LogPath())) {
+    ShowMessage(QStringLiteral("A log cannot be imported into itself: ") + path, QStringLiteral("Error!"));
+    return false;
+  }
   TTarnTable source;
   source.ReadOnly = true;
   try {

@@ -1,4 +1,5 @@
 // The import and export windows driven on the offscreen platform against a real log.
+#include "log/LogCopies.h"
 #include "app/LogContext.h"
 #include "callsign/FndCall.h"
 #include "exchange/ui/AdifExchangeRun.h"
@@ -199,6 +200,10 @@ TEST_F(ExchangeWindowsTest, ImportSaysAddedAndMergedAndOffersConfirmationReports
   ASSERT_EQ(messages_.Messages().size(), 1u);
   EXPECT_EQ(messages_.Messages()[0].text,
             "Total records : 3\r\nConvert records :2\r\nAdded records :1\r\nMerged records :1\r\nBad records :1");
+  // The log as it was before the import is kept in a copy of its own.
+  const QStringList copies = LogCopies(Dm().LogPath());
+  ASSERT_EQ(copies.size(), 1);
+  EXPECT_TRUE(ReadWholeFile(copies[0]).contains("DL1ABC"));
 }
 
 TEST_F(ExchangeWindowsTest, ContestNameIsEnabledAndTakenOnlyWhileContestLogIsChecked) {

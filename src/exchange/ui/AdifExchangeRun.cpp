@@ -47,6 +47,14 @@ TImportRunResult ImportFiles(const TImportEnvironment& env, TTvIniFile& main, co
   if (paths.isEmpty() || !env.dataMod) return run;
   TDataMod& dm = *env.dataMod;
   dm.SaveLog(true);
+  // The log as it was is kept before the import changes it; without a copy nothing starts.
+  if (dm.LogTable.Active() && !dm.LogTable.IsEmpty()) {
+    QString error;
+    if (!dm.KeepCopyBeforeBulkChange(nullptr, &error)) {
+      ShowMessage(error, QStringLiteral("Error!"));
+      return run;
+    }
+  }
   // One suspension over all files; each file's import nests inside it, so the statistics
   // are rebuilt once at the end.
   dm.SuspendLog();
