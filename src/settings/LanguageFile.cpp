@@ -2,9 +2,14 @@
 
 #include "common/DataFolder.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QThread>
+#include <QTranslator>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -127,7 +132,32 @@ bool LoadCurrentLanguage(const TTvIniFile& mainSettings) {
   return loaded;
 }
 
+namespace {
+// Qt's own texts (the standard buttons Yes, No, Cancel, the file dialogs) in the language a
+// file names with its "QtLocale" entry (Russian.lng: "ru"), from the system's Qt
+// translations. Installed and removed on the application's thread only.
+void UpdateQtTranslator(const TLanguageFile* language) {
+  static QTranslator* installed = nullptr;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) return;
+  if (installed) {
+    QCoreApplication::removeTranslator(installed);
+    delete installed;
+    installed = nullptr;
+  }
+  const QString key = QStringLiteral("QtLocale");
+  const QString locale = language ? language->Translate(key) : QString();
+  if (locale.isEmpty() || locale == key) return;
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(QStringLiteral("qtbase_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return;
+  QCoreApplication::installTranslator(translator.get());
+  installed = translator.release();
+}
+}  // namespace
+
 void SetCurrentLanguage(std::shared_ptr<const TLanguageFile> language) {
+  UpdateQtTranslator(language.get());
   std::lock_guard<std::mutex> lock(gLanguageMutex);
   gLanguage = std::move(language);
 }

@@ -4,9 +4,12 @@
 #include "common/DataFolder.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -70,6 +73,28 @@ TEST(LanguageFile, CurrentLanguageComesFromTheMainSettings) {
   }
   SetCurrentLanguage(nullptr);
   ResetFolders();
+}
+
+}  // namespace
+
+namespace {
+
+// A language file that names Qt's locale brings Qt's own texts (the standard buttons) along;
+// without a language they are English again.
+TEST(LanguageFile, QtsOwnTextsFollowTheLanguagesQtLocale) {
+  const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+  ASSERT_EQ(cancel(), "Cancel");
+  auto russian = std::make_shared<TLanguageFile>();
+  russian->SetLines({"QtLocale=ru", "Open=Открыть"});
+  SetCurrentLanguage(russian);
+  EXPECT_EQ(cancel(), QString::fromUtf8("Отмена"));
+  auto german = std::make_shared<TLanguageFile>();
+  german->SetLines({"Open=Öffnen"});  // no locale named: Qt's texts stay as they are
+  SetCurrentLanguage(german);
+  EXPECT_EQ(cancel(), "Cancel");
+  SetCurrentLanguage(russian);
+  SetCurrentLanguage(nullptr);
+  EXPECT_EQ(cancel(), "Cancel");
 }
 
 }  // namespace
