@@ -91,11 +91,7 @@ void BM_ImportIntoEmptyLog(benchmark::State& state) {
     if (!context->DataMod().CreateNewLog(Dir().filePath(QStringLiteral("import%1.tvk").arg(n++)), &error))
       state.SkipWithError("cannot create the log");
     TLogSaver::Instance().Wait();
-    TImportEnvironment env;
-    env.dataMod = &context->DataMod();
-    env.plan = &context->BandMode();
-    env.countries = context->Countries();
-    env.statistics = &context->Statistics();
+    const TImportEnvironment env = context->ImportEnvironment();
     TImportOptions options;
     options.checkDupes = state.range(0) != 0;
     state.ResumeTiming();
@@ -140,11 +136,7 @@ void BM_ImportRandomOrder(benchmark::State& state) {
     if (!context->DataMod().CreateNewLog(Dir().filePath(QStringLiteral("random-import%1.tvk").arg(n++)), &error))
       state.SkipWithError("cannot create the log");
     TLogSaver::Instance().Wait();
-    TImportEnvironment env;
-    env.dataMod = &context->DataMod();
-    env.plan = &context->BandMode();
-    env.countries = context->Countries();
-    env.statistics = &context->Statistics();
+    const TImportEnvironment env = context->ImportEnvironment();
     state.ResumeTiming();
     TLogImport import(env, {});
     import.Begin();

@@ -102,6 +102,15 @@ bool TLogContext::CreateForTools(QString* error) {
   return true;
 }
 
+TImportEnvironment TLogContext::ImportEnvironment() {
+  TImportEnvironment env;
+  env.dataMod = &DataMod();
+  env.plan = &BandMode();
+  env.countries = Countries();
+  env.statistics = &Statistics();
+  return env;
+}
+
 std::shared_ptr<const TCountryList> TLogContext::Countries() const { return CurrentCountryList(); }
 
 void TLogContext::WireHooks() {

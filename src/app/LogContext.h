@@ -9,6 +9,7 @@
 //
 // Windows follow the log through the signals below (any number of listeners); the context
 // itself knows no window.
+#include "exchange/LogImport.h"
 #include "qso/HomePosition.h"
 #include "qso/WkdStat.h"
 
@@ -68,6 +69,8 @@ class TLogContext : public QObject {
   TQsoEntry& Entry() const { return *entry_; }
   // The country list in use (the program's current one; never null).
   std::shared_ptr<const TCountryList> Countries() const;
+  // What an import into this context's log needs (the ADIF settings left at their defaults).
+  TImportEnvironment ImportEnvironment();
 
   // Re-reads what General setup may have changed: the QSL rules (they count for the
   // statistics after the next rebuild), the operator, the frequency format, the band

@@ -127,11 +127,7 @@ int Import(const QStringList& args) {
   if (args.isEmpty() || files.isEmpty()) return CliUsage(QString::fromLatin1(kUsage));
   TLogContext context;
   if (!CliOpenLog(context, args[0], true)) return 1;
-  TImportEnvironment env;
-  env.dataMod = &context.DataMod();
-  env.plan = &context.BandMode();
-  env.countries = context.Countries();
-  env.statistics = &context.Statistics();
+  TImportEnvironment env = context.ImportEnvironment();
   env.adif = SettingsOfDataFolder();
   // The log as it was is kept before the import changes it (an empty log needs no copy).
   if (!context.DataMod().LogTable.IsEmpty()) {

@@ -127,15 +127,6 @@ QString CountersLine(const TImportCounters& c) {
          QString::number(c.bad);
 }
 
-TImportEnvironment ImportEnvironment(TLogContext& context) {
-  TImportEnvironment env;
-  env.dataMod = &context.DataMod();
-  env.plan = &context.BandMode();
-  env.countries = context.Countries();
-  env.statistics = &context.Statistics();
-  return env;
-}
-
 // The layout code the open check gives.
 int Check(const QString& path) {
   TLogLayout layout;
@@ -163,7 +154,7 @@ int Convert(const QString& path, const QString& operatorCall) {
   dialogs.chooseOperator = [&dm, &operatorCall] { dm.Settings.operatorCall = operatorCall.toUpper(); };
   TLogOpenResult result;
   // The messages (with the reason of a failure) go to stderr through the message sink.
-  if (!ConvertOldLog(ImportEnvironment(context), path, layout, dialogs, false, &result)) return 1;
+  if (!ConvertOldLog(context.ImportEnvironment(), path, layout, dialogs, false, &result)) return 1;
   if (!dm.CloseLog(&error)) return CliFail(error);
   CliOut(CountersLine(result.counters));
   return 0;
@@ -181,7 +172,7 @@ int ImportTovak(const QString& path, const QString& source, bool dupes) {
   if (!context.DataMod().KeepCopyBeforeBulkChange(nullptr, &error)) return CliFail(error);
   TImportOptions options;
   options.checkDupes = dupes;
-  TLogImport import(ImportEnvironment(context), options);
+  TLogImport import(context.ImportEnvironment(), options);
   import.Begin();
   const bool read = import.ImportTovakFile(source, TLogLayout::Code0);
   import.Finish(true);

@@ -68,11 +68,7 @@ int Listen(const QStringList& args) {
 
   TLogContext context;
   if (!CliOpenLog(context, args[0], true)) return 1;
-  TImportEnvironment env;
-  env.dataMod = &context.DataMod();
-  env.plan = &context.BandMode();
-  env.countries = context.Countries();
-  env.statistics = &context.Statistics();
+  TImportEnvironment env = context.ImportEnvironment();
   env.adif = ReadAdifSettings(main);
   TWsjtxLogger logger(env, [&context](const QString& call, const QString& band, const QString& mode) {
     return CallStatus(context.StatusContext(), call, band, mode);

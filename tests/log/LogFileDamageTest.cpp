@@ -5,6 +5,7 @@
 #include "log/LogCopies.h"
 #include "log/LogFileLock.h"
 #include "log/LogSaver.h"
+#include "LogTestFiles.h"
 #include "support/TestSupport.h"
 #include "table/TableImage.h"
 
@@ -19,26 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-int RecordsInFile(const QString& path) {
-  QByteArray image;
-  QString error;
-  if (!LoadImageFile(path, &image, &error)) return -1;
-  const TTableReadResult r = ReadTableImage(image, {});
-  return r.ok ? static_cast<int>(r.content.records.size()) : -2;
-}
-
-void Add(TDataMod& dm, const QString& call) {
-  dm.LogTable.Append();
-  dm.LogTable.FieldByName("Call")->SetAsString(call);
-  dm.LogTable.FieldByName("Freq")->SetAsFloat(14.01);
-  dm.LogTable.FieldByName("Mode")->SetAsString("CW");
-  dm.LogTable.Post();
-}
-
-struct TSavesFinished {
-  ~TSavesFinished() { TLogSaver::Instance().Wait(); }
-};
 
 // A closed log of `count` contacts (and its statistics record).
 void MakeLog(const QString& path, int count) {

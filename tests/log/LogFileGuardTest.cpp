@@ -3,6 +3,7 @@
 #include "log/DataMod.h"
 #include "log/LogFileLock.h"
 #include "log/LogSaver.h"
+#include "LogTestFiles.h"
 #include "support/TestSupport.h"
 #include "table/TableImage.h"
 
@@ -13,26 +14,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-int RecordsInFile(const QString& path) {
-  QByteArray image;
-  QString error;
-  if (!LoadImageFile(path, &image, &error)) return -1;
-  const TTableReadResult r = ReadTableImage(image, {});
-  return r.ok ? static_cast<int>(r.content.records.size()) : -2;
-}
-
-void Add(TDataMod& dm, const QString& call) {
-  dm.LogTable.Append();
-  dm.LogTable.FieldByName("Call")->SetAsString(call);
-  dm.LogTable.FieldByName("Freq")->SetAsFloat(14.01);
-  dm.LogTable.FieldByName("Mode")->SetAsString("CW");
-  dm.LogTable.Post();
-}
-
-struct TSavesFinished {
-  ~TSavesFinished() { TLogSaver::Instance().Wait(); }
-};
 
 // While one data module has the log open, another (here or in tovak-cli) refuses it, and
 // gets it once the first closed it.

@@ -1,6 +1,7 @@
 // Background saves: snapshots, ordering, waiting, failures and crashes mid-write.
 #include "log/DataMod.h"
 #include "log/LogSaver.h"
+#include "LogTestFiles.h"
 #include "support/TestSupport.h"
 #include "table/TableImage.h"
 
@@ -13,14 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-int RecordsInFile(const QString& path) {
-  QByteArray image;
-  QString error;
-  if (!LoadImageFile(path, &image, &error)) return -1;
-  const TTableReadResult r = ReadTableImage(image, {});
-  return r.ok ? static_cast<int>(r.content.records.size()) : -2;
-}
 
 std::unique_ptr<TTarnTable> SmallTable(int records) {
   auto t = std::make_unique<TTarnTable>();
